@@ -1,0 +1,16 @@
+#pragma once
+#include <CLI/CLI.hpp>
+
+namespace App {
+
+// Each command adds its subcommand and flags; it runs when that subcommand was chosen.
+// Commands return the process exit code.
+struct CommonOptions {
+    std::string dataDir;
+    uint32_t seed = 1;
+};
+
+void AddSimulateCommand(CLI::App& app, int& exitCode);
+void AddPlayCommand(CLI::App& app, int& exitCode);
+
+}  // namespace App

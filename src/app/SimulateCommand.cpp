@@ -1,0 +1,72 @@
+#include <fmt/format.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/Commands.h"
+#include "host/GameHost.h"
+
+namespace App {
+
+void AddSimulateCommand(CLI::App& app, int& exitCode) {
+    struct Options {
+        double minutes = 1;
+        uint32_t seed = 1;
+        std::string dataDir;
+        std::string report;
+    };
+    auto opts = std::make_shared<Options>();
+    CLI::App* cmd = app.add_subcommand("simulate", "Run the game headless at fixed frame steps of 1/70 s");
+    cmd->add_option("--minutes", opts->minutes, "Minutes of game time to run")->check(CLI::Validator(
+        [](std::string& v) -> std::string {
+            try {
+                size_t used = 0;
+                double m = std::stod(v, &used);
+                if (used == v.size() && m > 0 && m <= 100000) return {};
+            } catch (...) {
+            }
+            return "expected a positive number of minutes (at most 100000), got '" + v + "'";
+        },
+        "MINUTES"));
+    cmd->add_option("--seed", opts->seed, "Seed of the simulation's random numbers");
+    cmd->add_option("--data-dir", opts->dataDir, "Folder of the save file (default: the per-user data folder)");
+    cmd->add_option("--report", opts->report, "Write a JSON report to this file");
+    cmd->callback([opts, &exitCode] {
+        Host::HostOptions host;
+        host.seed = opts->seed;
+        host.dataDir = opts->dataDir;
+        host.headless = true;
+        Host::GameHost game(std::move(host));
+        const float step = 1.0f / 70.0f;
+        const int64_t frames = static_cast<int64_t>(std::llround(opts->minutes * 60.0 * 70.0));
+        auto started = std::chrono::steady_clock::now();
+        int64_t done = 0;
+        for (; done < frames && !game.ShouldQuit(); ++done) game.World().Frame(step);
+        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+
+        nlohmann::ordered_json report;
+        report["seed"] = opts->seed;
+        report["minutes"] = opts->minutes;
+        report["frames"] = done;
+        report["gameSeconds"] = game.World().GetTime().TimeSinceStart();
+        report["fixedSteps"] = game.World().FixedStepCount();
+        report["wallSeconds"] = wall;
+        game.FillReport(report);
+        fmt::print("simulated {:.1f} min of game time ({} frames) in {:.2f} s\n", opts->minutes, done, wall);
+        if (!opts->report.empty()) {
+            std::ofstream out(opts->report);
+            if (!out) {
+                fmt::print(stderr, "whiskerdom: cannot write report '{}'\n", opts->report);
+                exitCode = 1;
+                return;
+            }
+            out << report.dump(2) << "\n";
+        }
+        exitCode = game.ExitCode();
+    });
+}
+
+}  // namespace App

@@ -1,0 +1,29 @@
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <exception>
+
+#include "app/Commands.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"Whiskerdom: cats run an item shop."};
+    app.set_version_flag("--version", std::string(WHISKERDOM_VERSION));
+    int exitCode = 0;
+    App::AddPlayCommand(app, exitCode);
+    App::AddSimulateCommand(app, exitCode);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "whiskerdom: %s\nRun 'whiskerdom --help' for the commands and their flags.\n", e.what());
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "whiskerdom: %s\n", e.what());
+        return 1;
+    }
+    return exitCode;
+}

@@ -1,0 +1,344 @@
+#include "engine/World.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/Backend.h"
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+
+namespace Engine {
+
+namespace {
+thread_local World* g_current = nullptr;
+}
+
+World::World(WorldOptions options)
+    : options_(std::move(options)),
+      clock_(options_.clock ? std::move(options_.clock) : std::make_unique<SystemClock>()),
+      random_(options_.seed),
+      resources_(options_.contentDir),
+      routines_(std::make_unique<RoutineScheduler>(*this)),
+      backend_(std::make_unique<HeadlessBackend>()),
+      activeScene_(std::make_unique<Scene>("Untitled")),
+      persistentScene_(std::make_unique<Scene>("DontDestroyOnLoad")) {
+    log_.SetEcho(options_.echoLog);
+    previousCurrent_ = g_current;
+    g_current = this;
+}
+
+World::~World() {
+    World* prev = g_current;
+    g_current = this;
+    // Tear down with callbacks so components can let go of what they hold.
+    for (Scene* s : {activeScene_.get(), persistentScene_.get()}) {
+        while (!s->roots_.empty()) DestroyNow(s->roots_.back().get());
+    }
+    routines_.reset();
+    systems_.clear();
+    g_current = (prev == this) ? previousCurrent_ : prev;
+}
+
+World* World::Current() { return g_current; }
+void World::MakeCurrent() { g_current = this; }
+
+void World::SetBackend(std::unique_ptr<Backend> b) { backend_ = b ? std::move(b) : std::make_unique<HeadlessBackend>(); }
+
+// ---------------------------------------------------------------- objects
+
+GameObject* World::CreateObject(std::string name, GameObject* parent) {
+    auto obj = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject* raw = obj.get();
+    if (parent) {
+        raw->parent_ = parent;
+        raw->scene_ = parent->scene_;
+        parent->children_.push_back(std::move(obj));
+    } else {
+        raw->scene_ = activeScene_.get();
+        activeScene_->roots_.push_back(std::move(obj));
+    }
+    raw->RefreshActive();
+    return raw;
+}
+
+void World::Destroy(GameObject* obj) {
+    if (!obj || obj->destroyPending_ || obj->destroyed_) return;
+    obj->destroyPending_ = true;
+    destroyObjects_.emplace_back(obj);
+}
+
+void World::Destroy(Component* c) {
+    if (!c || c->destroyed_) return;
+    destroyComponents_.emplace_back(c);
+}
+
+void World::DestroyImmediate(GameObject* obj) {
+    if (obj && !obj->destroyed_) DestroyNow(obj);
+}
+
+void World::DontDestroyOnLoad(GameObject* obj) {
+    if (!obj) return;
+    while (obj->parent_) obj = obj->parent_;
+    if (obj->scene_ == persistentScene_.get()) return;
+    auto self = obj->DetachFromParent();
+    if (!self) return;
+    std::vector<GameObject*> stack{obj};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        g->scene_ = persistentScene_.get();
+        for (auto& ch : g->children_) stack.push_back(ch.get());
+    }
+    persistentScene_->roots_.push_back(std::move(self));
+}
+
+static GameObject* FindIn(const std::vector<std::unique_ptr<GameObject>>& list, std::string_view name) {
+    for (auto& g : list) {
+        if (!g->ActiveInHierarchy()) continue;
+        if (g->Name() == name) return g.get();
+        if (GameObject* found = g->FindDeep(name); found && found->ActiveInHierarchy()) return found;
+    }
+    return nullptr;
+}
+
+GameObject* World::Find(std::string_view name) const {
+    if (GameObject* g = FindIn(activeScene_->roots_, name)) return g;
+    return FindIn(persistentScene_->roots_, name);
+}
+
+void World::Activate(GameObject* obj) {
+    obj->activeInHierarchy_ = true;
+    // Snapshot: callbacks may add components or children.
+    std::vector<Component*> comps;
+    comps.reserve(obj->components_.size());
+    for (auto& c : obj->components_) comps.push_back(c.get());
+    for (Component* c : comps) {
+        if (!obj->activeInHierarchy_) return;
+        if (c->destroyed_) continue;
+        if (!c->awoken_) { c->awoken_ = true; c->Awake(); }
+        if (c->enabled_ && !c->live_ && obj->activeInHierarchy_ && !c->destroyed_) GoLive(c);
+    }
+    std::vector<GameObject*> kids;
+    for (auto& ch : obj->children_) kids.push_back(ch.get());
+    for (GameObject* ch : kids)
+        if (ch->parent_ == obj) ch->RefreshActive();
+}
+
+void World::Deactivate(GameObject* obj) {
+    obj->activeInHierarchy_ = false;
+    std::vector<GameObject*> kids;
+    for (auto& ch : obj->children_) kids.push_back(ch.get());
+    for (GameObject* ch : kids)
+        if (ch->parent_ == obj) ch->RefreshActive();
+    std::vector<Component*> comps;
+    for (auto& c : obj->components_) comps.push_back(c.get());
+    for (Component* c : comps)
+        if (c->live_) GoDormant(c);
+}
+
+void World::GoLive(Component* c) {
+    c->live_ = true;
+    c->updateIndex_ = static_cast<int32_t>(updateList_.size());
+    updateList_.push_back(c);
+    ++liveCount_;
+    if (!c->started_) pendingStart_.emplace_back(c);
+    c->OnEnable();
+}
+
+void World::GoDormant(Component* c) {
+    c->live_ = false;
+    if (c->updateIndex_ >= 0 && static_cast<size_t>(c->updateIndex_) < updateList_.size() && updateList_[c->updateIndex_] == c) {
+        updateList_[c->updateIndex_] = nullptr;
+        updateListDirty_ = true;
+    }
+    c->updateIndex_ = -1;
+    --liveCount_;
+    c->StopAllRoutines();
+    c->OnDisable();
+}
+
+void World::CompactUpdateList() {
+    if (!updateListDirty_) return;
+    size_t w = 0;
+    for (size_t r = 0; r < updateList_.size(); ++r) {
+        Component* c = updateList_[r];
+        if (!c) continue;
+        c->updateIndex_ = static_cast<int32_t>(w);
+        updateList_[w++] = c;
+    }
+    updateList_.resize(w);
+    updateListDirty_ = false;
+}
+
+void World::RunStarts() {
+    while (!pendingStart_.empty()) {
+        auto batch = std::move(pendingStart_);
+        pendingStart_.clear();
+        for (auto& w : batch) {
+            Component* c = w.Get();
+            if (!c || c->started_ || !c->live_) continue;
+            c->started_ = true;
+            c->Start();
+        }
+    }
+}
+
+void World::KillTargets(GameObject* obj) {
+    if (systems_.empty()) return;
+    for (auto& s : systems_) s->KillTarget(obj);
+    for (auto& c : obj->components_)
+        for (auto& s : systems_) s->KillTarget(c.get());
+}
+
+void World::DestroyNow(Component* c) {
+    if (c->destroyed_) return;
+    GameObject* obj = c->owner_;
+    if (c->live_) GoDormant(c);
+    c->destroyed_ = true;
+    if (c->awoken_) c->OnDestroy();
+    for (auto& s : systems_) s->KillTarget(c);
+    auto& list = obj->components_;
+    auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
+    if (it != list.end()) {
+        std::unique_ptr<Component> doomed = std::move(*it);
+        list.erase(it);
+    }
+}
+
+void World::DestroyNow(GameObject* obj) {
+    if (obj->destroyed_) return;
+    if (obj->activeInHierarchy_) Deactivate(obj);
+    obj->destroyed_ = true;
+    std::vector<GameObject*> order;
+    std::vector<GameObject*> stack{obj};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        g->destroyed_ = true;
+        order.push_back(g);
+        for (auto& ch : g->children_) stack.push_back(ch.get());
+    }
+    for (GameObject* g : order) {
+        for (auto& c : g->components_) {
+            if (c->destroyed_) continue;
+            c->destroyed_ = true;
+            c->StopAllRoutines();
+            if (c->awoken_) c->OnDestroy();
+        }
+        KillTargets(g);
+    }
+    std::unique_ptr<GameObject> self = obj->DetachFromParent();
+    // self goes out of scope here and frees the subtree.
+}
+
+void World::RunDestroys() {
+    while (!destroyComponents_.empty() || !destroyObjects_.empty()) {
+        auto comps = std::move(destroyComponents_);
+        destroyComponents_.clear();
+        for (auto& w : comps)
+            if (Component* c = w.Get()) DestroyNow(c);
+        auto objs = std::move(destroyObjects_);
+        destroyObjects_.clear();
+        for (auto& w : objs)
+            if (GameObject* g = w.Get()) DestroyNow(g);
+    }
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::RegisterScene(const std::string& name, SceneBuilder builder) { sceneBuilders_[name] = std::move(builder); }
+
+void World::LoadScene(const std::string& name) {
+    if (!sceneBuilders_.count(name)) throw std::runtime_error("Scene '" + name + "' is not registered");
+    pendingScene_ = name;
+}
+
+void World::UnloadActiveScene() {
+    while (!activeScene_->roots_.empty()) DestroyNow(activeScene_->roots_.back().get());
+}
+
+void World::LoadSceneNow(const std::string& name) {
+    auto it = sceneBuilders_.find(name);
+    if (it == sceneBuilders_.end()) throw std::runtime_error("Scene '" + name + "' is not registered");
+    UnloadActiveScene();
+    activeScene_->name_ = name;
+    it->second(*this);
+}
+
+// ---------------------------------------------------------------- frame loop
+
+void World::Frame(float unscaledDelta) {
+    MakeCurrent();
+    if (unscaledDelta < 0) unscaledDelta = 0;
+    Time& t = time_;
+    ++t.frameCount_;
+    t.unscaledDeltaTime_ = unscaledDelta;
+    t.unscaledTime_ += unscaledDelta;
+    float scaled = std::min(unscaledDelta, Time::kMaximumDelta) * t.timeScale_;
+    t.deltaTime_ = scaled;
+    t.time_ += scaled;
+
+    backend_->PollEvents(*this);
+
+    // Fixed steps: as many whole steps as the scaled time allows.
+    t.accumulator_ += scaled;
+    const double fixed = t.fixedDeltaTime_;
+    while (t.accumulator_ + 1e-9 >= fixed && fixed > 0) {
+        t.accumulator_ -= fixed;
+        RunStarts();
+        ++fixedSteps_;
+        t.inFixedStep_ = true;
+        t.fixedTime_ += fixed;
+        for (size_t i = 0, n = updateList_.size(); i < n; ++i)
+            if (Component* c = updateList_[i]) c->FixedUpdate();
+        routines_->RunFixedStep(fixedSteps_);
+        t.inFixedStep_ = false;
+    }
+    if (t.accumulator_ < 0) t.accumulator_ = 0;
+
+    RunStarts();
+    for (size_t i = 0, n = updateList_.size(); i < n; ++i)
+        if (Component* c = updateList_[i]) c->Update();
+
+    routines_->RunAfterUpdate(t.frameCount_, t.time_, t.unscaledTime_);
+    for (auto& s : systems_) s->Tick(*this);
+
+    for (size_t i = 0, n = updateList_.size(); i < n; ++i)
+        if (Component* c = updateList_[i]) c->LateUpdate();
+
+    backend_->Draw(*this);
+    routines_->RunEndOfFrame();
+
+    RunDestroys();
+    if (!pendingScene_.empty()) {
+        std::string name = std::move(pendingScene_);
+        pendingScene_.clear();
+        LoadSceneNow(name);
+    }
+    CompactUpdateList();
+}
+
+void World::RunFrames(int frames, float unscaledDelta) {
+    for (int i = 0; i < frames; ++i) Frame(unscaledDelta);
+}
+
+bool World::RunUntil(int maxFrames, const std::function<bool()>& pred, float unscaledDelta) {
+    for (int i = 0; i < maxFrames; ++i) {
+        Frame(unscaledDelta);
+        if (pred()) return true;
+    }
+    return false;
+}
+
+void World::SetApplicationPaused(bool paused) {
+    if (paused_ == paused) return;
+    paused_ = paused;
+    std::vector<Weak<Component>> live;
+    live.reserve(updateList_.size());
+    for (Component* c : updateList_)
+        if (c) live.emplace_back(c);
+    for (auto& w : live)
+        if (Component* c = w.Get(); c && c->live_) c->OnApplicationPause(paused);
+}
+
+}  // namespace Engine

@@ -1,0 +1,44 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/World.h"
+
+namespace Host {
+
+struct HostOptions {
+    uint32_t seed = 1;
+    std::string dataDir;     // empty: the per-user data folder
+    std::string contentDir;  // empty: the default content folder
+    bool headless = true;
+    std::unique_ptr<Engine::Clock> clock;  // null: the system clock
+    bool echoLog = true;
+};
+
+// Builds the world the game runs in (headless or windowed) and its scenes.
+// The command line, the tests and the benchmarks all start the game here.
+class GameHost {
+public:
+    explicit GameHost(HostOptions options);
+    ~GameHost();
+
+    Engine::World& World() { return *world_; }
+    const std::string& DataDir() const { return dataDir_; }
+    bool ShouldQuit() const;
+    int ExitCode() const { return exitCode_; }
+    void SetExitCode(int code) { exitCode_ = code; }
+    // Adds the figures of the running game to a simulation report.
+    void FillReport(nlohmann::ordered_json& report) const;
+
+    // The per-user data folder ($XDG_DATA_HOME/whiskerdom or ~/.local/share/whiskerdom).
+    static std::string DefaultDataDir();
+
+private:
+    std::unique_ptr<Engine::World> world_;
+    std::string dataDir_;
+    int exitCode_ = 0;
+};
+
+}  // namespace Host
