@@ -316,6 +316,8 @@ void World::Frame(float unscaledDelta) {
         LoadSceneNow(name);
     }
     CompactUpdateList();
+    // Edges (pressed / released this frame) last exactly one frame.
+    input_.BeginFrame();
 }
 
 void World::RunFrames(int frames, float unscaledDelta) {

@@ -9,6 +9,7 @@
 
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Random.h"
@@ -97,6 +98,7 @@ public:
     Time& GetTime() { return time_; }
     const Time& GetTime() const { return time_; }
     Log& GetLog() { return log_; }
+    Input& GetInput() { return input_; }
     Clock& GetClock() { return *clock_; }
     void SetClock(std::unique_ptr<Clock> c) { clock_ = std::move(c); }
     Random& GetRandom() { return random_; }
@@ -147,6 +149,7 @@ private:
     WorldOptions options_;
     Time time_;
     Log log_;
+    Input input_;
     std::unique_ptr<Clock> clock_;
     Random random_;
     Resources resources_;
