@@ -21,6 +21,13 @@ std::string DescribePath(const GameObject* obj) {
 
 namespace {
 
+bool IsNumbers(const json& j, size_t min, size_t max) {
+    if (!j.is_array() || j.size() < min || j.size() > max) return false;
+    for (auto& e : j)
+        if (!e.is_number()) return false;
+    return true;
+}
+
 struct PendingRef {
     std::string path;
     FieldVisitor::RefResolver resolve;
@@ -127,12 +134,6 @@ private:
         f.used.insert(name);
         return &*it;
     }
-    static bool IsNumbers(const json& j, size_t min, size_t max) {
-        if (!j.is_array() || j.size() < min || j.size() > max) return false;
-        for (auto& e : j)
-            if (!e.is_number()) return false;
-        return true;
-    }
     template <class T, class Pred>
     void Read(const char* name, T& v, const char* what, Pred ok) {
         if (const json* j = Take(name)) {
@@ -175,12 +176,6 @@ struct Builder {
         throw TemplateError(fmt::format("{}: object '{}': {}", file, ObjWhere(obj), what));
     }
 
-    static bool IsNumbers(const json& j, size_t min, size_t max) {
-        if (!j.is_array() || j.size() < min || j.size() > max) return false;
-        for (auto& e : j)
-            if (!e.is_number()) return false;
-        return true;
-    }
 
     GameObject* Build(const json& node, GameObject* parent, GameObject* root) {
         if (!node.is_object()) throw TemplateError(fmt::format("{}: object under '{}': expected a JSON object", file, ObjWhere(parent)));
@@ -192,13 +187,7 @@ struct Builder {
             std::string sub = t->get<std::string>();
             const json& subNode = world.GetSystem<TemplateCache>()->Get(world, sub);
             Builder inner{world, sub, {}, depth};
-            try {
-                obj = inner.Build(subNode, parent, nullptr);
-                inner.ResolveRefs();
-            } catch (...) {
-                if (inner.created) world.DestroyImmediate(inner.created);
-                throw;
-            }
+            obj = inner.BuildTree(subNode, parent);
         } else {
             obj = world.CreateObject("", parent);
         }
@@ -306,6 +295,18 @@ struct Builder {
         return where;
     }
 
+    // Builds and binds a whole tree; nothing of a broken one stays in the scene.
+    GameObject* BuildTree(const json& node, GameObject* parent) {
+        try {
+            GameObject* root = Build(node, parent, nullptr);
+            ResolveRefs();
+            return root;
+        } catch (...) {
+            if (created) world.DestroyImmediate(created);
+            throw;
+        }
+    }
+
     bool pendingRootActive = true;
     GameObject* created = nullptr;
 };
@@ -336,15 +337,7 @@ GameObject* Template::Instantiate(World& world, std::string_view path, GameObjec
 GameObject* Template::InstantiateJson(World& world, const json& node, const std::string& file, GameObject* parent) {
     CacheOf(world);
     Builder b{world, file, {}, 0};
-    GameObject* root = nullptr;
-    try {
-        root = b.Build(node, parent, nullptr);
-        b.ResolveRefs();
-    } catch (...) {
-        // Nothing of a broken template stays in the scene.
-        if (b.created) world.DestroyImmediate(b.created);
-        throw;
-    }
+    GameObject* root = b.BuildTree(node, parent);
     root->SetActive(b.pendingRootActive);
     return root;
 }
