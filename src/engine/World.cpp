@@ -30,6 +30,7 @@ World::World(WorldOptions options)
 World::~World() {
     World* prev = g_current;
     g_current = this;
+    shuttingDown_ = true;
     // Tear down with callbacks so components can let go of what they hold.
     for (Scene* s : {activeScene_.get(), persistentScene_.get()}) {
         while (!s->roots_.empty()) DestroyNow(s->roots_.back().get());

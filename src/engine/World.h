@@ -92,6 +92,8 @@ public:
     bool RunUntil(int maxFrames, const std::function<bool()>& pred, float unscaledDelta = 1.0f / 70.0f);
     void SetApplicationPaused(bool paused);
     bool ApplicationPaused() const { return paused_; }
+    // True while the world tears down its objects (managers must not be re-made then).
+    bool ShuttingDown() const { return shuttingDown_; }
     int64_t FixedStepCount() const { return fixedSteps_; }
 
     // --- Services ---
@@ -171,6 +173,7 @@ private:
     std::vector<Weak<Component>> destroyComponents_;
     int64_t fixedSteps_ = 0;
     bool paused_ = false;
+    bool shuttingDown_ = false;
     World* previousCurrent_ = nullptr;
 };
 
