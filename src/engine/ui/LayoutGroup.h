@@ -1,0 +1,111 @@
+#pragma once
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/ui/Text.h"
+
+namespace Engine {
+
+class RectTransform;
+
+struct Padding {
+    float left = 0, right = 0, top = 0, bottom = 0;
+    void VisitFields(FieldVisitor& v);
+};
+
+// Places the active children of its object in sibling order (row i is child
+// i). Children are re-anchored to the group's top-left corner; inactive
+// children and those with a LayoutElement that ignores layout are skipped.
+// Layout runs when the canvas refreshes (every frame before input and drawing)
+// or at once through Layout::Rebuild.
+class LayoutGroup : public Component {
+public:
+    Padding padding;
+    TextAnchor childAlignment = TextAnchor::UpperLeft;
+
+    std::vector<RectTransform*> LayoutChildren() const;
+    // Size the children need (what a ContentSizeFitter gives the group).
+    virtual Vec2 PreferredSize() const = 0;
+    // Positions (and for the grid, sizes) the children.
+    virtual void Arrange() = 0;
+    void VisitFields(FieldVisitor& v) override;
+
+protected:
+    // Top-left inset of a block of this size inside the padded area, by childAlignment.
+    Vec2 AlignedStart(Vec2 blockSize) const;
+};
+
+// Children one under another, `spacing` apart. With childControlWidth they
+// are stretched to the group's inner width; otherwise they keep their sizes
+// and are placed by childAlignment.
+class VerticalLayoutGroup final : public LayoutGroup {
+    WK_COMPONENT(VerticalLayoutGroup)
+public:
+    float spacing = 0;
+    bool childControlWidth = false;
+
+    Vec2 PreferredSize() const override;
+    void Arrange() override;
+    void VisitFields(FieldVisitor& v) override;
+};
+
+// The same, side by side.
+class HorizontalLayoutGroup final : public LayoutGroup {
+    WK_COMPONENT(HorizontalLayoutGroup)
+public:
+    float spacing = 0;
+    bool childControlHeight = false;
+
+    Vec2 PreferredSize() const override;
+    void Arrange() override;
+    void VisitFields(FieldVisitor& v) override;
+};
+
+enum class GridConstraint { Flexible = 0, FixedColumnCount = 1, FixedRowCount = 2 };
+
+// Children as cellSize cells, filled row by row from the top-left. Flexible
+// fits as many columns as the width allows (at least one).
+class GridLayoutGroup final : public LayoutGroup {
+    WK_COMPONENT(GridLayoutGroup)
+public:
+    Vec2 cellSize{100, 100};
+    Vec2 spacing{};
+    GridConstraint constraint = GridConstraint::Flexible;
+    int32_t constraintCount = 2;
+
+    int Columns(size_t childCount) const;
+    Vec2 PreferredSize() const override;
+    void Arrange() override;
+    void VisitFields(FieldVisitor& v) override;
+};
+
+// Keeps a child out of its parent's layout group.
+class LayoutElement final : public Component {
+    WK_COMPONENT(LayoutElement)
+public:
+    bool ignoreLayout = false;
+    void VisitFields(FieldVisitor& v) override;
+};
+
+enum class FitMode { Unconstrained = 0, PreferredSize = 1 };
+
+// Sizes its rectangle to what its layout group (or, without one, its text)
+// needs; the usual way to let a scroll view's content grow with its rows.
+class ContentSizeFitter final : public Component {
+    WK_COMPONENT(ContentSizeFitter)
+public:
+    FitMode horizontalFit = FitMode::Unconstrained;
+    FitMode verticalFit = FitMode::PreferredSize;
+
+    void Fit();
+    void VisitFields(FieldVisitor& v) override;
+};
+
+namespace Layout {
+// Fits and arranges everything under root now: sizes children first, then
+// places them from the top down.
+void Rebuild(GameObject& root);
+}  // namespace Layout
+
+}  // namespace Engine
