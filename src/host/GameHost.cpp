@@ -3,7 +3,13 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <fmt/format.h>
+
+#include "core/DataFolder.h"
+#include "core/GameManager.h"
+#include "core/StageManager.h"
 #include "engine/Backend.h"
+#include "engine/Template.h"
 
 namespace Host {
 
@@ -22,15 +28,52 @@ GameHost::GameHost(HostOptions options) {
     wo.clock = std::move(options.clock);
     wo.echoLog = options.echoLog;
     world_ = std::make_unique<Engine::World>(std::move(wo));
+    headless_ = options.headless;
+    Quill::Whiskerdom::Data::DataFolder::Set(*world_, dataDir_);
+    RegisterScenes();
+    world_->LoadSceneNow("SplashScene");
+}
+
+void GameHost::RegisterScenes() {
+    world_->RegisterScene("SplashScene", [](Engine::World& w) { Engine::Template::Instantiate(w, "Scenes/SplashScene"); });
+    world_->RegisterScene("GameScene", [this](Engine::World& w) {
+        if (Engine::Template::Exists(w, "Scenes/GameScene")) Engine::Template::Instantiate(w, "Scenes/GameScene");
+        OnGameSceneStarted();
+    });
+}
+
+void GameHost::OnGameSceneStarted() {
+    using Quill::Whiskerdom::Manager::GameManager;
+    GameManager* gm = GameManager::Instance();
+    if (!gm) {
+        fmt::print(stderr, "whiskerdom: the game manager template Managers/GameManager is missing from {}\n",
+                   world_->GetResources().Root());
+        exitCode_ = 1;
+        quit_ = true;
+        return;
+    }
+    if (!headless_) return;  // the window shows these on the loading screen
+    for (const std::string& message : gm->PlayerMessages()) fmt::print(stderr, "whiskerdom: {}\n", message);
+    if (gm->StartupStopped()) {
+        exitCode_ = 1;
+        quit_ = true;
+    }
 }
 
 GameHost::~GameHost() = default;
 
-bool GameHost::ShouldQuit() const { return world_->GetBackend().QuitRequested(); }
+bool GameHost::ShouldQuit() const { return quit_ || world_->GetBackend().QuitRequested(); }
 
 void GameHost::FillReport(nlohmann::ordered_json& report) const {
     report["liveComponents"] = world_->LiveComponentCount();
     report["activeRoutines"] = world_->Routines().ActiveCount();
+    using Quill::Whiskerdom::Manager::StageManager;
+    if (StageManager* stages = world_->GetSingleton<StageManager>()) {
+        report["stageLoaded"] = stages->CurrentStageObject() != nullptr;
+        if (!stages->LastLoadError().empty()) report["stageError"] = stages->LastLoadError();
+    } else {
+        report["stageLoaded"] = false;
+    }
 }
 
 }  // namespace Host

@@ -27,6 +27,7 @@ public:
     Engine::World& World() { return *world_; }
     const std::string& DataDir() const { return dataDir_; }
     bool ShouldQuit() const;
+    bool Headless() const { return headless_; }
     int ExitCode() const { return exitCode_; }
     void SetExitCode(int code) { exitCode_ = code; }
     // Adds the figures of the running game to a simulation report.
@@ -39,6 +40,10 @@ private:
     std::unique_ptr<Engine::World> world_;
     std::string dataDir_;
     int exitCode_ = 0;
+    bool headless_ = true;
+    bool quit_ = false;  // start-up stopped in a headless run
+    void RegisterScenes();
+    void OnGameSceneStarted();
 };
 
 }  // namespace Host

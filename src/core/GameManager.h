@@ -1,0 +1,71 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Enums.h"
+#include "core/GameData.h"
+#include "core/SaveFile.h"
+#include "core/SingletonMonoDontDestroy.h"
+
+namespace Quill::Whiskerdom::Controller {
+class MainCharacter;
+}
+
+namespace Quill::Whiskerdom::Manager {
+
+// The root of the game's own logic: runs the start-up, owns the save record,
+// and is the one door through which currencies and rewards enter it.
+class GameManager final : public Utils::SingletonMonoDontDestroy<GameManager> {
+    WK_COMPONENT(GameManager)
+public:
+    GameManager();
+    ~GameManager() override;
+
+    // Seconds gathered towards the next customer; the stage resets it.
+    float TimeToSpawnNextCustomer = 0;
+
+    Data::GameData& GameData() { return gameData; }
+    const Data::GameData& GameData() const { return gameData; }
+    Controller::MainCharacter* MainCharacter() const { return mainCharacter; }
+    void SetMainCharacter(Controller::MainCharacter* c) { mainCharacter = c; }
+
+    // Builds the record from the save (or a new game); false when the
+    // device clock is behind the saved time.
+    bool LoadGameData();
+    // Writes the record; false (and logged) when the file could not be
+    // replaced. Nothing is written while start-up is stopped.
+    bool SaveGameData();
+
+    void AddPlayerCurrency(Utils::CurrencyType type, double amout);
+    void ShowOfflineEarning();
+    // Whether the offline-earnings screen is due now.
+    bool OfflineEarningDue() const;
+
+    // Start-up stopped before any stage was loaded; the message says why in
+    // the player's words.
+    bool StartupStopped() const { return startupStopped_; }
+    // Everything the player must be told about start-up, in order.
+    const std::vector<std::string>& PlayerMessages() const { return playerMessages_; }
+
+    void Awake() override;
+    void OnApplicationPause(bool paused) override;
+
+    static constexpr const char* kClockBehindMessage =
+        "Your device's clock is set earlier than the last time you played. Please set the correct date and time, "
+        "then start the game again.";
+
+private:
+    void StartUp();
+    void StopStartup(std::string message);
+    std::int64_t Now() const;
+
+    Data::GameData gameData;
+    Controller::MainCharacter* mainCharacter = nullptr;
+    std::unique_ptr<Data::SaveFile> saveFile_;
+    bool startupStopped_ = false;
+    std::vector<std::string> playerMessages_;
+};
+
+}  // namespace Quill::Whiskerdom::Manager

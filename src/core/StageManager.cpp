@@ -1,0 +1,67 @@
+#include "core/StageManager.h"
+
+#include <fmt/format.h>
+
+#include "core/Constants.h"
+#include "core/GameManager.h"
+#include "engine/ComponentRegistry.h"
+
+namespace Quill::Whiskerdom::Manager {
+
+WK_REGISTER_COMPONENT(StageManager)
+
+std::string StageManager::StagePath(int stageId) { return fmt::format("Stages/Stage{}", stageId); }
+
+Engine::GameObject* StageManager::ReplaceStage(bool active) {
+    // The loading screen comes up here once the interface manager exists.
+    if (Engine::GameObject* old = stageObject_.Get()) {
+        // Its controller hands every pooled object back as it goes.
+        world().Destroy(old);
+        stageObject_ = nullptr;
+        CurrentStage = nullptr;
+    }
+    GameManager* gm = GameManager::Instance();
+    const int stageId = gm ? gm->GameData().StageId : 1;
+    const std::string path = StagePath(stageId);
+    lastLoadError_.clear();
+    Engine::GameObject* stage = nullptr;
+    try {
+        if (!Engine::Template::Exists(world(), path)) throw Engine::TemplateError(path + ": stage template not found");
+        stage = Engine::Template::Instantiate(world(), path, &gameObject());
+    } catch (const Engine::TemplateError& e) {
+        // No stage is shown and the loading screen stays up.
+        lastLoadError_ = e.what();
+        world().GetLog().Error(std::string("Stage: ") + e.what());
+        return nullptr;
+    }
+    stage->transform().SetLocalPosition({0, 0, 0});
+    if (!active) stage->SetActive(false);
+    stageObject_ = stage;
+    return stage;
+}
+
+void StageManager::LoadStage() { ReplaceStage(true); }
+
+void StageManager::NextStage() {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    // The configured expand reward is granted here once the stage
+    // configuration is loaded by the configuration manager.
+    Data::GameData& data = gm->GameData();
+    data.StageId = std::min(data.StageId + 1, 4);
+    data.CurrentStage = Data::StageData{};
+    gm->SaveGameData();
+    LoadStageSequence();
+}
+
+void StageManager::LoadStageSequence() { StartRoutine(LoadStageRoutine()); }
+
+Engine::Routine StageManager::LoadStageRoutine() {
+    Engine::GameObject* stage = ReplaceStage(false);
+    if (!stage) co_return;
+    Engine::Weak<Engine::GameObject> weak(stage);
+    co_await Engine::WaitFixedStep{};
+    if (Engine::GameObject* s = weak.Get(); s && !s->IsDestroyed()) s->SetActive(true);
+}
+
+}  // namespace Quill::Whiskerdom::Manager

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/GameManager.h"
+#include "engine/Clock.h"
+#include "host/GameHost.h"
+#include "support/RunCommand.h"
+
+using Quill::Whiskerdom::Manager::GameManager;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::unique_ptr<Host::GameHost> MakeHost(const fs::path& dir) {
+    Host::HostOptions o;
+    o.dataDir = dir.string();
+    o.headless = true;
+    o.clock = std::make_unique<Engine::ManualClock>(1767225600);
+    o.echoLog = false;
+    return std::make_unique<Host::GameHost>(std::move(o));
+}
+
+}  // namespace
+
+TEST(GameStartUp, SplashEndsAfterASecondAndAHalfOrOnATap) {
+    fs::path dir = TestSupport::FreshTempDir("splash");
+    {
+        auto host = MakeHost(dir);
+        Engine::World& w = host->World();
+        EXPECT_EQ(w.ActiveScene().Name(), "SplashScene");
+        w.RunFrames(100);  // 1.43 s
+        EXPECT_EQ(w.ActiveScene().Name(), "SplashScene");
+        EXPECT_EQ(w.GetSingleton<GameManager>(), nullptr);
+        w.RunFrames(6);
+        EXPECT_EQ(w.ActiveScene().Name(), "GameScene");
+        EXPECT_NE(w.GetSingleton<GameManager>(), nullptr);
+    }
+    {
+        auto host = MakeHost(dir);
+        Engine::World& w = host->World();
+        w.RunFrames(5);
+        w.GetInput().PressPointer({10, 10});
+        w.RunFrames(1);
+        EXPECT_EQ(w.ActiveScene().Name(), "GameScene");
+    }
+    fs::remove_all(dir);
+}
+
+TEST(GameStartUp, SplashThenGameSceneInHeadlessSimulate) {
+    fs::path dir = TestSupport::FreshTempDir("startup");
+    {
+        std::ofstream(dir / "data.json") << R"({"StageId":2,"LastTime":99999999999})";
+        auto r = TestSupport::RunWhiskerdom("simulate --minutes 0.1 --data-dir " + dir.string());
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_NE(r.output.find(GameManager::kClockBehindMessage), std::string::npos) << r.output;
+    }
+    {
+        std::ofstream(dir / "data.json") << "{\"StageId\":";
+        auto r = TestSupport::RunWhiskerdom("simulate --minutes 0.1 --data-dir " + dir.string());
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_NE(r.output.find("could not be read"), std::string::npos) << r.output;
+        bool kept = false;
+        for (auto& e : fs::directory_iterator(dir)) kept |= e.path().filename().string().rfind("data.damaged-", 0) == 0;
+        EXPECT_TRUE(kept);
+    }
+    fs::remove_all(dir);
+}
