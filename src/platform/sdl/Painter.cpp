@@ -1,0 +1,191 @@
+#include "platform/sdl/Painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/ParticleEmitter.h"
+#include "engine/Skeleton.h"
+#include "platform/sdl/SvgCache.h"
+#include "platform/sdl/TextCache.h"
+
+namespace Platform {
+
+using namespace Engine;
+
+namespace {
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255)); }
+SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+}  // namespace
+
+void Painter::BeginFrame(World& world, Vec2 output) {
+    output_ = output;
+    Camera* cam = Camera::Main(world);
+    float size = cam ? cam->orthographicSize : 9.6f;
+    Vec2 centre = cam ? cam->transform().Position().xy() : Vec2{};
+    Color bg = cam ? cam->backgroundColor : RenderSettings::Of(world).background;
+    ppu_ = output.y / (2 * std::max(size, 0.001f));
+    view_ = {ppu_, 0, 0, -ppu_, output.x / 2 - centre.x * ppu_, output.y / 2 + centre.y * ppu_};
+    sprites_.SetScale(ppu_ / kPixelsPerUnit);
+    SDL_SetRenderDrawColor(r_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+    SDL_RenderClear(r_);
+}
+
+void Painter::DrawWorld(World& world) {
+    auto& settings = RenderSettings::Of(world);
+    sorted_.assign(settings.Renderers().begin(), settings.Renderers().end());
+    struct Keyed { int layer; int order; uint64_t serial; Renderer* r; };
+    std::vector<Keyed> keyed;
+    keyed.reserve(sorted_.size());
+    for (Renderer* r : sorted_) keyed.push_back({settings.LayerIndex(r->sortingLayer), r->sortingOrder, r->LiveSerial(), r});
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        return a.serial < b.serial;
+    });
+    for (auto& k : keyed) DrawRenderer(*k.r);
+}
+
+void Painter::DrawRenderer(Renderer& r) {
+    if (r.color.a <= 0) return;
+    if (auto* sr = dynamic_cast<SpriteRenderer*>(&r)) {
+        const Sprite* s = sr->GetSprite();
+        if (!s) return;
+        Affine m = view_ * Affine::Of(sr->transform()) * Affine{sr->flipX ? -1.0f : 1.0f, 0, 0, sr->flipY ? -1.0f : 1.0f, 0, 0};
+        DrawSprite(*s, m, sr->DrawSize(), sr->color);
+    } else if (auto* tr = dynamic_cast<TextRenderer*>(&r)) {
+        Affine m = view_ * Affine::Of(tr->transform());
+        float scale = std::sqrt(std::abs(Affine::Of(tr->transform()).Determinant()));
+        float px = tr->fontSize / kPixelsPerUnit * ppu_ * scale;
+        DrawText(tr->text, Affine{1, 0, 0, 1, m.tx, m.ty}, px, tr->bold, tr->align, tr->color, tr->outline / kPixelsPerUnit * ppu_ * scale,
+                 tr->outlineColor);
+    } else if (auto* fx = dynamic_cast<ParticleEmitter*>(&r)) {
+        DrawParticles(*fx);
+    } else if (auto* sk = dynamic_cast<SkeletonAnimation*>(&r)) {
+        DrawSkeleton(*sk);
+    }
+}
+
+void Painter::DrawParticles(const ParticleEmitter& fx) {
+    const Sprite* s = fx.GetSprite();
+    if (!s || fx.Particles().empty()) return;
+    Vec2 natural = s->Size();
+    float side = std::max(natural.x, natural.y);
+    if (side <= 0) return;
+    for (const auto& p : fx.Particles()) {
+        float t = Clamp01(p.age / p.lifetime);
+        float size = Lerp(fx.sizeStart, fx.sizeEnd, t) / side;
+        Color c{Lerp(fx.color.r, fx.colorEnd.r, t), Lerp(fx.color.g, fx.colorEnd.g, t), Lerp(fx.color.b, fx.colorEnd.b, t),
+                Lerp(fx.color.a, fx.colorEnd.a, t)};
+        if (c.a <= 0 || size <= 0) continue;
+        DrawSprite(*s, view_ * Affine::TRS(p.position, p.rotation, {size, size}), natural, c);
+    }
+}
+
+void Painter::DrawSkeleton(const SkeletonAnimation& sk) {
+    sk.ForEachAttachment([&](const Sprite& s, const Affine& m, Color c) { DrawSprite(s, view_ * m, s.Size(), c); });
+}
+
+void Painter::DrawSprite(const Sprite& s, const Affine& m, Vec2 size, Color color) {
+    if (size.x <= 0 || size.y <= 0) return;
+    SDL_Texture* tex = sprites_.Get(s);
+    float x0 = -s.pivot.x * size.x, y0 = -s.pivot.y * size.y;
+    Vec2 natural = s.Size();
+    bool stretched = std::abs(size.x - natural.x) > 1e-4f || std::abs(size.y - natural.y) > 1e-4f;
+    if (!s.HasBorder() || !stretched) {
+        DrawQuad(tex, m, {x0, y0, size.x, size.y}, {0, 0, 1, 1}, color);
+        return;
+    }
+    // Nine slices: corners keep their size (shrunk together if the sprite is
+    // smaller than its borders), edges and centre stretch.
+    float l = s.borderLeft / kPixelsPerUnit, r = s.borderRight / kPixelsPerUnit;
+    float b = s.borderBottom / kPixelsPerUnit, t = s.borderTop / kPixelsPerUnit;
+    float fx = l + r > size.x ? size.x / (l + r) : 1, fy = b + t > size.y ? size.y / (b + t) : 1;
+    float xs[4] = {x0, x0 + l * fx, x0 + size.x - r * fx, x0 + size.x};
+    float ys[4] = {y0, y0 + b * fy, y0 + size.y - t * fy, y0 + size.y};
+    float us[4] = {0, s.borderLeft / s.pixelSize.x, 1 - s.borderRight / s.pixelSize.x, 1};
+    float vs[4] = {1, 1 - s.borderBottom / s.pixelSize.y, s.borderTop / s.pixelSize.y, 0};  // v runs down the texture
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
+            DrawQuad(tex, m, {xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, {us[i], vs[j + 1], us[i + 1] - us[i], vs[j] - vs[j + 1]}, color);
+        }
+}
+
+void Painter::DrawQuad(SDL_Texture* tex, const Affine& m, Rect local, Rect uv, Color color) {
+    if (!tex) return;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    SDL_Color c = ToSdl(color);
+    if (std::abs(m.b) < 1e-4f && std::abs(m.c) < 1e-4f) {
+        // Axis-aligned: a plain (possibly mirrored) copy is far cheaper in software.
+        float sx0 = m.a * local.x + m.tx, sx1 = m.a * (local.x + local.w) + m.tx;
+        float sy0 = m.d * local.y + m.ty, sy1 = m.d * (local.y + local.h) + m.ty;
+        SDL_FRect dst{std::min(sx0, sx1), std::min(sy0, sy1), std::abs(sx1 - sx0), std::abs(sy1 - sy0)};
+        if (dst.x > output_.x || dst.y > output_.y || dst.x + dst.w < 0 || dst.y + dst.h < 0) return;
+        SDL_Rect src{static_cast<int>(std::lround(uv.x * tw)), static_cast<int>(std::lround(uv.y * th)),
+                     std::max(1, static_cast<int>(std::lround(uv.w * tw))), std::max(1, static_cast<int>(std::lround(uv.h * th)))};
+        int flip = SDL_FLIP_NONE;
+        if (m.a < 0) flip |= SDL_FLIP_HORIZONTAL;
+        if (m.d > 0) flip |= SDL_FLIP_VERTICAL;
+        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex, c.a);
+        SDL_RenderCopyExF(r_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+    // Rotated or skewed (skeleton attachments): two textured triangles.
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    Vec2 corners[4] = {{local.x, local.y}, {local.x + local.w, local.y}, {local.x + local.w, local.y + local.h}, {local.x, local.y + local.h}};
+    SDL_FPoint uvs[4] = {{uv.x, uv.y + uv.h}, {uv.x + uv.w, uv.y + uv.h}, {uv.x + uv.w, uv.y}, {uv.x, uv.y}};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        Vec2 p = m.Apply(corners[i]);
+        v[i].position = {p.x, p.y};
+        v[i].color = c;
+        v[i].tex_coord = uvs[i];
+    }
+    static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(r_, tex, v, 4, indices, 6);
+}
+
+void Painter::DrawText(const std::string& text, const Affine& m, float px, bool bold, TextAlign align, Color color, float outlinePx,
+                       Color outlineColor) {
+    if (text.empty() || px < 1 || color.a <= 0) return;
+    int size = static_cast<int>(std::lround(px));
+    int outline = static_cast<int>(std::lround(outlinePx));
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (;;) {
+        size_t nl = text.find('\n', start);
+        lines.push_back(text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    int lineH = texts_.LineHeight(size, bold);
+    Vec2 origin = m.Apply({0, 0});
+    float top = origin.y - lineH * static_cast<float>(lines.size()) / 2;
+    SDL_Color c = ToSdl(color), oc = ToSdl(outlineColor);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const auto& e = texts_.Get(lines[i], size, bold);
+        if (!e.texture) continue;
+        float x = origin.x - (align == TextAlign::Center ? e.w / 2.0f : align == TextAlign::Right ? e.w : 0.0f);
+        float y = top + lineH * static_cast<float>(i) + (lineH - e.h) / 2.0f;
+        if (outline > 0) {
+            const auto& o = texts_.Get(lines[i], size, bold, outline);
+            if (o.texture) {
+                SDL_SetTextureColorMod(o.texture, oc.r, oc.g, oc.b);
+                SDL_SetTextureAlphaMod(o.texture, static_cast<Uint8>(oc.a * c.a / 255));
+                SDL_FRect od{x - outline, y - outline, static_cast<float>(o.w), static_cast<float>(o.h)};
+                SDL_RenderCopyF(r_, o.texture, nullptr, &od);
+            }
+        }
+        SDL_SetTextureColorMod(e.texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(e.texture, c.a);
+        SDL_FRect dst{x, y, static_cast<float>(e.w), static_cast<float>(e.h)};
+        SDL_RenderCopyF(r_, e.texture, nullptr, &dst);
+    }
+}
+
+}  // namespace Platform

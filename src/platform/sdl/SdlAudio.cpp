@@ -1,0 +1,95 @@
+#include "platform/sdl/SdlAudio.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/Sprite.h"
+
+namespace Platform {
+
+namespace {
+constexpr int kChannels = 32;
+}
+
+SdlAudio::~SdlAudio() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    for (auto& [f, c] : chunks_) Mix_FreeChunk(c);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudio::Open(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        error = Mix_GetError();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_AllocateChannels(kChannels);
+    generation_.assign(kChannels, 0);
+    open_ = true;
+    return true;
+}
+
+int SdlAudio::Channel(Voice v) const {
+    if (v < 0) return -1;
+    int ch = static_cast<int>(v & 0xff);
+    uint32_t gen = static_cast<uint32_t>(v >> 8);
+    // A voice whose channel has since been reused is gone.
+    if (ch >= static_cast<int>(generation_.size()) || generation_[ch] != gen) return -1;
+    return ch;
+}
+
+Engine::AudioOutput::Voice SdlAudio::Start(const Engine::AudioClip& clip, float volume, bool loop) {
+    if (!open_) return -1;
+    auto it = chunks_.find(clip.file);
+    if (it == chunks_.end()) {
+        Mix_Chunk* c = Mix_LoadWAV(clip.file.c_str());
+        if (!c) throw Engine::ContentError("Sound '" + clip.file + "': SDL_mixer cannot load it (" + Mix_GetError() + ")");
+        it = chunks_.emplace(clip.file, c).first;
+    }
+    int ch = Mix_PlayChannel(-1, it->second, loop ? -1 : 0);
+    if (ch < 0) return -1;  // every channel busy: drop the sound
+    if (paused_ || suspended_) Mix_Pause(ch);
+    Mix_Volume(ch, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    return (static_cast<Voice>(++generation_[ch]) << 8) | ch;
+}
+
+void SdlAudio::Stop(Voice v) {
+    int ch = Channel(v);
+    if (ch >= 0) {
+        Mix_HaltChannel(ch);
+        ++generation_[ch];
+    }
+}
+
+void SdlAudio::SetVolume(Voice v, float volume) {
+    int ch = Channel(v);
+    if (ch >= 0) Mix_Volume(ch, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+void SdlAudio::ApplyPause() {
+    if (!open_) return;
+    if (paused_ || suspended_) Mix_Pause(-1);
+    else Mix_Resume(-1);
+}
+
+void SdlAudio::SetPaused(bool paused) {
+    paused_ = paused;
+    ApplyPause();
+}
+
+void SdlAudio::SetSuspended(bool suspended) {
+    suspended_ = suspended;
+    ApplyPause();
+}
+
+}  // namespace Platform

@@ -1,0 +1,36 @@
+#pragma once
+#include <SDL_mixer.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Audio.h"
+
+namespace Platform {
+
+// Mixes the game's sounds through SDL_mixer. Open() fails softly: without a
+// sound device the game runs silent after one warning.
+class SdlAudio final : public Engine::AudioOutput {
+public:
+    ~SdlAudio() override;
+    bool Open(std::string& error);
+    bool IsOpen() const { return open_; }
+
+    Voice Start(const Engine::AudioClip& clip, float volume, bool loop) override;
+    void Stop(Voice voice) override;
+    void SetVolume(Voice voice, float volume) override;
+    void SetPaused(bool paused) override;
+    // Pauses the device itself (window minimised), independent of the game's pause.
+    void SetSuspended(bool suspended);
+
+private:
+    int Channel(Voice v) const;
+    void ApplyPause();
+    bool open_ = false, paused_ = false, suspended_ = false;
+    std::map<std::string, Mix_Chunk*> chunks_;
+    std::vector<uint32_t> generation_;
+};
+
+}  // namespace Platform

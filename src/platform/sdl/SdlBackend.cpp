@@ -1,0 +1,228 @@
+#include "platform/sdl/SdlBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <stdexcept>
+
+#include "engine/Audio.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "platform/sdl/Painter.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SvgCache.h"
+#include "platform/sdl/TextCache.h"
+
+namespace Platform {
+
+using Engine::Vec2;
+
+std::unique_ptr<SdlBackend> SdlBackend::CreateWindow(Engine::World& world, const WindowOptions& o) {
+    std::unique_ptr<SdlBackend> b(new SdlBackend());
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    // Touch and mouse arrive separately; synthetic copies would double every tap.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
+    b->videoInit_ = true;
+    b->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!b->window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    SDL_SetWindowMinimumSize(b->window_, 270, 480);
+    b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!b->renderer_) b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!b->renderer_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+    b->Init(world, o.audio);
+    return b;
+}
+
+std::unique_ptr<SdlBackend> SdlBackend::CreateOffscreen(Engine::World& world, int width, int height, bool audio) {
+    std::unique_ptr<SdlBackend> b(new SdlBackend());
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    b->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!b->surface_) throw std::runtime_error(std::string("cannot make an offscreen surface: ") + SDL_GetError());
+    b->renderer_ = SDL_CreateSoftwareRenderer(b->surface_);
+    if (!b->renderer_) throw std::runtime_error(std::string("cannot draw offscreen: ") + SDL_GetError());
+    b->Init(world, audio);
+    return b;
+}
+
+void SdlBackend::Init(Engine::World& world, bool audio) {
+    world_ = &world;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    sprites_ = std::make_unique<SvgCache>(renderer_);
+    texts_ = std::make_unique<TextCache>(renderer_, FontFiles::Find());
+    painter_ = std::make_unique<Painter>(renderer_, *sprites_, *texts_);
+    world.GetInput().SetScreenSize(OutputSize());
+    if (audio) {
+        audio_ = std::make_unique<SdlAudio>();
+        std::string err;
+        if (audio_->Open(err)) {
+            Engine::AudioSystem::Of(world).SetOutput(audio_.get());
+            audio_->SetPaused(Engine::AudioSystem::Of(world).Paused());
+        } else {
+            world.GetLog().Warning("No sound device (" + err + "); the game runs silent");
+            audio_.reset();
+        }
+    }
+}
+
+SdlBackend::~SdlBackend() {
+    if (world_ && audio_) {
+        auto* sys = world_->GetSystem<Engine::AudioSystem>();
+        if (sys && sys->Output() == audio_.get()) sys->SetOutput(nullptr);
+    }
+    audio_.reset();
+    painter_.reset();
+    texts_.reset();
+    sprites_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+Vec2 SdlBackend::OutputSize() const {
+    if (surface_) return {static_cast<float>(surface_->w), static_cast<float>(surface_->h)};
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Vec2 SdlBackend::ToScreen(float x, float y) const {
+    Vec2 out = OutputSize();
+    int ww = 1, wh = 1;
+    if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+    else {
+        ww = static_cast<int>(out.x);
+        wh = static_cast<int>(out.y);
+    }
+    float sx = out.x / std::max(1, ww), sy = out.y / std::max(1, wh);
+    return {x * sx, out.y - y * sy};
+}
+
+void SdlBackend::SetMinimised(Engine::World& world, bool minimised) {
+    minimised_ = minimised;
+    if (audio_) audio_->SetSuspended(minimised);
+    world.SetApplicationPaused(minimised_ || !focused_);
+}
+
+void SdlBackend::HandleEvent(Engine::World& world, const SDL_Event& e) {
+    Engine::Input& in = world.GetInput();
+    switch (e.type) {
+        case SDL_QUIT: quit_ = true; break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN: SetMinimised(world, true); break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    if (minimised_) SetMinimised(world, false);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    focused_ = false;
+                    world.SetApplicationPaused(true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    focused_ = true;
+                    world.SetApplicationPaused(minimised_);
+                    break;
+                default: break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) in.PressPointer(ToScreen(e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) in.ReleasePointer(ToScreen(e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID) in.MovePointer(ToScreen(e.motion.x, e.motion.y));
+            break;
+        case SDL_MOUSEWHEEL: in.AddScroll(e.wheel.preciseY); break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // One finger is the pointer; others are ignored until it lifts.
+            if (e.type == SDL_FINGERDOWN && touchFinger_ < 0) touchFinger_ = e.tfinger.fingerId;
+            if (e.tfinger.fingerId != touchFinger_) break;
+            Vec2 out = OutputSize();
+            Vec2 p{e.tfinger.x * out.x, out.y - e.tfinger.y * out.y};
+            if (e.type == SDL_FINGERDOWN) in.PressPointer(p);
+            else if (e.type == SDL_FINGERMOTION) in.MovePointer(p);
+            else {
+                in.ReleasePointer(p);
+                touchFinger_ = -1;
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (e.key.repeat) break;
+            if (e.key.keysym.sym == SDLK_ESCAPE) in.PressKey(Engine::Input::kEscape);
+            else if (e.key.keysym.sym == SDLK_AC_BACK) in.PressKey(Engine::Input::kBack);
+            break;
+        default: break;
+    }
+}
+
+void SdlBackend::PollEvents(Engine::World& world) {
+    world.GetInput().SetScreenSize(OutputSize());
+    if (!window_) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(world, e);
+}
+
+void SdlBackend::WaitForEvents(Engine::World& world, int timeoutMs) {
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, timeoutMs)) {
+        HandleEvent(world, e);
+        while (SDL_PollEvent(&e)) HandleEvent(world, e);
+    }
+}
+
+void SdlBackend::Draw(Engine::World& world) {
+    if (minimised_) return;
+    painter_->BeginFrame(world, OutputSize());
+    painter_->DrawWorld(world);
+    SDL_RenderPresent(renderer_);
+    texts_->EndFrame();
+}
+
+bool SdlBackend::SavePng(const std::string& file, std::string& error) const {
+    SDL_Surface* shot = surface_;
+    SDL_Surface* owned = nullptr;
+    if (!shot) {
+        Vec2 out = OutputSize();
+        owned = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(out.x), static_cast<int>(out.y), 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!owned || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, owned->pixels, owned->pitch) != 0) {
+            error = SDL_GetError();
+            if (owned) SDL_FreeSurface(owned);
+            return false;
+        }
+        shot = owned;
+    }
+    bool ok = IMG_SavePNG(shot, file.c_str()) == 0;
+    if (!ok) error = IMG_GetError();
+    if (owned) SDL_FreeSurface(owned);
+    return ok;
+}
+
+uint32_t SdlBackend::PixelAt(int x, int y) const {
+    uint32_t argb = 0;
+    if (surface_) {
+        if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
+        argb = static_cast<const uint32_t*>(surface_->pixels)[y * (surface_->pitch / 4) + x];
+    } else {
+        SDL_Rect r{x, y, 1, 1};
+        SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, &argb, 4);
+    }
+    return (argb << 8) | (argb >> 24);  // ARGB to RGBA
+}
+
+size_t SdlBackend::CachedSprites() const { return sprites_->Count(); }
+size_t SdlBackend::CachedTexts() const { return texts_->Count(); }
+
+}  // namespace Platform

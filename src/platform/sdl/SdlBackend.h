@@ -1,0 +1,86 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/Backend.h"
+#include "engine/Math.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+union SDL_Event;
+
+namespace Engine {
+class World;
+}
+
+namespace Platform {
+
+class SvgCache;
+class TextCache;
+class SdlAudio;
+class Painter;
+
+struct WindowOptions {
+    int width = 540;   // logical size; portrait
+    int height = 960;
+    std::string title = "Whiskerdom";
+    bool audio = true;
+};
+
+// The SDL platform: a window (or an offscreen surface), drawing the world's
+// renderers and canvases, pointer input and sound.
+class SdlBackend final : public Engine::Backend {
+public:
+    // Throws std::runtime_error when no window can be made, Engine::ContentError
+    // when no font is found.
+    static std::unique_ptr<SdlBackend> CreateWindow(Engine::World& world, const WindowOptions& options = {});
+    // Draws into a software surface; needs no display. Sound is off unless asked for.
+    static std::unique_ptr<SdlBackend> CreateOffscreen(Engine::World& world, int width, int height, bool audio = false);
+    ~SdlBackend() override;
+
+    void PollEvents(Engine::World& world) override;
+    void Draw(Engine::World& world) override;
+    bool QuitRequested() const override { return quit_; }
+    bool IsHeadless() const override { return false; }
+
+    // Minimised windows draw nothing; the loop waits for events instead.
+    bool Minimised() const { return minimised_; }
+    // Blocks until an event arrives (at most timeoutMs) and handles it.
+    void WaitForEvents(Engine::World& world, int timeoutMs);
+    void RequestQuit() { quit_ = true; }
+
+    // Size of the drawn image in pixels (the window's drawable size, high-DPI included).
+    Engine::Vec2 OutputSize() const;
+    // The last drawn frame as a PNG; false with a reason in error.
+    bool SavePng(const std::string& file, std::string& error) const;
+    // RGBA of a pixel of the last frame, (0, 0) at the top-left.
+    uint32_t PixelAt(int x, int y) const;
+    // Number of sprite textures rasterised at the current scale.
+    size_t CachedSprites() const;
+    size_t CachedTexts() const;
+
+private:
+    SdlBackend() = default;
+    void Init(Engine::World& world, bool audio);
+    void HandleEvent(Engine::World& world, const SDL_Event& e);
+    Engine::Vec2 ToScreen(float windowX, float windowY) const;
+    void SetMinimised(Engine::World& world, bool minimised);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // offscreen target
+    std::unique_ptr<SvgCache> sprites_;
+    std::unique_ptr<TextCache> texts_;
+    std::unique_ptr<SdlAudio> audio_;
+    std::unique_ptr<Painter> painter_;
+    Engine::World* world_ = nullptr;
+    bool quit_ = false;
+    bool minimised_ = false;
+    bool focused_ = true;
+    int64_t touchFinger_ = -1;
+    bool videoInit_ = false;
+};
+
+}  // namespace Platform

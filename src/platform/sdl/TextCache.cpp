@@ -1,0 +1,129 @@
+#include "platform/sdl/TextCache.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/Sprite.h"
+
+namespace Platform {
+
+namespace {
+
+// The file fontconfig picks for a family and weight, if it is that family.
+std::string Match(const char* family, int weight) {
+    FcPattern* pat = FcPatternCreate();
+    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcPatternAddInteger(pat, FC_WEIGHT, weight);
+    FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult res;
+    FcPattern* match = FcFontMatch(nullptr, pat, &res);
+    std::string file;
+    if (match) {
+        FcChar8* got = nullptr;
+        FcChar8* path = nullptr;
+        // fontconfig always answers with something; accept it only if it is the family we asked for.
+        if (FcPatternGetString(match, FC_FAMILY, 0, &got) == FcResultMatch && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch &&
+            strcasecmp(reinterpret_cast<const char*>(got), family) == 0)
+            file = reinterpret_cast<const char*>(path);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pat);
+    return file;
+}
+
+}  // namespace
+
+FontFiles FontFiles::Find() {
+    FcInit();
+    for (const char* family : {"Quicksand", "DejaVu Sans"}) {
+        FontFiles f;
+        f.regular = Match(family, FC_WEIGHT_MEDIUM);
+        f.bold = Match(family, FC_WEIGHT_BOLD);
+        if (f.regular.empty()) f.regular = f.bold;
+        if (f.bold.empty()) f.bold = f.regular;
+        if (!f.regular.empty()) return f;
+    }
+    // fontconfig may be unconfigured; the Debian folders are the last resort.
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (auto [reg, bold] : {std::pair{"/usr/share/fonts/truetype/quicksand/Quicksand-Medium.ttf", "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf"},
+                             std::pair{"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}}) {
+        if (fs::is_regular_file(reg, ec)) return {reg, fs::is_regular_file(bold, ec) ? bold : reg};
+    }
+    throw Engine::ContentError("No font found: install the Debian package fonts-quicksand (or fonts-dejavu-core)");
+}
+
+TextCache::TextCache(SDL_Renderer* renderer, FontFiles fonts) : renderer_(renderer), files_(std::move(fonts)) {
+    if (!TTF_WasInit() && TTF_Init() != 0) throw Engine::ContentError(std::string("SDL_ttf cannot start: ") + TTF_GetError());
+    Font(24, false, 0);  // fail at start-up, not mid-game, on a broken font file
+    Font(24, true, 0);
+}
+
+TextCache::~TextCache() {
+    for (auto& [k, s] : entries_) SDL_DestroyTexture(s.entry.texture);
+    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+}
+
+TTF_Font* TextCache::Font(int px, bool bold, int outline) {
+    px = std::clamp(px, 1, 512);
+    auto key = std::make_tuple(px, bold, outline);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    const std::string& file = bold ? files_.bold : files_.regular;
+    TTF_Font* f = TTF_OpenFont(file.c_str(), px);
+    if (!f) throw Engine::ContentError("Font '" + file + "': cannot be opened (" + TTF_GetError() + ")");
+    if (outline > 0) TTF_SetFontOutline(f, outline);
+    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    fonts_[key] = f;
+    return f;
+}
+
+const TextCache::Entry& TextCache::Get(const std::string& text, int px, bool bold, int outline) {
+    Key key{text, px, outline, bold};
+    auto it = entries_.find(key);
+    if (it != entries_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.entry;
+    }
+    Slot slot;
+    slot.lastUsed = frame_;
+    if (!text.empty()) {
+        SDL_Surface* s = TTF_RenderUTF8_Blended(Font(px, bold, outline), text.c_str(), SDL_Color{255, 255, 255, 255});
+        if (s) {
+            slot.entry.texture = SDL_CreateTextureFromSurface(renderer_, s);
+            slot.entry.w = s->w;
+            slot.entry.h = s->h;
+            SDL_FreeSurface(s);
+            if (slot.entry.texture) SDL_SetTextureBlendMode(slot.entry.texture, SDL_BLENDMODE_BLEND);
+        }
+    }
+    return entries_.emplace(std::move(key), slot).first->second.entry;
+}
+
+int TextCache::Measure(const std::string& text, int px, bool bold) {
+    int w = 0, h = 0;
+    if (text.empty() || TTF_SizeUTF8(Font(px, bold, 0), text.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+int TextCache::LineHeight(int px, bool bold) { return TTF_FontLineSkip(Font(px, bold, 0)); }
+int TextCache::Ascent(int px, bool bold) { return TTF_FontAscent(Font(px, bold, 0)); }
+
+void TextCache::EndFrame() {
+    ++frame_;
+    if (entries_.size() < 256) return;
+    // Strings unused for two seconds go; counters and timers make many one-off strings.
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (frame_ - it->second.lastUsed > 140) {
+            SDL_DestroyTexture(it->second.entry.texture);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace Platform

@@ -1,0 +1,67 @@
+#pragma once
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+namespace Platform {
+
+// The game's fonts, found at run time through fontconfig: Quicksand (Debian
+// fonts-quicksand), else DejaVu Sans. Throws Engine::ContentError when neither
+// is installed or a font file cannot be opened.
+struct FontFiles {
+    std::string regular, bold;
+    static FontFiles Find();
+};
+
+// Rendered strings as white textures (tinted when drawn), kept while used.
+class TextCache {
+public:
+    TextCache(SDL_Renderer* renderer, FontFiles fonts);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+    };
+    // px: font size in screen pixels; outline: outline width in pixels (0: none).
+    const Entry& Get(const std::string& text, int px, bool bold, int outline = 0);
+    // Advance width of text at a size, without drawing it.
+    int Measure(const std::string& text, int px, bool bold);
+    // Line height and ascent at a size.
+    int LineHeight(int px, bool bold);
+    int Ascent(int px, bool bold);
+    // Drops textures not used for a while; call once a frame.
+    void EndFrame();
+    size_t Count() const { return entries_.size(); }
+    const FontFiles& Files() const { return files_; }
+
+private:
+    TTF_Font* Font(int px, bool bold, int outline);
+    struct Key {
+        std::string text;
+        int px, outline;
+        bool bold;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const { return std::hash<std::string>()(k.text) ^ (k.px * 131 + k.outline * 7 + k.bold); }
+    };
+    struct Slot {
+        Entry entry;
+        uint64_t lastUsed = 0;
+    };
+    SDL_Renderer* renderer_;
+    FontFiles files_;
+    std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
+    std::unordered_map<Key, Slot, KeyHash> entries_;
+    uint64_t frame_ = 0;
+};
+
+}  // namespace Platform
