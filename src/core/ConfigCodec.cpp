@@ -1,0 +1,139 @@
+#include "core/ConfigCodec.h"
+
+#include <cstdlib>
+
+#include "core/CosmeticConfigData.h"
+#include "core/MerchandiseConfigData.h"
+#include "core/StageConfigData.h"
+#include "core/StoreConfigData.h"
+#include "core/TutorialConfig.h"
+#include "core/WorldMapConfig.h"
+#include "engine/Resources.h"
+
+namespace Quill::Whiskerdom::Config {
+
+namespace detail {
+
+std::string JsonTypeName(const nlohmann::json& j) {
+    switch (j.type()) {
+        case nlohmann::json::value_t::null: return "null";
+        case nlohmann::json::value_t::object: return "an object";
+        case nlohmann::json::value_t::array: return "a list";
+        case nlohmann::json::value_t::string: return "a string";
+        case nlohmann::json::value_t::boolean: return "a boolean";
+        case nlohmann::json::value_t::number_integer:
+        case nlohmann::json::value_t::number_unsigned:
+        case nlohmann::json::value_t::number_float: return "the number " + j.dump();
+        default: return "something else";
+    }
+}
+
+double ShortestFloat(float f) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, f);
+    *r.ptr = '\0';
+    return std::strtod(buf, nullptr);
+}
+
+nlohmann::ordered_json NumberJson(double d) {
+    // Whole numbers print without ".0" so decoded files read like the authored ones.
+    if (std::floor(d) == d && std::fabs(d) < 9007199254740992.0) return static_cast<int64_t>(d);
+    return d;
+}
+
+std::string Join(const std::string& path, const char* name) { return path.empty() ? std::string(name) : path + "." + name; }
+std::string Index(const std::string& path, size_t i) { return fmt::format("{}[{}]", path, i); }
+
+}  // namespace detail
+
+namespace {
+
+template <class R> nlohmann::ordered_json Normalise(const nlohmann::json& j, const std::string& file) {
+    return RecordToJson(RecordFromJson<R>(j, file));
+}
+template <class R> std::vector<uint8_t> Encode(const nlohmann::json& j, const std::string& file) {
+    return RecordToNrbf(RecordFromJson<R>(j, file));
+}
+template <class R> nlohmann::ordered_json Decode(std::span<const uint8_t> bytes, const std::string& file) {
+    auto r = RecordFromNrbf<R>(bytes, file);
+    return r ? RecordToJson(*r) : nlohmann::ordered_json();
+}
+template <class R> constexpr ConfigClass Entry() { return {R::kClassName, &Normalise<R>, &Encode<R>, &Decode<R>}; }
+
+const ConfigClass kClasses[] = {
+    Entry<StageConfigData>(),
+    Entry<StageProductConfigData>(),
+    Entry<StageUpgradeConfigData>(),
+    Entry<RewardData>(),
+    Entry<MerchandiseConfigDataList>(),
+    Entry<MerchandiseConfigData>(),
+    Entry<CosmeticConfigDataList>(),
+    Entry<CosmeticConfigData>(),
+    Entry<CosmeticAbilityConfigData>(),
+    Entry<CosmeticIncomesConfigData>(),
+    Entry<CosmeticIncomeQuality>(),
+    Entry<StoreConfigDataList>(),
+    Entry<StoreConfigData>(),
+    Entry<CosmeticRarityRate>(),
+    Entry<TutorialConfigDataList>(),
+    Entry<TutorialConfig>(),
+    Entry<WorldMapConfigDataList>(),
+    Entry<WorldMapConfig>(),
+    Entry<StageNodeData>(),
+};
+
+}  // namespace
+
+std::span<const ConfigClass> ConfigClasses() { return kClasses; }
+
+const ConfigClass* FindConfigClass(std::string_view name) {
+    for (const auto& c : kClasses) {
+        std::string_view simple = c.fullName.substr(c.fullName.rfind('.') + 1);
+        if (c.fullName == name || simple == name) return &c;
+    }
+    return nullptr;
+}
+
+nlohmann::ordered_json DecodeConfig(std::span<const uint8_t> bytes, const std::string& file) {
+    const ConfigClass* cls = nullptr;
+    try {
+        NrbfDocument doc = NrbfDocument::Parse(bytes);
+        const NrbfObject* root = doc.Root();
+        if (!root) return nullptr;
+        if (root->kind != NrbfObject::Kind::Class) throw ConfigError(file + ": the root object is not a class record");
+        cls = FindConfigClass(doc.ClassOf(*root).name);
+        if (!cls || doc.ClassOf(*root).name != cls->fullName)
+            throw ConfigError(fmt::format("{}: root class {} is not a configuration record", file, doc.ClassOf(*root).name));
+    } catch (const NrbfError& e) {
+        throw ConfigError(file + ": " + e.what());
+    }
+    return cls->decode(bytes, file);
+}
+
+template <class R> std::unique_ptr<R> LoadConfigResource(Engine::Resources& resources, std::string_view path) {
+    if (auto file = resources.Locate(path, {".json"})) {
+        auto text = resources.LoadText(path, {".json"});
+        nlohmann::json j;
+        try {
+            j = nlohmann::json::parse(*text);
+        } catch (const nlohmann::json::parse_error& e) {
+            throw ConfigError(fmt::format("{}: not valid JSON: {}", *file, e.what()));
+        }
+        if (j.is_null()) return nullptr;
+        return std::make_unique<R>(RecordFromJson<R>(j, *file));
+    }
+    if (auto file = resources.Locate(path, {".bytes"})) {
+        auto bytes = resources.LoadBytes(path, {".bytes"});
+        return RecordFromNrbf<R>(*bytes, *file);
+    }
+    throw ConfigError(fmt::format("{}: no such configuration file (.json or .bytes) under {}", path, resources.Root()));
+}
+
+template std::unique_ptr<StageConfigData> LoadConfigResource<StageConfigData>(Engine::Resources&, std::string_view);
+template std::unique_ptr<MerchandiseConfigDataList> LoadConfigResource<MerchandiseConfigDataList>(Engine::Resources&, std::string_view);
+template std::unique_ptr<CosmeticConfigDataList> LoadConfigResource<CosmeticConfigDataList>(Engine::Resources&, std::string_view);
+template std::unique_ptr<StoreConfigDataList> LoadConfigResource<StoreConfigDataList>(Engine::Resources&, std::string_view);
+template std::unique_ptr<WorldMapConfigDataList> LoadConfigResource<WorldMapConfigDataList>(Engine::Resources&, std::string_view);
+template std::unique_ptr<TutorialConfigDataList> LoadConfigResource<TutorialConfigDataList>(Engine::Resources&, std::string_view);
+
+}  // namespace Quill::Whiskerdom::Config
