@@ -1,10 +1,17 @@
 #include "core/GameManager.h"
 
+#include <charconv>
 #include <exception>
+#include <optional>
+
+#include <fmt/format.h>
 
 #include "ads/AdsManager.h"
 #include "core/Constants.h"
 #include "core/DataFolder.h"
+#include "core/LocalDataManager.h"
+#include "core/RewardData.h"
+#include "core/StoreConfigData.h"
 #include "core/StageManager.h"
 #include "engine/ComponentRegistry.h"
 
@@ -29,7 +36,8 @@ void GameManager::Awake() {
 
 void GameManager::StartUp() {
     world().GetTime().SetTargetFrameRate(70);
-    // Loading screen on, then all configuration files: both arrive with their managers.
+    // The loading screen comes up here once the interface manager exists.
+    if (LocalDataManager* config = LocalDataManager::Instance()) config->LoadGameConfigData();
     if (!LoadGameData()) {
         StopStartup(kClockBehindMessage);
         return;
@@ -85,6 +93,180 @@ void GameManager::AddPlayerCurrency(Utils::CurrencyType type, double amout) {
     gameData.LastTime = Now();
     // The currency display and the stage's affordability hints refresh here
     // once the interface and the stage controller exist.
+}
+
+void GameManager::AddRevenueBuff(Utils::RewardType type, std::int32_t seconds) {
+    for (Data::BuffRevenueData& buff : gameData.BuffRevenue) {
+        if (buff.BuffType == type) {
+            buff.EndTime += seconds;
+            return;
+        }
+    }
+    gameData.BuffRevenue.push_back({type, Now() + seconds});
+}
+
+bool GameManager::DrawCosmetic(const Config::CosmeticRarityRate* rates, Utils::CosmeticRarity rarity, Data::CosmeticData& out) {
+    using Utils::CosmeticRarity;
+    LocalDataManager* config = LocalDataManager::Instance();
+    const Config::CosmeticConfigDataList* cosmetics = config ? config->CosmeticConfig() : nullptr;
+    if (!cosmetics || cosmetics->dataList.empty()) {
+        world().GetLog().Error("Reward: no cosmetic configuration to draw a chest's cosmetic from");
+        return false;
+    }
+    Engine::Rng& rng = world().GetRandom().Sim();
+    if (rates) {
+        // Cumulative percentages; a draw above the last threshold falls back to Common.
+        const int r = rng.Range(0, 100);
+        rarity = r < rates->common     ? CosmeticRarity::Common
+                 : r < rates->uncommon ? CosmeticRarity::Uncommon
+                 : r < rates->rare     ? CosmeticRarity::Rare
+                 : r < rates->epic     ? CosmeticRarity::Epic
+                                       : CosmeticRarity::Common;
+    }
+    const auto& entry = cosmetics->dataList[static_cast<size_t>(rng.Range(0, static_cast<int>(cosmetics->dataList.size())))];
+    out = Data::CosmeticData{};
+    out.CosmeticId = entry.id;
+    out.Rarity = rarity;
+    out.QualityLevel = 0;
+    out.Level = 1;
+    return true;
+}
+
+void GameManager::AddPlayerReward(const std::vector<Config::RewardData>& rewards, int multi) {
+    using Utils::RewardType;
+    LocalDataManager* config = LocalDataManager::Instance();
+    const Config::StoreConfigDataList* store = config ? config->StoreConfig() : nullptr;
+    auto rate = [&](size_t row) -> const Config::CosmeticRarityRate* {
+        if (store && row < store->rates.size()) return &store->rates[row];
+        world().GetLog().Error(fmt::format("Reward: the store configuration has no rarity-rate row {}", row));
+        return nullptr;
+    };
+    for (const Config::RewardData& reward : rewards) {
+        Data::CosmeticData won;
+        switch (reward.type) {
+            case RewardType::OpenWoodenBox:
+            case RewardType::OpenIronBox: {
+                const auto* r = rate(reward.type == RewardType::OpenWoodenBox ? 0 : 1);
+                if (r && DrawCosmetic(r, Utils::CosmeticRarity::Common, won)) AddPlayerCosmetic(won);
+                // The cosmetic-reward popup (source 1 or 2) opens here once it exists.
+                break;
+            }
+            case RewardType::OpenDiamondBox: {
+                const auto* r = rate(2);
+                if (!r) break;
+                const bool epic = gameData.DiamondCosmeticBoxOpen + 1 >= Utils::Constants::DIAMOND_COSMETIC_OPEN_EPIC;
+                if (!DrawCosmetic(epic ? nullptr : r, Utils::CosmeticRarity::Epic, won)) break;
+                gameData.DiamondCosmeticBoxOpen = epic ? 0 : gameData.DiamondCosmeticBoxOpen + 1;
+                AddPlayerCosmetic(won);
+                break;
+            }
+            case RewardType::Diamond:
+                AddPlayerCurrency(Utils::CurrencyType::Diamond, static_cast<double>(reward.value) * multi);
+                break;
+            case RewardType::IronKey: AddPlayerCurrency(Utils::CurrencyType::IronKey, reward.value); break;
+            case RewardType::DiamondKey: AddPlayerCurrency(Utils::CurrencyType::DiamondKey, reward.value); break;
+            case RewardType::Cosmetic: AddPlayerCosmetic(reward.GetCosmeticData()); break;
+            case RewardType::x2Revenue:
+            case RewardType::x5Revenue: AddRevenueBuff(reward.type, reward.value); break;
+            default: break;  // x4hRevenue and unknown kinds grant nothing
+        }
+    }
+    SaveGameData();
+}
+
+void GameManager::AddPlayerCosmetic(Data::CosmeticData cosmeticData) {
+    cosmeticData.Id = gameData.CosmeticIndex++;
+    gameData.CosmeticData.Cosmetics.push_back(cosmeticData);
+    // The best-item search and the notification mark follow here once the
+    // cosmetic helpers exist.
+    SaveGameData();
+}
+
+void GameManager::OpenWoodenChest(const Config::StoreConfigData& data) {
+    gameData.WoodenChestOpenCount++;
+    gameData.NextTimeOpenWoodenChest =
+        Now() + (gameData.WoodenChestOpenCount == 2 ? Utils::Constants::WAIT_OPEN_WOODEN_2 : Utils::Constants::WAIT_OPEN_WOODEN_1);
+    AddPlayerReward(data.rewards, 1);
+    // The store's chest rows refresh here once the store screen exists.
+}
+
+namespace {
+
+// A price as the configuration writes it: a whole, non-negative decimal.
+std::optional<std::int64_t> ParsePrice(const std::string& text) {
+    std::int64_t v = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    if (ec != std::errc() || ptr != end || text.empty() || v < 0) return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
+bool GameManager::ChargeAndGrant(const Config::StoreConfigData& data, const std::function<void()>& grant) {
+    using Utils::CurrencyType;
+    if (data.cost_type == CurrencyType::AdsReward) {
+        // Paid by watching: granted only when the advert's reward is earned.
+        Engine::Weak<Engine::Component> self(this);
+        if (AdsManager* ads = AdsManager::Instance())
+            ads->ShowRewardVideo("", "", [self, grant] { if (self) grant(); }, nullptr, nullptr);
+        return true;
+    }
+    auto price = ParsePrice(data.cost_value);
+    if (!price) {
+        world().GetLog().Error(fmt::format("Store: entry '{}' has the price '{}', which is not a whole number; nothing bought",
+                                           data.product_id, data.cost_value));
+        return false;
+    }
+    double balance = 0;
+    switch (data.cost_type) {
+        case CurrencyType::Gold: balance = gameData.CurrentStage.Gold; break;
+        case CurrencyType::Diamond: balance = gameData.Diamond; break;
+        case CurrencyType::IronKey: balance = gameData.IronKey; break;
+        case CurrencyType::DiamondKey: balance = gameData.DiamondKey; break;
+        default:
+            world().GetLog().Error(fmt::format("Store: entry '{}' has an unknown cost type {}", data.product_id,
+                                               static_cast<int>(data.cost_type)));
+            return false;
+    }
+    if (balance < static_cast<double>(*price)) return false;
+    if (*price > 0) AddPlayerCurrency(data.cost_type, -static_cast<double>(*price));
+    grant();
+    return true;
+}
+
+void GameManager::BuyStoreItem(const Config::StoreConfigData& data, bool) {
+    using Utils::Constants;
+    const Config::StoreConfigData entry = data;  // the caller's row may be rebuilt meanwhile
+    auto grant = [this, entry] {
+        AddPlayerReward(entry.rewards, 1);
+        // The store's chest rows refresh here once the store screen exists.
+    };
+    if (entry.type == Utils::StoreItemType::CosmeticBox) {
+        if (entry.product_id == Constants::IRON_BOX_ID && gameData.IronKey >= 1) {
+            AddPlayerCurrency(Utils::CurrencyType::IronKey, -1);
+            grant();
+            return;
+        }
+        if (entry.product_id == Constants::DIAMOND_BOX_ID && gameData.DiamondKey >= 1) {
+            AddPlayerCurrency(Utils::CurrencyType::DiamondKey, -1);
+            grant();
+            return;
+        }
+        if (entry.product_id == Constants::WOODEN_BOX_ID) {
+            if (gameData.WoodenChestOpenCount == 1) {
+                // The day's second opening is paid by watching an advert.
+                Engine::Weak<Engine::Component> self(this);
+                if (AdsManager* ads = AdsManager::Instance())
+                    ads->ShowRewardVideo("", "", [self, this, entry] { if (self) OpenWoodenChest(entry); }, nullptr, nullptr);
+                return;
+            }
+            OpenWoodenChest(entry);
+            return;
+        }
+    }
+    // Keyless iron and diamond chests and every other entry pay their price.
+    ChargeAndGrant(entry, grant);
 }
 
 bool GameManager::OfflineEarningDue() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,12 @@
 #include "core/GameData.h"
 #include "core/SaveFile.h"
 #include "core/SingletonMonoDontDestroy.h"
+
+namespace Quill::Whiskerdom::Config {
+struct RewardData;
+struct StoreConfigData;
+struct CosmeticRarityRate;
+}  // namespace Quill::Whiskerdom::Config
 
 namespace Quill::Whiskerdom::Controller {
 class MainCharacter;
@@ -39,6 +46,11 @@ public:
     bool SaveGameData();
 
     void AddPlayerCurrency(Utils::CurrencyType type, double amout);
+    // Grants every entry in order (diamonds times multi) and saves.
+    void AddPlayerReward(const std::vector<Config::RewardData>& rewards, int multi);
+    void AddPlayerCosmetic(Data::CosmeticData cosmeticData);
+    // Pays for one store entry and grants it; skipShowChestInfo is unused.
+    void BuyStoreItem(const Config::StoreConfigData& data, bool skipShowChestInfo);
     void ShowOfflineEarning();
     // Whether the offline-earnings screen is due now.
     bool OfflineEarningDue() const;
@@ -58,6 +70,11 @@ public:
 
 private:
     void StartUp();
+    void OpenWoodenChest(const Config::StoreConfigData& data);
+    // Charges the entry's configured price, then runs grant; false when refused.
+    bool ChargeAndGrant(const Config::StoreConfigData& data, const std::function<void()>& grant);
+    bool DrawCosmetic(const Config::CosmeticRarityRate* rates, Utils::CosmeticRarity rarity, Data::CosmeticData& out);
+    void AddRevenueBuff(Utils::RewardType type, std::int32_t seconds);
     void StopStartup(std::string message);
     std::int64_t Now() const;
 
