@@ -152,3 +152,20 @@ TEST_F(GameManagerTest, MissingStageTemplateShowsNoStageButKeepsTheSave) {
     EXPECT_NE(stages->LastLoadError().find("Stages/Stage7"), std::string::npos);
     EXPECT_TRUE(gm->SaveGameData());
 }
+
+TEST(GameManagerContent, BrokenConfigurationStopsStartUpInWords) {
+    fs::path content = TestSupport::FreshTempDir("broken_content");
+    fs::copy(TestSupport::CoreFixtures(), content, fs::copy_options::recursive);
+    std::ofstream(content / "Managers/LocalDataManager.json")
+        << R"({ "name": "LocalDataManager", "components": [ { "type": "LocalDataManager" } ] })";
+    auto world = TestSupport::MakeCoreWorld(kNow, content.string());
+    Data::DataFolder::Set(*world, (content / "data").string());
+    GameManager* gm = GameManager::Instance();
+    ASSERT_NE(gm, nullptr);
+    EXPECT_TRUE(gm->StartupStopped());
+    ASSERT_EQ(gm->PlayerMessages().size(), 1u);
+    EXPECT_NE(gm->PlayerMessages()[0].find("Configs/merchandise_config"), std::string::npos) << gm->PlayerMessages()[0];
+    EXPECT_EQ(world->GetSingleton<StageManager>(), nullptr);
+    world.reset();
+    fs::remove_all(content);
+}
