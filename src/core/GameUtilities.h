@@ -1,0 +1,78 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/CosmeticData.h"
+#include "core/Enums.h"
+#include "core/GameData.h"
+#include "core/ProductData.h"
+#include "core/StoreConfigData.h"
+#include "engine/GameObject.h"
+
+namespace Engine {
+class World;
+}
+
+namespace Quill::Whiskerdom::Utils {
+
+// The economy formulas and small shared helpers. Floating-point details
+// (single-precision constants, ties-to-even rounding) are deliberate: prices
+// and costs must come out the same to the last digit on every machine.
+class GameUtilities {
+public:
+    // Star thresholds: a key is one less than the level at which the star is reached.
+    static const std::vector<std::pair<int32_t, int32_t>>& productStar();
+    static float baseMerchandise(MerchandiseType type);
+    static float baseCosmetic(CosmeticAttribute attribute);
+    static const std::vector<std::string>& goldText();
+
+    static bool IsProductLevelStar(int32_t currentLevel);
+    static int32_t GetProductStar(int32_t currentLevel);
+    // Levels gained since the last star level; needLevelOfStar gets the levels
+    // between that star level and the next (negative past the last star).
+    static int32_t GetProductProgressInfo(int32_t currentLevel, int32_t& needLevelOfStar);
+
+    // Next running upgrade cost, from the unrounded upgradeCost and the new level.
+    static double CalcProductUpgrade(const Data::ProductData& product);
+    // Next price, from ProductCost (before the level-up) and ProductLevel.
+    static double CalcProductCost(const Data::ProductData& product);
+    // Half to even, as the stored prices and costs are rounded.
+    static double RoundHalfEven(double v);
+
+    // "1.235b". Amounts past the last suffix keep it: 10^42 is "1000n".
+    static std::string ConvertGold(double num);
+
+    // The gold a sale pays: buffs (expired ones are removed from the record),
+    // then the cosmetics' income bonus, rounded up.
+    static double CalcRevenue(double revenue, float totalIncom);
+    static double CalcRevenue(double revenue, Data::GameData& data, float totalIncom, int64_t now);
+
+    static CosmeticRarity RarityForDraw(const Config::CosmeticRarityRate& rates, int32_t draw);
+    // None when the cosmetic configuration has no entries.
+    static std::optional<Data::CosmeticData> RandomCosmeticByRate(const Config::CosmeticRarityRate& rarityRates);
+    static std::optional<Data::CosmeticData> RandomCosmeticByRarity(CosmeticRarity rarity);
+    // Owned items of the slot, in inventory order, as pointers into the save.
+    static std::vector<Data::CosmeticData*> FilterCosmeticSameType(CosmeticType type);
+    // Whether an owned item of the slot beats the reference (equipped item
+    // when null); the reference ends as the best item and BestHat/Cloth/Utensil
+    // records it.
+    static bool GetBestCosmetic(Data::CosmeticData*& data, CosmeticType type);
+
+    static std::string LeftTimeToString(int32_t leftTime);
+    static AudioType GetBackgroundMusic(int32_t stageId);
+
+    // Depth first from the root itself, inactive objects included.
+    static Engine::GameObject* GetGameObjectByName(Engine::GameObject* objInput, std::string_view strFindName);
+    template <class T> static T* GetComponentByName(Engine::GameObject* go, std::string_view name) {
+        if (!go) return nullptr;
+        for (T* c : go->GetComponentsInChildren<T>(true))
+            if (c->gameObject().Name() == name) return c;
+        return nullptr;
+    }
+};
+
+}  // namespace Quill::Whiskerdom::Utils
