@@ -12,5 +12,6 @@ struct CommonOptions {
 
 void AddSimulateCommand(CLI::App& app, int& exitCode);
 void AddPlayCommand(CLI::App& app, int& exitCode);
+void AddScreenshotCommand(CLI::App& app, int& exitCode);
 
 }  // namespace App

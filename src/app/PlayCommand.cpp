@@ -1,18 +1,65 @@
-#include <cstdio>
+#include <SDL.h>
+#include <fmt/format.h>
+
+#include <chrono>
+#include <thread>
 
 #include "app/Commands.h"
+#include "engine/DemoScene.h"
+#include "host/GameHost.h"
+#include "platform/sdl/SdlBackend.h"
 
 namespace App {
 
 void AddPlayCommand(CLI::App& app, int& exitCode) {
+    struct Options {
+        std::string dataDir;
+        bool dev = false;
+        bool demo = false;
+        uint32_t seed = 0;
+    };
+    auto opts = std::make_shared<Options>();
     CLI::App* cmd = app.add_subcommand("play", "Play the game in a window (the default)");
-    auto dataDir = std::make_shared<std::string>();
-    auto dev = std::make_shared<bool>(false);
-    cmd->add_option("--data-dir", *dataDir, "Folder of the save file (default: the per-user data folder)");
-    cmd->add_flag("--dev", *dev, "Show the developer panel button");
-    cmd->callback([&exitCode] {
-        std::fprintf(stderr, "whiskerdom: the windowed build is not available in this version yet; try 'whiskerdom simulate'.\n");
-        exitCode = 1;
+    cmd->add_option("--data-dir", opts->dataDir, "Folder of the save file (default: the per-user data folder)");
+    cmd->add_flag("--dev", opts->dev, "Show the developer panel button");
+    cmd->add_flag("--engine-demo", opts->demo, "Show the engine's own demo scene instead of the game");
+    cmd->callback([opts, &exitCode] {
+        Host::HostOptions host;
+        host.dataDir = opts->dataDir;
+        host.headless = false;
+        host.seed = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+        Platform::SdlBackend* backend = nullptr;
+        host.makeBackend = [&](Engine::World& w) {
+            auto b = Platform::SdlBackend::CreateWindow(w);
+            backend = b.get();
+            return std::unique_ptr<Engine::Backend>(std::move(b));
+        };
+        Host::GameHost game(std::move(host));
+        Engine::World& world = game.World();
+        if (opts->demo) {
+            Engine::RegisterDemoScene(world);
+            world.LoadSceneNow("EngineDemo");
+        }
+        using Clock = std::chrono::steady_clock;
+        auto last = Clock::now();
+        while (!game.ShouldQuit()) {
+            if (backend->Minimised()) {
+                // Nothing to draw: sleep in the event queue until the window comes back.
+                backend->WaitForEvents(world, 500);
+                last = Clock::now();
+                continue;
+            }
+            auto now = Clock::now();
+            float dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            world.Frame(dt);
+            int fps = world.GetTime().TargetFrameRate();
+            if (fps > 0) {
+                auto next = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+                std::this_thread::sleep_until(next);
+            }
+        }
+        exitCode = game.ExitCode();
     });
 }
 

@@ -10,8 +10,15 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     App::AddPlayCommand(app, exitCode);
     App::AddSimulateCommand(app, exitCode);
+    App::AddScreenshotCommand(app, exitCode);
     try {
-        app.parse(argc, argv);
+        // No command at all means play.
+        if (argc == 1) {
+            const char* play[] = {argv[0], "play"};
+            app.parse(2, const_cast<char**>(play));
+        } else {
+            app.parse(argc, argv);
+        }
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {

@@ -29,6 +29,7 @@ GameHost::GameHost(HostOptions options) {
     wo.echoLog = options.echoLog;
     world_ = std::make_unique<Engine::World>(std::move(wo));
     headless_ = options.headless;
+    if (options.makeBackend) world_->SetBackend(options.makeBackend(*world_));
     Quill::Whiskerdom::Data::DataFolder::Set(*world_, dataDir_);
     RegisterScenes();
     world_->LoadSceneNow("SplashScene");

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,8 @@ struct HostOptions {
     bool headless = true;
     std::unique_ptr<Engine::Clock> clock;  // null: the system clock
     bool echoLog = true;
+    // Makes the window or offscreen backend before the first scene loads; null: headless.
+    std::function<std::unique_ptr<Engine::Backend>(Engine::World&)> makeBackend;
 };
 
 // Builds the world the game runs in (headless or windowed) and its scenes.

@@ -122,7 +122,11 @@ void Painter::DrawQuad(SDL_Texture* tex, const Affine& m, Rect local, Rect uv, C
         // Axis-aligned: a plain (possibly mirrored) copy is far cheaper in software.
         float sx0 = m.a * local.x + m.tx, sx1 = m.a * (local.x + local.w) + m.tx;
         float sy0 = m.d * local.y + m.ty, sy1 = m.d * (local.y + local.h) + m.ty;
-        SDL_FRect dst{std::min(sx0, sx1), std::min(sy0, sy1), std::abs(sx1 - sx0), std::abs(sy1 - sy0)};
+        // Whole pixels, so slices and tiles that share an edge leave no seam.
+        float left = std::round(std::min(sx0, sx1)), right = std::round(std::max(sx0, sx1));
+        float topY = std::round(std::min(sy0, sy1)), bottom = std::round(std::max(sy0, sy1));
+        if (right <= left || bottom <= topY) return;
+        SDL_FRect dst{left, topY, right - left, bottom - topY};
         if (dst.x > output_.x || dst.y > output_.y || dst.x + dst.w < 0 || dst.y + dst.h < 0) return;
         SDL_Rect src{static_cast<int>(std::lround(uv.x * tw)), static_cast<int>(std::lround(uv.y * th)),
                      std::max(1, static_cast<int>(std::lround(uv.w * tw))), std::max(1, static_cast<int>(std::lround(uv.h * th)))};

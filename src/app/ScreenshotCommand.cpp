@@ -1,0 +1,77 @@
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+#include "app/Commands.h"
+#include "engine/DemoScene.h"
+#include "host/GameHost.h"
+#include "platform/sdl/SdlBackend.h"
+
+namespace App {
+
+void AddScreenshotCommand(CLI::App& app, int& exitCode) {
+    struct Options {
+        int frames = 10;
+        std::string out = "screenshot.png";
+        uint32_t seed = 1;
+        std::string dataDir;
+        int width = 540, height = 960;
+        bool demo = false;
+    };
+    auto opts = std::make_shared<Options>();
+    CLI::App* cmd = app.add_subcommand("screenshot", "Render the game offscreen after some frames and save a PNG (no display needed)");
+    cmd->add_option("--frames", opts->frames, "Frames of 1/70 s to run before the picture")->check(CLI::Range(0, 1000000));
+    cmd->add_option("--out", opts->out, "PNG file to write");
+    cmd->add_option("--seed", opts->seed, "Seed of the simulation's random numbers");
+    cmd->add_option("--data-dir", opts->dataDir, "Folder of the save file (default: a fresh temporary folder, so your save is never touched)");
+    cmd->add_option("--width", opts->width, "Picture width in pixels")->check(CLI::Range(16, 8192));
+    cmd->add_option("--height", opts->height, "Picture height in pixels")->check(CLI::Range(16, 8192));
+    cmd->add_flag("--engine-demo", opts->demo, "Show the engine's own demo scene instead of the game");
+    cmd->callback([opts, &exitCode] {
+        namespace fs = std::filesystem;
+        std::string dataDir = opts->dataDir;
+        fs::path temp;
+        if (dataDir.empty()) {
+            temp = fs::temp_directory_path() / fmt::format("whiskerdom-shot-{}", static_cast<long>(::getpid()));
+            fs::create_directories(temp);
+            dataDir = temp.string();
+        }
+        struct Cleanup {
+            fs::path p;
+            ~Cleanup() {
+                std::error_code ec;
+                if (!p.empty()) fs::remove_all(p, ec);
+            }
+        } cleanup{temp};
+
+        Host::HostOptions host;
+        host.seed = opts->seed;
+        host.dataDir = dataDir;
+        host.headless = false;
+        Platform::SdlBackend* backend = nullptr;
+        host.makeBackend = [&](Engine::World& w) {
+            auto b = Platform::SdlBackend::CreateOffscreen(w, opts->width, opts->height);
+            backend = b.get();
+            return std::unique_ptr<Engine::Backend>(std::move(b));
+        };
+        Host::GameHost game(std::move(host));
+        if (opts->demo) {
+            Engine::RegisterDemoScene(game.World());
+            game.World().LoadSceneNow("EngineDemo");
+        }
+        for (int i = 0; i < opts->frames && !game.ShouldQuit(); ++i) game.World().Frame(1.0f / 70.0f);
+        if (opts->frames == 0) game.World().GetBackend().Draw(game.World());
+        std::string error;
+        if (!backend->SavePng(opts->out, error)) {
+            fmt::print(stderr, "whiskerdom: cannot write '{}': {}\n", opts->out, error);
+            exitCode = 1;
+            return;
+        }
+        fmt::print("wrote {} ({}x{}, after {} frames)\n", opts->out, opts->width, opts->height, opts->frames);
+        exitCode = game.ExitCode();
+    });
+}
+
+}  // namespace App
