@@ -13,5 +13,6 @@ struct CommonOptions {
 void AddSimulateCommand(CLI::App& app, int& exitCode);
 void AddPlayCommand(CLI::App& app, int& exitCode);
 void AddScreenshotCommand(CLI::App& app, int& exitCode);
+void AddPathmapCommand(CLI::App& app, int& exitCode);
 
 }  // namespace App

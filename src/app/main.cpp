@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
     App::AddPlayCommand(app, exitCode);
     App::AddSimulateCommand(app, exitCode);
     App::AddScreenshotCommand(app, exitCode);
+    App::AddPathmapCommand(app, exitCode);
     try {
         // No command at all means play.
         if (argc == 1) {
