@@ -4,6 +4,7 @@
 
 #include "core/Constants.h"
 #include "core/GameManager.h"
+#include "core/LocalDataManager.h"
 #include "engine/ComponentRegistry.h"
 
 namespace Quill::Whiskerdom::Manager {
@@ -45,9 +46,15 @@ void StageManager::LoadStage() { ReplaceStage(true); }
 void StageManager::NextStage() {
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
-    // The configured expand reward is granted here once the stage
-    // configuration is loaded by the configuration manager.
     Data::GameData& data = gm->GameData();
+    if (LocalDataManager* config = LocalDataManager::Instance()) {
+        try {
+            if (auto stage = config->LoadStageConfig(data.StageId)) gm->AddPlayerReward({stage->expandReward}, 1);
+        } catch (const std::exception& e) {
+            // A broken stage file costs the reward, not the move.
+            world().GetLog().Error(std::string("Stage: no expand reward: ") + e.what());
+        }
+    }
     data.StageId = std::min(data.StageId + 1, 4);
     data.CurrentStage = Data::StageData{};
     gm->SaveGameData();

@@ -6,6 +6,7 @@
 
 #include "core/DataFolder.h"
 #include "core/GameManager.h"
+#include "core/LocalDataManager.h"
 #include "core/SaveFile.h"
 #include "core/StageManager.h"
 #include "support/CoreFixture.h"
@@ -116,6 +117,8 @@ TEST_F(GameManagerTest, OfflineEarningsAreDueFromStageTwoAfter180Seconds) {
 TEST_F(GameManagerTest, NextStageStopsAtFourWithAFreshRecord) {
     GameManager* gm = GameManager::Instance();
     StageManager* stages = StageManager::Instance();
+    // Configuration by hand: the fixture has stage files but no start-up files.
+    world->CreateObject("Config")->AddComponent<Manager::LocalDataManager>();
     gm->GameData().StageId = 3;
     gm->GameData().CurrentStage.Gold = 5000;
     gm->GameData().CurrentStage.CurrentUpgradeIds = {1, 2};
@@ -123,6 +126,7 @@ TEST_F(GameManagerTest, NextStageStopsAtFourWithAFreshRecord) {
 
     stages->NextStage();
     EXPECT_EQ(gm->GameData().StageId, 4);
+    EXPECT_EQ(gm->GameData().Diamond, 50);  // stage 3's expand reward
     EXPECT_EQ(gm->GameData().CurrentStage.Gold, 2.0);
     EXPECT_TRUE(gm->GameData().CurrentStage.CurrentUpgradeIds.empty());
     EXPECT_EQ(Data::GameData::FromJsonText(SaveText()).StageId, 4);
@@ -137,6 +141,7 @@ TEST_F(GameManagerTest, NextStageStopsAtFourWithAFreshRecord) {
     gm->GameData().CurrentStage.Gold = 77;
     stages->NextStage();
     EXPECT_EQ(gm->GameData().StageId, 4);
+    EXPECT_EQ(gm->GameData().Diamond, 120);  // stage 4's, granted again on every move
     EXPECT_EQ(gm->GameData().CurrentStage.Gold, 2.0);
     world->RunFrames(3);
     EXPECT_EQ(stages->CurrentStageObject()->Name(), "Stage4");
