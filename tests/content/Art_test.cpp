@@ -13,6 +13,7 @@
 #include "core/Constants.h"
 #include "core/Enums.h"
 #include "engine/Resources.h"
+#include "engine/SkeletonData.h"
 #include "engine/Sprite.h"
 #include "engine/World.h"
 
@@ -58,6 +59,18 @@ std::vector<Required> RequiredSkeletons() {
           s(Constants::ANIMNAME_COOK_BACK), s(Constants::ANIMNAME_SLEEP)},
          {"Main_cat", "Maker_cat", "Partime_cat", "Seller_cat", "Customer_1", "Customer_2", "Customer_3"}},
         {"CargoCustomer", {"Front_Idle", "Side_Idle", "Front_Move", "Side_Move"}, {"Customer_1", "Customer_2", "Customer_3"}},
+        {"ToolBlackSmith_Energy", {"Fire"}, {}},
+        {"ToolHPPotion_Energy", {"Fire"}, {}},
+        {"ToolHPPotion_Spoon", {"Anim"}, {}},
+        {"ToolMPPotion_Energy", {"Fire"}, {}},
+        {"ToolHyperPotion_Spoon", {"Anim"}, {}},
+        {"ToolHammer", {"anim"}, {}},
+        {"ToolScissors", {"Cut"}, {}},
+        {"ToolPen", {"Anim"}, {}},
+        {"ToolScrollChest", {"Down", "Jump"}, {}},
+        {"ToolBookStash", {"Use", "Idle"}, {}},
+        {"AddBox", {"Down", "Jump"}, {}},
+        {"Chest", {"open", "idle"}, {"wood", "silver", "gold"}},
     };
 }
 
@@ -110,6 +123,34 @@ TEST(ShippedArt, SkeletonsHaveEveryAnimationAndSkinTheGameUses) {
             EXPECT_TRUE(sk["animations"].contains(a)) << r.skeleton << " lacks the animation " << a;
         for (const std::string& s : r.skins)
             EXPECT_TRUE(sk["skins"].contains(s)) << r.skeleton << " lacks the skin " << s;
+        // and the runtime takes the file as it is
+        EXPECT_NO_THROW(Engine::SkeletonLibrary::Of(art.world).Get(art.world, "Skeletons/" + r.skeleton)) << r.skeleton;
+    }
+    // the hammer's sparks fly on its "action" event
+    const Engine::AnimationData* strike =
+        Engine::SkeletonLibrary::Of(art.world).Get(art.world, "Skeletons/ToolHammer")->FindAnimation("anim");
+    ASSERT_NE(strike, nullptr);
+    EXPECT_TRUE(std::any_of(strike->events.begin(), strike->events.end(), [](const auto& e) { return e.name == "action"; }));
+}
+
+TEST(ShippedArt, StationFurnitureParticlesAndLabelsArePresent) {
+    Shipped art;
+    const char* sprites[] = {
+        "Sprites/Tools/ToolBlackSmith/forge", "Sprites/Tools/ToolHPPotion/cauldron", "Sprites/Tools/ToolMPPotion/flask",
+        "Sprites/Tools/ToolHyperPotion/cauldron", "Sprites/Tools/ToolHyperPotion/energy_circle", "Sprites/Tools/ToolHyperPotion/bubble",
+        "Sprites/Tools/ToolShield/bench", "Sprites/Tools/ToolMagicCircle/base", "Sprites/Tools/ToolMagicCircle/line",
+        "Sprites/Effects/Smoke", "Sprites/Effects/BubbleRed", "Sprites/Effects/BubbleBlue", "Sprites/Effects/BubblePurple",
+        "Sprites/Effects/Spark", "Sprites/Effects/Sparkle", "Sprites/Effects/Ember", "Sprites/Effects/Coin",
+        "Sprites/Effects/CoinPile", "Sprites/Effects/CoinShadow", "Sprites/Effects/CoinBurst",
+        "Sprites/UI/OrderBubble", "Sprites/UI/OrderBubbleTail", "Sprites/UI/CooldownBar", "Sprites/UI/CooldownBarFill",
+        "Sprites/UI/PriceLabel", "Sprites/UI/CoinIcon",
+    };
+    for (const char* path : sprites) EXPECT_NE(art.Sprite(path), nullptr) << path;
+    // stretchable panels keep their corners
+    for (const char* path : {"Sprites/UI/OrderBubble", "Sprites/UI/CooldownBar", "Sprites/UI/PriceLabel"}) {
+        const Engine::Sprite* s = art.Sprite(path);
+        ASSERT_NE(s, nullptr);
+        EXPECT_TRUE(s->HasBorder()) << path;
     }
 }
 

@@ -12,6 +12,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from svg import Writer  # noqa: E402
 import products  # noqa: E402
 import cat  # noqa: E402
+import effects  # noqa: E402
+import stations  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content"))
 
@@ -24,7 +26,7 @@ def main():
     print(f"{len(w.written)} files under {ROOT}")
 
 
-EXTRA = [cat]
+EXTRA = [cat, stations, effects]
 
 if __name__ == "__main__":
     main()
