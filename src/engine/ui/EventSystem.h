@@ -12,6 +12,7 @@ class Canvas;
 class Component;
 class GameObject;
 class Graphic;
+class RectTransform;
 
 // One pointer's state as handed to the handlers below. Positions are window
 // pixels, origin bottom-left (as Input).
@@ -48,8 +49,8 @@ struct UIRaycastHit {
 };
 
 // Turns the world's Input into pointer events for the topmost raycast-target
-// graphic, once per frame after Update (the world's systems tick there). Made
-// on first use; every Canvas makes sure it exists.
+// graphic, once per frame after Update (the world's systems tick there), after
+// refreshing every canvas. Made on first use; every Canvas makes sure it exists.
 //
 // A press then release on the same handler is a click; moving more than
 // dragThreshold pixels while pressed starts a drag on the nearest drag handler,
@@ -74,9 +75,10 @@ public:
     // through the camera for world-space canvases); false when it cannot be
     // converted (no camera).
     bool ScreenToCanvasSpace(const Canvas& canvas, Vec2 screen, Vec2& out) const;
-    // World-space canvases need the screen-to-world conversion of the scene's
-    // camera. The default finds none and skips them; the backend or the game
-    // installs the camera's conversion.
+    // World-space canvases are hit through the main camera (Camera::Main);
+    // a test or tool may install another conversion.
+    // Screen point into a rectangle's local space (pivot at the origin).
+    bool ScreenToLocal(RectTransform& rect, Vec2 screen, Vec2& local) const;
     using ScreenToWorldFn = std::function<bool(Vec2 screen, Vec2& world)>;
     void SetScreenToWorld(ScreenToWorldFn fn) { screenToWorld_ = std::move(fn); }
 
@@ -90,8 +92,11 @@ private:
     void Release(Vec2 pos);
     void Scroll(Vec2 pos, float steps);
     PointerEventData Data(Vec2 pos) const;
+    // Over the canvases of the last refresh.
+    std::vector<UIRaycastHit> Raycast(Vec2 screen);
 
     World& world_;
+    std::vector<Canvas*> canvases_;
     ScreenToWorldFn screenToWorld_;
     bool pressed_ = false;
     bool dragging_ = false;

@@ -26,7 +26,7 @@ public:
     std::string sprite;          // resource path, "Sprites/UI/ButtonGreen"; empty: plain colour
     // Shown instead of sprite while set (a button's pressed or disabled look), not authored.
     std::string overrideSprite;
-    ImageType type = ImageType::Simple;
+    ImageType type = ImageType::Simple;  // authored as "imageType" ("type" names the component)
     bool preserveAspect = false;  // Simple and Filled: fit the sprite inside the rectangle
     bool fillCenter = true;       // Sliced: draw the middle
     FillMethod fillMethod = FillMethod::Radial360;

@@ -1,0 +1,235 @@
+#include "engine/ui/LayoutGroup.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ComponentRegistry.h"
+#include "engine/FieldVisitor.h"
+#include "engine/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIFields.h"
+
+namespace Engine {
+
+WK_REGISTER_COMPONENT(VerticalLayoutGroup)
+WK_REGISTER_COMPONENT(HorizontalLayoutGroup)
+WK_REGISTER_COMPONENT(GridLayoutGroup)
+WK_REGISTER_COMPONENT(LayoutElement)
+WK_REGISTER_COMPONENT(ContentSizeFitter)
+
+namespace {
+
+// Puts a child with its top-left corner `inset` from the parent's top-left.
+void Place(RectTransform& child, Vec2 inset, Vec2 size) {
+    child.SetAnchors({0, 1}, {0, 1});
+    child.sizeDelta = size;  // with point anchors the size is the sizeDelta
+    child.SetAnchoredPosition({inset.x + child.pivot.x * size.x, -(inset.y + (1 - child.pivot.y) * size.y)});
+}
+
+int Column(TextAnchor a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
+int Row(TextAnchor a) { return static_cast<int>(a) / 3; }     // 0 upper, 1 middle, 2 lower
+
+}  // namespace
+
+void Padding::VisitFields(FieldVisitor& v) {
+    v.Field("left", left);
+    v.Field("right", right);
+    v.Field("top", top);
+    v.Field("bottom", bottom);
+}
+
+std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
+    std::vector<RectTransform*> out;
+    const GameObject& g = gameObject();
+    for (size_t i = 0; i < g.ChildCount(); ++i) {
+        GameObject* c = g.Child(i);
+        if (!c->ActiveSelf()) continue;
+        if (auto* le = c->GetComponent<LayoutElement>(); le && le->Enabled() && le->ignoreLayout) continue;
+        if (auto* rt = c->GetComponent<RectTransform>()) out.push_back(rt);
+    }
+    return out;
+}
+
+Vec2 LayoutGroup::AlignedStart(Vec2 block) const {
+    auto* rt = GetComponent<RectTransform>();
+    Vec2 size = rt ? rt->Size() : Vec2{};
+    float innerW = size.x - padding.left - padding.right, innerH = size.y - padding.top - padding.bottom;
+    return {padding.left + (innerW - block.x) * 0.5f * Column(childAlignment),
+            padding.top + (innerH - block.y) * 0.5f * Row(childAlignment)};
+}
+
+void LayoutGroup::VisitFields(FieldVisitor& v) {
+    v.Record("padding", padding);
+    UIFields::Enum(v, "childAlignment", childAlignment, 9, "0..8 (upper left to lower right)");
+}
+
+Vec2 VerticalLayoutGroup::PreferredSize() const {
+    auto kids = LayoutChildren();
+    float w = 0, h = 0;
+    for (RectTransform* c : kids) {
+        Vec2 s = c->Size();
+        w = std::max(w, s.x);
+        h += s.y;
+    }
+    if (!kids.empty()) h += spacing * static_cast<float>(kids.size() - 1);
+    if (childControlWidth) w = 0;
+    return {w + padding.left + padding.right, h + padding.top + padding.bottom};
+}
+
+void VerticalLayoutGroup::Arrange() {
+    auto* rt = GetComponent<RectTransform>();
+    if (!rt) return;
+    auto kids = LayoutChildren();
+    float innerW = rt->Size().x - padding.left - padding.right;
+    float blockH = 0;
+    for (RectTransform* c : kids) blockH += c->Size().y;
+    if (!kids.empty()) blockH += spacing * static_cast<float>(kids.size() - 1);
+    float y = AlignedStart({0, blockH}).y;
+    for (RectTransform* c : kids) {
+        Vec2 s = c->Size();
+        if (childControlWidth) s.x = innerW;
+        float x = padding.left + (innerW - s.x) * 0.5f * Column(childAlignment);
+        Place(*c, {x, y}, s);
+        y += s.y + spacing;
+    }
+}
+
+void VerticalLayoutGroup::VisitFields(FieldVisitor& v) {
+    LayoutGroup::VisitFields(v);
+    v.Field("spacing", spacing);
+    v.Field("childControlWidth", childControlWidth);
+}
+
+Vec2 HorizontalLayoutGroup::PreferredSize() const {
+    auto kids = LayoutChildren();
+    float w = 0, h = 0;
+    for (RectTransform* c : kids) {
+        Vec2 s = c->Size();
+        w += s.x;
+        h = std::max(h, s.y);
+    }
+    if (!kids.empty()) w += spacing * static_cast<float>(kids.size() - 1);
+    if (childControlHeight) h = 0;
+    return {w + padding.left + padding.right, h + padding.top + padding.bottom};
+}
+
+void HorizontalLayoutGroup::Arrange() {
+    auto* rt = GetComponent<RectTransform>();
+    if (!rt) return;
+    auto kids = LayoutChildren();
+    float innerH = rt->Size().y - padding.top - padding.bottom;
+    float blockW = 0;
+    for (RectTransform* c : kids) blockW += c->Size().x;
+    if (!kids.empty()) blockW += spacing * static_cast<float>(kids.size() - 1);
+    float x = AlignedStart({blockW, 0}).x;
+    for (RectTransform* c : kids) {
+        Vec2 s = c->Size();
+        if (childControlHeight) s.y = innerH;
+        float y = padding.top + (innerH - s.y) * 0.5f * Row(childAlignment);
+        Place(*c, {x, y}, s);
+        x += s.x + spacing;
+    }
+}
+
+void HorizontalLayoutGroup::VisitFields(FieldVisitor& v) {
+    LayoutGroup::VisitFields(v);
+    v.Field("spacing", spacing);
+    v.Field("childControlHeight", childControlHeight);
+}
+
+int GridLayoutGroup::Columns(size_t n) const {
+    int count = static_cast<int>(n);
+    switch (constraint) {
+        case GridConstraint::FixedColumnCount: return std::max(1, constraintCount);
+        case GridConstraint::FixedRowCount: {
+            int rows = std::max(1, constraintCount);
+            return std::max(1, (count + rows - 1) / rows);
+        }
+        case GridConstraint::Flexible: break;
+    }
+    auto* rt = GetComponent<RectTransform>();
+    float inner = (rt ? rt->Size().x : 0) - padding.left - padding.right;
+    float step = cellSize.x + spacing.x;
+    int fit = step > 0 ? static_cast<int>(std::floor((inner + spacing.x + 0.001f) / step)) : 1;
+    return std::max(1, fit);
+}
+
+Vec2 GridLayoutGroup::PreferredSize() const {
+    size_t n = LayoutChildren().size();
+    int cols = Columns(n);
+    int used = std::min<int>(cols, static_cast<int>(n));
+    int rows = n == 0 ? 0 : (static_cast<int>(n) + cols - 1) / cols;
+    float w = used * cellSize.x + std::max(0, used - 1) * spacing.x;
+    float h = rows * cellSize.y + std::max(0, rows - 1) * spacing.y;
+    return {w + padding.left + padding.right, h + padding.top + padding.bottom};
+}
+
+void GridLayoutGroup::Arrange() {
+    auto kids = LayoutChildren();
+    if (kids.empty()) return;
+    int cols = Columns(kids.size());
+    int used = std::min<int>(cols, static_cast<int>(kids.size()));
+    int rows = (static_cast<int>(kids.size()) + cols - 1) / cols;
+    Vec2 block{used * cellSize.x + (used - 1) * spacing.x, rows * cellSize.y + (rows - 1) * spacing.y};
+    Vec2 start = AlignedStart(block);
+    for (size_t i = 0; i < kids.size(); ++i) {
+        int col = static_cast<int>(i) % cols, row = static_cast<int>(i) / cols;
+        Place(*kids[i], {start.x + col * (cellSize.x + spacing.x), start.y + row * (cellSize.y + spacing.y)}, cellSize);
+    }
+}
+
+void GridLayoutGroup::VisitFields(FieldVisitor& v) {
+    LayoutGroup::VisitFields(v);
+    v.Field("cellSize", cellSize);
+    v.Field("spacing", spacing);
+    UIFields::Enum(v, "constraint", constraint, 3, "0 (flexible), 1 (fixed column count) or 2 (fixed row count)");
+    v.Field("constraintCount", constraintCount);
+    if (constraint != GridConstraint::Flexible && constraintCount < 1) throw TemplateError("field 'constraintCount': must be at least 1");
+}
+
+void LayoutElement::VisitFields(FieldVisitor& v) { v.Field("ignoreLayout", ignoreLayout); }
+
+void ContentSizeFitter::Fit() {
+    auto* rt = GetComponent<RectTransform>();
+    if (!rt || !Enabled()) return;
+    Vec2 want = rt->Size();
+    LayoutGroup* group = nullptr;
+    for (auto* g : gameObject().GetComponents<LayoutGroup>())
+        if (g->Enabled()) { group = g; break; }
+    if (group) want = group->PreferredSize();
+    else if (auto* text = GetComponent<Text>()) want = {text->PreferredWidth(), text->PreferredHeight()};
+    Vec2 size = rt->Size();
+    if (horizontalFit == FitMode::PreferredSize) size.x = want.x;
+    if (verticalFit == FitMode::PreferredSize) size.y = want.y;
+    rt->SetSize(size);
+}
+
+void ContentSizeFitter::VisitFields(FieldVisitor& v) {
+    UIFields::Enum(v, "horizontalFit", horizontalFit, 2, "0 (unconstrained) or 1 (preferred size)");
+    UIFields::Enum(v, "verticalFit", verticalFit, 2, "0 (unconstrained) or 1 (preferred size)");
+}
+
+namespace Layout {
+
+namespace {
+void Fit(GameObject& g) {
+    for (size_t i = 0; i < g.ChildCount(); ++i)
+        if (g.Child(i)->ActiveSelf()) Fit(*g.Child(i));
+    if (auto* f = g.GetComponent<ContentSizeFitter>()) f->Fit();
+}
+void Arrange(GameObject& g) {
+    for (auto* group : g.GetComponents<LayoutGroup>())
+        if (group->Enabled()) { group->Arrange(); break; }
+    for (size_t i = 0; i < g.ChildCount(); ++i)
+        if (g.Child(i)->ActiveSelf()) Arrange(*g.Child(i));
+}
+}  // namespace
+
+void Rebuild(GameObject& root) {
+    Fit(root);
+    Arrange(root);
+}
+
+}  // namespace Layout
+
+}  // namespace Engine

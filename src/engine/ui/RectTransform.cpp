@@ -1,0 +1,110 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/ComponentRegistry.h"
+#include "engine/FieldVisitor.h"
+#include "engine/GameObject.h"
+
+namespace Engine {
+
+WK_REGISTER_COMPONENT(RectTransform)
+
+RectTransform* RectTransform::ParentRect() const {
+    GameObject* p = gameObject().Parent();
+    return p ? p->GetComponent<RectTransform>() : nullptr;
+}
+
+Vec2 RectTransform::Size() const {
+    RectTransform* parent = ParentRect();
+    if (!parent) return sizeDelta;
+    Vec2 ps = parent->Size();
+    return {ps.x * (anchorMax.x - anchorMin.x) + sizeDelta.x, ps.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+}
+
+void RectTransform::SetSize(Vec2 size) {
+    RectTransform* parent = ParentRect();
+    Vec2 ps = parent ? parent->Size() : Vec2{};
+    sizeDelta = {size.x - ps.x * (anchorMax.x - anchorMin.x), size.y - ps.y * (anchorMax.y - anchorMin.y)};
+}
+
+Rect RectTransform::GetRect() const {
+    Vec2 s = Size();
+    return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+}
+
+Vec2 RectTransform::AnchorReference() const {
+    RectTransform* parent = ParentRect();
+    if (!parent) return {};
+    Rect p = parent->GetRect();
+    return {p.x + p.w * (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x),
+            p.y + p.h * (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y)};
+}
+
+void RectTransform::Sync() {
+    const GameObject* parent = gameObject().Parent();
+    Vec2 ref = AnchorReference();
+    if (tracked_ && parent == lastParent_ && !(ref == lastReference_)) {
+        Vec3 p = transform().LocalPosition();
+        transform().SetLocalPosition({p.x + ref.x - lastReference_.x, p.y + ref.y - lastReference_.y, p.z});
+    }
+    // A new parent (or the first look) adopts where the Transform put us.
+    tracked_ = true;
+    lastParent_ = parent;
+    lastReference_ = ref;
+}
+
+void RectTransform::SyncChain() {
+    for (RectTransform* r = this; r; r = r->ParentRect()) r->Sync();
+}
+
+Vec2 RectTransform::AnchoredPosition() {
+    Sync();
+    return transform().LocalPosition().xy() - lastReference_;
+}
+
+void RectTransform::SetAnchoredPosition(Vec2 p) {
+    Sync();
+    Vec3 l = transform().LocalPosition();
+    transform().SetLocalPosition({lastReference_.x + p.x, lastReference_.y + p.y, l.z});
+}
+
+std::array<Vec2, 4> RectTransform::WorldCorners() {
+    SyncChain();
+    Rect r = GetRect();
+    const Transform& t = transform();
+    return {t.TransformPoint({r.x, r.y}).xy(), t.TransformPoint({r.x, r.y + r.h}).xy(),
+            t.TransformPoint({r.x + r.w, r.y + r.h}).xy(), t.TransformPoint({r.x + r.w, r.y}).xy()};
+}
+
+Vec2 RectTransform::WorldToLocal(Vec2 world) {
+    SyncChain();
+    return transform().InverseTransformPoint(world).xy();
+}
+
+Vec2 RectTransform::LocalToWorld(Vec2 local) {
+    SyncChain();
+    return transform().TransformPoint(local).xy();
+}
+
+void RectTransform::Awake() { Sync(); }
+
+void RectTransform::VisitFields(FieldVisitor& v) {
+    // A fresh object takes an authored "position" as its anchored position.
+    Vec2 ap = tracked_ ? AnchoredPosition() : transform().LocalPosition().xy();
+    if (!tracked_) {
+        tracked_ = true;
+        lastParent_ = gameObject().Parent();
+        lastReference_ = AnchorReference();
+    }
+    v.Field("anchorMin", anchorMin);
+    v.Field("anchorMax", anchorMax);
+    v.Field("pivot", pivot);
+    v.Field("sizeDelta", sizeDelta);
+    v.Field("anchoredPosition", ap);
+    // Anchors or pivot read above move the reference; the anchored position stays.
+    lastReference_ = AnchorReference();
+    lastParent_ = gameObject().Parent();
+    Vec3 l = transform().LocalPosition();
+    transform().SetLocalPosition({lastReference_.x + ap.x, lastReference_.y + ap.y, l.z});
+}
+
+}  // namespace Engine

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "UIKit.h"
+#include "engine/ui/LayoutGroup.h"
+
+using namespace Engine;
+using namespace UIKit;
+
+namespace {
+
+void ExpectNear(Vec2 a, Vec2 b, const char* what) {
+    EXPECT_NEAR(a.x, b.x, 0.01f) << what;
+    EXPECT_NEAR(a.y, b.y, 0.01f) << what;
+}
+
+}  // namespace
+
+TEST(CanvasScaler, BlendsWidthAndHeightInLogSpace) {
+    CanvasScaler s;
+    struct Case { Vec2 screen; float match; float scale; };
+    const Case cases[] = {
+        {{1080, 1920}, 0, 1}, {{540, 960}, 0, 0.5f}, {{540, 960}, 1, 0.5f},
+        {{1080, 2400}, 0, 1}, {{1080, 2400}, 1, 1.25f}, {{1080, 2400}, 0.5f, std::sqrt(1.25f)},
+        {{1440, 1920}, 0, 4.0f / 3}, {{1440, 1920}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        s.matchWidthOrHeight = c.match;
+        EXPECT_NEAR(s.ScaleFor(c.screen), c.scale, 1e-4f) << c.screen.x << "x" << c.screen.y << " match " << c.match;
+    }
+}
+
+// The same layout on a reference phone, a taller one (match width) and a wider
+// tablet (match height): corner badges stay in their corners at their size.
+TEST(RectTransform, AnchorsFollowTheScreenUnderTheScaler) {
+    struct Case { Vec2 screen; float match; float scale; };
+    const Case cases[] = {{{1080, 1920}, 0, 1}, {{1080, 2400}, 0, 1}, {{1440, 1920}, 1, 1}, {{540, 960}, 0, 0.5f}};
+    for (const Case& c : cases) {
+        World w(Quiet());
+        w.GetInput().SetScreenSize(c.screen);
+        Canvas* canvas = MakeCanvas(w, 0, c.match);
+        GameObject* root = &canvas->gameObject();
+        auto* topRight = MakeRect(root, "Badge", {1, 1}, {1, 1}, {-60, -60}, {100, 100});
+        auto* bar = MakeRect(root, "Bar", {0, 0}, {1, 0}, {0, 100}, {-40, 200}, {0.5f, 0.5f});
+        canvas->Refresh();
+        std::string what = std::to_string(int(c.screen.x)) + "x" + std::to_string(int(c.screen.y));
+        ExpectNear(Centre(*topRight), {c.screen.x - 60 * c.scale, c.screen.y - 60 * c.scale}, what.c_str());
+        auto bc = bar->WorldCorners();
+        ExpectNear(bc[0], {20 * c.scale, 0}, what.c_str());
+        ExpectNear(bc[2], {c.screen.x - 20 * c.scale, 200 * c.scale}, what.c_str());
+        EXPECT_NEAR(topRight->Size().x, 100, 1e-3f);
+    }
+}
+
+TEST(RectTransform, KeepsAnchoredPositionWhenTheScreenChangesAndAdoptsTransformMoves) {
+    World w(Quiet());
+    Canvas* canvas = MakeCanvas(w);
+    auto* badge = MakeRect(&canvas->gameObject(), "Badge", {0, 1}, {0, 1}, {80, -80}, {100, 100});
+    w.GetInput().SetScreenSize({1080, 2400});
+    canvas->Refresh();
+    ExpectNear(badge->AnchoredPosition(), {80, -80}, "after resize");
+    ExpectNear(Centre(*badge), {80, 2400 - 80}, "after resize");
+
+    // A tween or script moving the Transform is honoured.
+    badge->transform().SetPosition({500, 1000, 0});
+    ExpectNear(badge->AnchoredPosition(), {500, 1000 - 2400}, "moved");
+
+    // Re-parenting keeps the world position.
+    auto* panel = MakeRect(&canvas->gameObject(), "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 0}, {400, 400});
+    badge->gameObject().SetParent(&panel->gameObject(), true);
+    ExpectNear(Centre(*badge), {500, 1000}, "re-parented");
+    // Local (-140, -200) from the panel's centre; the top-left anchor is at (-200, 200).
+    ExpectNear(badge->AnchoredPosition(), {60, -400}, "re-parented anchored");
+}
+
+TEST(VerticalLayoutGroup, StacksActiveChildrenInSiblingOrderAndSizesTheContent) {
+    World w(Quiet());
+    Canvas* canvas = MakeCanvas(w);
+    auto* content = MakeRect(&canvas->gameObject(), "Content", {0, 1}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 1});
+    auto* group = content->gameObject().AddComponent<VerticalLayoutGroup>();
+    group->padding = {10, 10, 20, 30};
+    group->spacing = 5;
+    group->childAlignment = TextAnchor::UpperCenter;
+    content->gameObject().AddComponent<ContentSizeFitter>();
+    RectTransform* rows[4];
+    for (int i = 0; i < 4; ++i) rows[i] = MakeRect(&content->gameObject(), "Row" + std::to_string(i), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 50.0f + 10 * i});
+    rows[2]->gameObject().SetActive(false);
+    rows[3]->gameObject().SetSiblingIndex(0);  // row 3 becomes the first row
+    canvas->Refresh();
+
+    // Content: 20 + 80 + 5 + 50 + 5 + 60 + 30 = 250 tall, its top at the canvas top.
+    EXPECT_NEAR(content->Size().y, 250, 0.01f);
+    auto top = [&](RectTransform* r) { return r->WorldCorners()[1].y; };
+    EXPECT_NEAR(top(rows[3]), 1920 - 20, 0.01f);
+    EXPECT_NEAR(top(rows[0]), 1920 - 20 - 80 - 5, 0.01f);
+    EXPECT_NEAR(top(rows[1]), 1920 - 20 - 80 - 5 - 50 - 5, 0.01f);
+    EXPECT_NEAR(Centre(*rows[0]).x, 540, 0.01f);  // centred across the width
+}
+
+TEST(GridLayoutGroup, FillsRowsFromTheTopLeft) {
+    World w(Quiet());
+    Canvas* canvas = MakeCanvas(w);
+    auto* grid = MakeRect(&canvas->gameObject(), "Grid", {0, 1}, {0, 1}, {0, 0}, {700, 0}, {0, 1});
+    auto* g = grid->gameObject().AddComponent<GridLayoutGroup>();
+    g->cellSize = {200, 150};
+    g->spacing = {20, 10};
+    g->padding = {15, 15, 5, 5};
+    grid->gameObject().AddComponent<ContentSizeFitter>();
+    std::vector<RectTransform*> cells;
+    for (int i = 0; i < 7; ++i) cells.push_back(MakeRect(&grid->gameObject(), "Cell", {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {10, 10}));
+    canvas->Refresh();
+
+    // 700 wide minus padding fits three 200 cells with 20 between.
+    EXPECT_EQ(g->Columns(7), 3);
+    EXPECT_NEAR(grid->Size().y, 5 + 3 * 150 + 2 * 10 + 5, 0.01f);
+    for (int i = 0; i < 7; ++i) {
+        int col = i % 3, row = i / 3;
+        auto c = cells[i]->WorldCorners();
+        EXPECT_NEAR(c[1].x, 15 + col * 220, 0.01f) << i;
+        EXPECT_NEAR(c[1].y, 1920 - 5 - row * 160, 0.01f) << i;
+        EXPECT_NEAR(cells[i]->Size().x, 200, 0.01f);
+    }
+    g->constraint = GridConstraint::FixedColumnCount;
+    g->constraintCount = 2;
+    canvas->Refresh();
+    EXPECT_NEAR(cells[2]->WorldCorners()[1].y, 1920 - 5 - 160, 0.01f);
+    EXPECT_NEAR(grid->Size().y, 5 + 4 * 150 + 3 * 10 + 5, 0.01f);
+}
