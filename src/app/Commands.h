@@ -12,6 +12,7 @@ struct CommonOptions {
 
 void AddSimulateCommand(CLI::App& app, int& exitCode);
 void AddPlayCommand(CLI::App& app, int& exitCode);
+void AddConfigCommand(CLI::App& app, int& exitCode);
 void AddScreenshotCommand(CLI::App& app, int& exitCode);
 void AddPathmapCommand(CLI::App& app, int& exitCode);
 

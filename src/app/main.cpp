@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     App::AddPlayCommand(app, exitCode);
     App::AddSimulateCommand(app, exitCode);
+    App::AddConfigCommand(app, exitCode);
     App::AddScreenshotCommand(app, exitCode);
     App::AddPathmapCommand(app, exitCode);
     try {

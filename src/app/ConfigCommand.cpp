@@ -1,0 +1,98 @@
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Commands.h"
+#include "core/ConfigCheck.h"
+#include "core/ConfigCodec.h"
+#include "engine/Resources.h"
+
+namespace App {
+
+namespace {
+
+bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+}  // namespace
+
+void AddConfigCommand(CLI::App& app, int& exitCode) {
+    namespace Cfg = Quill::Whiskerdom::Config;
+    auto* cmd = app.add_subcommand("config", "Configuration files: binary to JSON and back, and a check of all content");
+    cmd->require_subcommand(1);
+
+    auto file = std::make_shared<std::string>();
+    auto* decode = cmd->add_subcommand("decode", "Print a binary configuration file as the JSON of its root record");
+    decode->add_option("FILE", *file, "binary configuration file")->required();
+    decode->callback([file, &exitCode] {
+        std::vector<uint8_t> bytes;
+        if (!ReadFile(*file, bytes)) {
+            std::fprintf(stderr, "whiskerdom: %s: cannot read the file\n", file->c_str());
+            exitCode = 1;
+            return;
+        }
+        try {
+            std::printf("%s\n", Cfg::DecodeConfig(bytes, *file).dump(2).c_str());
+        } catch (const Cfg::ConfigError& e) {
+            std::fprintf(stderr, "whiskerdom: %s\n", e.what());
+            exitCode = 1;
+        }
+    });
+
+    auto input = std::make_shared<std::string>();
+    auto root = std::make_shared<std::string>();
+    auto output = std::make_shared<std::string>();
+    auto* encode = cmd->add_subcommand("encode", "Write a JSON configuration file in the binary form");
+    encode->add_option("FILE", *input, "JSON configuration file")->required();
+    encode->add_option("--root", *root, "root record class, e.g. StageConfigData")->required();
+    encode->add_option("-o,--output", *output, "binary file to write")->required();
+    encode->callback([input, root, output, &exitCode] {
+        const Cfg::ConfigClass* cls = Cfg::FindConfigClass(*root);
+        if (!cls) {
+            std::fprintf(stderr, "whiskerdom: --root %s: not a configuration record class\n", root->c_str());
+            exitCode = 2;
+            return;
+        }
+        std::ifstream in(*input);
+        if (!in) {
+            std::fprintf(stderr, "whiskerdom: %s: cannot read the file\n", input->c_str());
+            exitCode = 1;
+            return;
+        }
+        try {
+            nlohmann::json j = nlohmann::json::parse(in);
+            std::vector<uint8_t> bytes = cls->encode(j, *input);
+            std::ofstream out(*output, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+            if (!out) throw Cfg::ConfigError(*output + ": cannot write the file");
+        } catch (const nlohmann::json::parse_error& e) {
+            std::fprintf(stderr, "whiskerdom: %s: not valid JSON: %s\n", input->c_str(), e.what());
+            exitCode = 1;
+        } catch (const Cfg::ConfigError& e) {
+            std::fprintf(stderr, "whiskerdom: %s\n", e.what());
+            exitCode = 1;
+        }
+    });
+
+    auto content = std::make_shared<std::string>();
+    auto* check = cmd->add_subcommand("check", "Load every configuration file and stage template; report each fault");
+    check->add_option("--content", *content, "content folder (default: the game's)");
+    check->callback([content, &exitCode] {
+        std::string dir = content->empty() ? Engine::Resources::DefaultRoot() : *content;
+        auto faults = Cfg::CheckContent(dir);
+        for (const auto& f : faults) std::printf("%s\n", f.c_str());
+        if (faults.empty()) std::printf("configuration ok: %s\n", dir.c_str());
+        else std::printf("%zu fault(s)\n", faults.size());
+        exitCode = faults.empty() ? 0 : 1;
+    });
+}
+
+}  // namespace App

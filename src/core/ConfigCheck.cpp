@@ -1,0 +1,267 @@
+#include "core/ConfigCheck.h"
+
+#include <algorithm>
+#include <charconv>
+#include <exception>
+#include <set>
+
+#include <fmt/format.h>
+
+#include "core/ConfigCodec.h"
+#include "core/CosmeticConfigData.h"
+#include "core/GameUtilities.h"
+#include "core/LocalDataManager.h"
+#include "core/MerchandiseConfigData.h"
+#include "core/SpriteDataAssets.h"
+#include "core/StageConfigData.h"
+#include "core/StoreConfigData.h"
+#include "core/TutorialConfig.h"
+#include "core/WorldMapConfig.h"
+#include "engine/Resources.h"
+#include "engine/Template.h"
+#include "engine/World.h"
+
+namespace Quill::Whiskerdom::Config {
+
+namespace {
+
+using Manager::LocalDataManager;
+
+class Checker {
+public:
+    explicit Checker(Engine::Resources& res) : res_(res) {}
+    std::vector<std::string> faults;
+
+    void Fault(const std::string& file, const std::string& field, const std::string& what) {
+        faults.push_back(fmt::format("{}: {}: {}", file, field, what));
+    }
+    std::string FileOf(std::string_view path) {
+        auto f = res_.Locate(path, {".json", ".bytes"});
+        return f ? *f : std::string(path);
+    }
+    template <class R> std::unique_ptr<R> Load(std::string_view path) {
+        try {
+            auto r = LoadConfigResource<R>(res_, path);
+            if (!r) Fault(FileOf(path), "root", fmt::format("expected a {}, found none", R::kClassName));
+            return r;
+        } catch (const std::exception& e) {
+            faults.push_back(e.what());
+            return nullptr;
+        }
+    }
+    template <class E> void Enum(const std::string& file, const std::string& field, E v) {
+        if (!Utils::IsDefined(v)) Fault(file, field, fmt::format("{} is not a {}", int32_t(v), Utils::EnumInfo<E>::fullName));
+    }
+    void Rates(const std::string& file, const std::string& field, const std::vector<int32_t>& rates) {
+        if (rates.empty()) return Fault(file, field, "empty: nothing can be drawn");
+        for (size_t i = 1; i < rates.size(); ++i)
+            if (rates[i] < rates[i - 1]) return Fault(file, fmt::format("{}[{}]", field, i), "cumulative percentages must not go down");
+        if (rates.back() != 100) Fault(file, field, fmt::format("the last threshold is {}, expected 100", rates.back()));
+    }
+    void Reward(const std::string& file, const std::string& field, const RewardData& r, const CosmeticConfigDataList* cosmetics) {
+        Enum(file, field + ".type", r.type);
+        if (r.type == Utils::RewardType::Cosmetic) {
+            auto c = r.GetCosmeticData();
+            bool known = false;
+            if (cosmetics)
+                for (const auto& e : cosmetics->dataList) known = known || e.id == c.CosmeticId;
+            size_t bars = size_t(std::count(r.data.begin(), r.data.end(), '|'));
+            if (bars != 2 || !Utils::ParseEnum<Utils::CosmeticRarity>(r.data.substr(r.data.find('|') + 1, r.data.rfind('|') - r.data.find('|') - 1), true))
+                Fault(file, field + ".data", fmt::format("\"{}\" is not \"id|rarity|quality\"", r.data));
+            else if (!known)
+                Fault(file, field + ".data", fmt::format("cosmetic {} is not in the cosmetic configuration", c.CosmeticId));
+        } else if (r.value <= 0 && r.type != Utils::RewardType::OpenWoodenBox && r.type != Utils::RewardType::OpenIronBox &&
+                   r.type != Utils::RewardType::OpenDiamondBox) {
+            Fault(file, field + ".value", "a reward of nothing");
+        }
+    }
+
+    void Stage(int id, const std::string& path, const CosmeticConfigDataList* cosmetics) {
+        auto s = Load<StageConfigData>(path);
+        if (!s) return;
+        std::string f = FileOf(path);
+        if (s->id != id) Fault(f, "id", fmt::format("{} in the file of stage {}", s->id, id));
+        if (s->products.empty()) Fault(f, "products", "a stage needs at least one product");
+        std::set<Utils::ProductType> seen;
+        for (size_t i = 0; i < s->products.size(); ++i) {
+            const auto& p = s->products[i];
+            std::string pf = fmt::format("products[{}]", i);
+            Enum(f, pf + ".product", p.product);
+            if (p.product == Utils::ProductType::None) Fault(f, pf + ".product", "None is not a product");
+            if (!seen.insert(p.product).second) Fault(f, pf + ".product", "listed twice");
+            if (p.productName.empty()) Fault(f, pf + ".productName", "empty");
+            if (p.unlockCost < 0) Fault(f, pf + ".unlockCost", "negative");
+            if (p.startCost <= 0) Fault(f, pf + ".startCost", "a product must sell for something");
+            if (p.startUpgradeCost <= 0) Fault(f, pf + ".startUpgradeCost", "must be positive");
+            if (!(p.startProductionTime > 0)) Fault(f, pf + ".startProductionTime", "must be positive");
+            for (size_t k = 0; k < p.starUnlockSlot.size(); ++k) {
+                int32_t v = p.starUnlockSlot[k];
+                if (v < 1 || v > 6 || (k > 0 && v <= p.starUnlockSlot[k - 1]))
+                    Fault(f, fmt::format("{}.starUnlockSlot[{}]", pf, k), "star counts rise from 1 to 6");
+            }
+        }
+        if (!Utils::GameUtilities::IsProductLevelStar(s->maxProductLevel))
+            Fault(f, "maxProductLevel", fmt::format("{} is not a star level (10, 25, 50, 75, 100, 150)", s->maxProductLevel));
+        if (int64_t(s->completeLevel) != int64_t(s->maxProductLevel) * int64_t(s->products.size()))
+            Fault(f, "completeLevel", fmt::format("{} but {} products at level {} make {}", s->completeLevel, s->products.size(), s->maxProductLevel,
+                                                  int64_t(s->maxProductLevel) * int64_t(s->products.size())));
+        Rates(f, "orderCountRate", s->orderCountRate);
+        Rates(f, "orderTypeCountRate1", s->orderTypeCountRate1);
+        Rates(f, "orderTypeCountRate2", s->orderTypeCountRate2);
+        Rates(f, "orderTypeCountRate3", s->orderTypeCountRate3);
+        Rates(f, "orderTypeCountRate4", s->orderTypeCountRate4);
+        std::set<int32_t> ids;
+        for (size_t i = 0; i < s->upgrades.size(); ++i) {
+            const auto& u = s->upgrades[i];
+            std::string uf = fmt::format("upgrades[{}]", i);
+            if (!ids.insert(u.id).second) Fault(f, uf + ".id", fmt::format("id {} used twice", u.id));
+            Enum(f, uf + ".upgradeType", u.upgradeType);
+            Enum(f, uf + ".productTarget", u.productTarget);
+            if (u.upgradeCost < 0) Fault(f, uf + ".upgradeCost", "negative");
+            bool needsTarget = u.upgradeType == Utils::ShopUpgradeType::ReduceProductTime || u.upgradeType == Utils::ShopUpgradeType::IncreaseProductCost;
+            if (needsTarget && !seen.count(u.productTarget))
+                Fault(f, uf + ".productTarget", "the upgrade needs one of the stage's products");
+        }
+        Reward(f, "expandReward", s->expandReward, cosmetics);
+    }
+
+    void Run() {
+        auto merch = Load<MerchandiseConfigDataList>(LocalDataManager::kMerchandisePath);
+        auto cosmetics = Load<CosmeticConfigDataList>(LocalDataManager::kCosmeticPath);
+        auto store = Load<StoreConfigDataList>(LocalDataManager::kStorePath);
+        auto map = Load<WorldMapConfigDataList>(LocalDataManager::kWorldMapPath);
+        auto tutorial = Load<TutorialConfigDataList>(LocalDataManager::kTutorialPath);
+
+        if (merch) {
+            std::string f = FileOf(LocalDataManager::kMerchandisePath);
+            for (size_t i = 0; i < merch->dataList.size(); ++i) {
+                Enum(f, fmt::format("dataList[{}].type", i), merch->dataList[i].type);
+                Enum(f, fmt::format("dataList[{}].costType", i), merch->dataList[i].costType);
+                if (merch->dataList[i].description.find("{0}") == std::string::npos)
+                    Fault(f, fmt::format("dataList[{}].description", i), "has no {0} for the value");
+            }
+        }
+        if (cosmetics) {
+            std::string f = FileOf(LocalDataManager::kCosmeticPath);
+            std::set<int32_t> ids;
+            for (size_t i = 0; i < cosmetics->dataList.size(); ++i) {
+                const auto& c = cosmetics->dataList[i];
+                std::string cf = fmt::format("dataList[{}]", i);
+                if (!ids.insert(c.id).second) Fault(f, cf + ".id", fmt::format("id {} used twice", c.id));
+                Enum(f, cf + ".type", c.type);
+                const std::pair<const char*, const CosmeticAbilityConfigData*> abilities[] = {
+                    {"rare_ability", &c.rare_ability}, {"epic_ability", &c.epic_ability},
+                    {"legendary_ability", &c.legendary_ability}, {"mystic_ability", &c.mystic_ability}};
+                Utils::CosmeticRarity expected = Utils::CosmeticRarity::Rare;
+                for (const auto& [name, a] : abilities) {
+                    std::string af = cf + "." + name;
+                    Enum(f, af + ".ability", a->ability);
+                    if (a->rarity != expected) Fault(f, af + ".rarity", fmt::format("expected {}", Utils::EnumName(expected)));
+                    if (a->description.find("{0}") == std::string::npos) Fault(f, af + ".description", "has no {0} for the value");
+                    expected = Utils::CosmeticRarity(int32_t(expected) + 1);
+                }
+            }
+            for (auto r : Utils::EnumMembers<Utils::CosmeticRarity>()) {
+                auto it = std::find_if(cosmetics->incomes.begin(), cosmetics->incomes.end(), [&](const auto& inc) { return inc.rarity == r.value; });
+                if (it == cosmetics->incomes.end()) Fault(f, "incomes", fmt::format("no income table for {}", r.name));
+                else if (it->qualities.empty()) Fault(f, fmt::format("incomes[{}].qualities", it - cosmetics->incomes.begin()), "empty");
+            }
+        }
+        if (store) {
+            std::string f = FileOf(LocalDataManager::kStorePath);
+            for (const char* id : {"travel_suitcase", "vintage_suitcase", "luxury_suitcase"})
+                if (std::none_of(store->suitcase.begin(), store->suitcase.end(), [&](const auto& s) { return s.product_id == id; }))
+                    Fault(f, "suitcase", fmt::format("no chest \"{}\"", id));
+            auto entries = [&](const char* list, const std::vector<StoreConfigData>& items) {
+                for (size_t i = 0; i < items.size(); ++i) {
+                    std::string ef = fmt::format("{}[{}]", list, i);
+                    Enum(f, ef + ".type", items[i].type);
+                    Enum(f, ef + ".cost_type", items[i].cost_type);
+                    int64_t v = 0;
+                    const auto& t = items[i].cost_value;
+                    auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+                    if (r.ec != std::errc() || r.ptr != t.data() + t.size() || v < 0)
+                        Fault(f, ef + ".cost_value", fmt::format("\"{}\" is not a whole non-negative number", t));
+                    for (size_t k = 0; k < items[i].rewards.size(); ++k)
+                        Reward(f, fmt::format("{}.rewards[{}]", ef, k), items[i].rewards[k], cosmetics.get());
+                }
+            };
+            entries("suitcase", store->suitcase);
+            entries("booster", store->booster);
+            if (store->rates.size() < 3) Fault(f, "rates", "one row per chest (three) is needed");
+            for (size_t i = 0; i < store->rates.size(); ++i) {
+                const auto& r = store->rates[i];
+                if (!(0 <= r.common && r.common <= r.uncommon && r.uncommon <= r.rare && r.rare <= r.epic && r.epic <= 100))
+                    Fault(f, fmt::format("rates[{}]", i), "thresholds must rise from 0 to at most 100");
+            }
+        }
+        std::set<int> stageIds;
+        for (const auto& ext : {".json", ".bytes"})
+            for (const auto& p : res_.List("Configs/Stages", ext)) {
+                std::string_view name = std::string_view(p).substr(p.rfind('/') + 1);
+                int id = 0;
+                auto r = std::from_chars(name.data(), name.data() + name.size(), id);
+                if (r.ec != std::errc() || r.ptr != name.data() + name.size()) {
+                    Fault(p, "file name", "stage files are named by their stage id");
+                    continue;
+                }
+                if (stageIds.insert(id).second) Stage(id, p, cosmetics.get());
+            }
+        if (map) {
+            std::string f = FileOf(LocalDataManager::kWorldMapPath);
+            for (size_t i = 0; i < map->dataList.size(); ++i)
+                for (size_t k = 0; k < map->dataList[i].stages.size(); ++k)
+                    if (!stageIds.count(map->dataList[i].stages[k].id))
+                        Fault(f, fmt::format("dataList[{}].stages[{}].id", i, k), fmt::format("no configuration for stage {}", map->dataList[i].stages[k].id));
+        }
+        if (tutorial) {
+            std::string f = FileOf(LocalDataManager::kTutorialPath);
+            std::set<int32_t> ids;
+            for (const auto& t : tutorial->dataList) ids.insert(t.id);
+            for (size_t i = 0; i < tutorial->dataList.size(); ++i) {
+                Enum(f, fmt::format("dataList[{}].type", i), tutorial->dataList[i].type);
+                if (!stageIds.count(tutorial->dataList[i].stageId))
+                    Fault(f, fmt::format("dataList[{}].stageId", i), fmt::format("no stage {}", tutorial->dataList[i].stageId));
+            }
+        }
+        Sprites();
+    }
+
+    void Sprites() {
+        const char* path = "Data/SpriteDataAssets";
+        if (!res_.Exists(path, {".json"})) return;
+        try {
+            auto table = Data::SpriteDataAssets::Load(res_, path);
+            for (const auto& [field, sprite] : table->AllSprites())
+                if (!res_.Exists(sprite, {".svg"})) Fault(FileOf(path), field, fmt::format("no sprite \"{}\"", sprite));
+        } catch (const std::exception& e) {
+            faults.push_back(e.what());
+        }
+    }
+
+private:
+    Engine::Resources& res_;
+};
+
+}  // namespace
+
+std::vector<std::string> CheckContent(const std::string& contentDir) {
+    Engine::Resources res(contentDir);
+    Checker checker(res);
+    checker.Run();
+    // Stage templates: each must build without a template error.
+    for (const auto& p : res.List("Stages", ".json")) {
+        try {
+            Engine::WorldOptions o;
+            o.contentDir = contentDir;
+            o.echoLog = false;
+            Engine::World scratch(std::move(o));
+            Engine::Template::Instantiate(scratch, p);
+        } catch (const std::exception& e) {
+            checker.faults.push_back(fmt::format("{}: {}", p, e.what()));
+        }
+    }
+    return checker.faults;
+}
+
+}  // namespace Quill::Whiskerdom::Config
