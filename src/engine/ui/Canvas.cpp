@@ -6,6 +6,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/FieldVisitor.h"
 #include "engine/GameObject.h"
+#include "engine/Renderer.h"
 #include "engine/World.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutGroup.h"
@@ -45,6 +46,7 @@ void Canvas::Awake() {
     // Made here, not on first use: first use may come while the world ticks its systems.
     EventSystem::Of(world());
     TextMetrics::Of(world());
+    RenderSettings::Of(world());
 }
 
 void Canvas::Refresh() {
@@ -71,10 +73,15 @@ std::vector<Canvas*> Canvas::RefreshAll(World& world) {
         if (p && p->GetComponentInParent<Canvas>()) continue;  // drawn with its parent canvas
         roots.push_back(c);
     }
-    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) {
-        if (a->IsOverlay() != b->IsOverlay()) return !a->IsOverlay();
-        return a->sortingOrder < b->sortingOrder;
+    RenderSettings& layers = RenderSettings::Of(world);
+    std::vector<std::pair<int, Canvas*>> keyed;
+    for (Canvas* c : roots) keyed.push_back({c->IsOverlay() ? 0 : layers.LayerIndex(c->sortingLayer), c});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        if (a.second->IsOverlay() != b.second->IsOverlay()) return !a.second->IsOverlay();
+        if (a.first != b.first) return a.first < b.first;
+        return a.second->sortingOrder < b.second->sortingOrder;
     });
+    for (size_t i = 0; i < keyed.size(); ++i) roots[i] = keyed[i].second;
     for (Canvas* c : roots) c->Refresh();
     return roots;
 }

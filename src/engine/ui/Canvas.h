@@ -37,8 +37,9 @@ public:
     void Refresh();
 
     // Every active canvas of the world, refreshed, in draw order: world-space
-    // canvases first (by sortingOrder), then overlays by sortingOrder; ties
-    // keep hierarchy order. Nested canvases are part of their parent canvas.
+    // canvases first (by sorting layer, then sortingOrder), then overlays by
+    // sortingOrder; ties keep hierarchy order. Nested canvases are part of
+    // their parent canvas.
     static std::vector<Canvas*> RefreshAll(World& world);
 
     void Awake() override;

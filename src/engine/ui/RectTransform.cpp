@@ -10,7 +10,14 @@ WK_REGISTER_COMPONENT(RectTransform)
 
 RectTransform* RectTransform::ParentRect() const {
     GameObject* p = gameObject().Parent();
-    return p ? p->GetComponent<RectTransform>() : nullptr;
+    if (!p) return nullptr;
+    // Asked for on every size and position read; the lookup is a type search.
+    if (cachedParentObject_ == p)
+        if (RectTransform* r = cachedParentRect_.Get()) return r;
+    RectTransform* r = p->GetComponent<RectTransform>();
+    cachedParentObject_ = p;
+    cachedParentRect_ = Weak<RectTransform>(r);
+    return r;
 }
 
 Vec2 RectTransform::Size() const {

@@ -64,6 +64,8 @@ private:
     Vec2 lastReference_{};
     const GameObject* lastParent_ = nullptr;
     bool tracked_ = false;
+    mutable const GameObject* cachedParentObject_ = nullptr;
+    mutable Weak<RectTransform> cachedParentRect_;
 };
 
 }  // namespace Engine

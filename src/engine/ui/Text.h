@@ -88,6 +88,7 @@ public:
     void SetText(std::string t) { text = std::move(t); }
     const std::string& GetText() const { return text; }
 
+    // Runs as drawn: tag colours replace the text's colour, its alpha applies to all.
     std::vector<TextRun> Runs() const;
     // Lines and runs as drawn, measured with the world's text metrics. Wraps
     // at spaces (a word wider than the line is broken between characters) and

@@ -1,6 +1,7 @@
 #include "engine/ui/UIDraw.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -19,18 +20,26 @@ Rect Intersect(Rect a, Rect b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-template <class T>
-T* LiveComponent(const GameObject& g) {
-    for (T* c : g.GetComponents<T>())
-        if (c->IsActiveAndEnabled()) return c;
-    return nullptr;
-}
-
 void Walk(GameObject& g, const UIClip& clip, const std::function<void(Graphic&, const UIClip&)>& visit) {
     if (!g.ActiveInHierarchy()) return;
-    Graphic* graphic = LiveComponent<Graphic>(g);
-    Mask* mask = LiveComponent<Mask>(g);
-    RectMask* rectMask = LiveComponent<RectMask>(g);
+    // One pass over the components; this runs for every UI object several times a frame.
+    Graphic* graphic = nullptr;
+    Mask* mask = nullptr;
+    RectMask* rectMask = nullptr;
+    for (auto& up : g.Components()) {
+        Component* c = up.get();
+        if (!c->IsActiveAndEnabled()) continue;
+        const std::type_info& t = typeid(*c);
+        if (t == typeid(Image) || t == typeid(Text)) {
+            if (!graphic) graphic = static_cast<Graphic*>(c);
+        } else if (t == typeid(Mask)) {
+            if (!mask) mask = static_cast<Mask*>(c);
+        } else if (t == typeid(RectMask)) {
+            if (!rectMask) rectMask = static_cast<RectMask*>(c);
+        } else if (t != typeid(RectTransform) && !graphic) {
+            graphic = dynamic_cast<Graphic*>(c);
+        }
+    }
     if (graphic && !(mask && !mask->showMaskGraphic)) visit(*graphic, clip);
     const UIClip* inner = &clip;
     UIClip masked;
@@ -86,9 +95,10 @@ void Fan(const std::vector<UIVertex>& poly, std::vector<UIVertex>& out) {
 
 UIMatrix MatrixOf(RectTransform& rt) {
     UIMatrix m;
-    m.origin = rt.LocalToWorld({0, 0});
-    m.axisX = rt.LocalToWorld({1, 0}) - m.origin;
-    m.axisY = rt.LocalToWorld({0, 1}) - m.origin;
+    m.origin = rt.LocalToWorld({0, 0});  // brings the chain up to date once
+    const Transform& t = rt.transform();
+    m.axisX = t.TransformPoint({1, 0}).xy() - m.origin;
+    m.axisY = t.TransformPoint({0, 1}).xy() - m.origin;
     return m;
 }
 
@@ -123,8 +133,22 @@ std::vector<UIVertex> ClipTriangles(const std::vector<UIVertex>& tris, Rect r, b
         regions.push_back({{0, x0, false}, {0, x1, true}, {1, y1, false}});
     }
     std::vector<UIVertex> out;
-    for (size_t i = 0; i + 2 < tris.size(); i += 3)
-        for (auto& planes : regions) Fan(ClipPolygon({tris[i], tris[i + 1], tris[i + 2]}, planes), out);
+    out.reserve(tris.size());
+    for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+        const UIVertex* t = &tris[i];
+        float bx0 = std::min({t[0].position.x, t[1].position.x, t[2].position.x});
+        float bx1 = std::max({t[0].position.x, t[1].position.x, t[2].position.x});
+        float by0 = std::min({t[0].position.y, t[1].position.y, t[2].position.y});
+        float by1 = std::max({t[0].position.y, t[1].position.y, t[2].position.y});
+        bool inside = bx0 >= x0 && bx1 <= x1 && by0 >= y0 && by1 <= y1;
+        bool apart = bx1 <= x0 || bx0 >= x1 || by1 <= y0 || by0 >= y1;
+        // Most triangles lie wholly on one side: keep or drop them as they are.
+        if (inside || apart) {
+            if (inside != outside) out.insert(out.end(), t, t + 3);
+            continue;
+        }
+        for (auto& planes : regions) Fan(ClipPolygon({t[0], t[1], t[2]}, planes), out);
+    }
     return out;
 }
 

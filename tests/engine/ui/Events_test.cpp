@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UIKit.h"
+#include "engine/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Mask.h"
@@ -146,4 +147,29 @@ TEST(EventSystem, CutOutGraphicIsHitOnlyOutsideItsMask) {
     EventSystem& es = EventSystem::Of(w);
     EXPECT_FALSE(es.IsPointerOverUI({540, 960}));
     EXPECT_TRUE(es.IsPointerOverUI({540, 1500}));
+}
+
+// A product label: a world-space canvas (0.01 units per canvas unit) seen by
+// the main camera, clicked through screen-to-world conversion.
+TEST(EventSystem, WorldSpaceCanvasIsHitThroughTheMainCamera) {
+    World w(Quiet());
+    GameObject* cam = w.CreateObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<Camera>();  // 9.6 units half height: 100 px per unit at 1080×1920
+    cam->transform().SetLocalPosition({0, 2, -10});
+
+    GameObject* label = w.CreateObject("Label");
+    label->transform().SetLocalPosition({3, 4, 0});
+    label->transform().SetLocalScale({0.01f, 0.01f, 1});
+    label->AddComponent<RectTransform>()->sizeDelta = {120, 120};
+    label->AddComponent<Canvas>()->renderMode = CanvasRenderMode::WorldSpace;
+    Button* button = MakeButton(label, "Tap", {0, 0}, {120, 120});
+    Clicks c;
+    c.Watch(button);
+
+    // World (3, 4) is 3 units right of and 2 above the camera: pixel (840, 1160).
+    EXPECT_TRUE(EventSystem::Of(w).IsPointerOverUI({840 + 50, 1160 - 50}));
+    EXPECT_FALSE(EventSystem::Of(w).IsPointerOverUI({840 + 70, 1160}));
+    Tap(w, {840, 1160});
+    EXPECT_EQ(c.count, 1);
 }
