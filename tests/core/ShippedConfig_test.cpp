@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/ConfigCheck.h"
+#include "core/ConfigCodec.h"
+#include "support/RunCommand.h"
+
+using namespace Quill::Whiskerdom::Config;
+
+namespace {
+
+const std::string kContent = WHISKERDOM_SOURCE_CONTENT_DIR;
+
+const char* RootFor(const std::filesystem::path& p) {
+    std::string name = p.stem().string();
+    if (p.parent_path().filename() == "Stages") return "StageConfigData";
+    if (name == "merchandise_config") return "MerchandiseConfigDataList";
+    if (name == "cosmetic_config") return "CosmeticConfigDataList";
+    if (name == "store_config") return "StoreConfigDataList";
+    if (name == "worldmap_config") return "WorldMapConfigDataList";
+    if (name == "tutorial_config") return "TutorialConfigDataList";
+    return nullptr;
+}
+
+}  // namespace
+
+// Encode then decode every shipped file: the JSON comes back unchanged.
+TEST(ShippedConfig, EveryFileSurvivesTheBinaryRoundTrip) {
+    int files = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(kContent + "/Configs")) {
+        if (e.path().extension() != ".json") continue;
+        const char* root = RootFor(e.path());
+        ASSERT_NE(root, nullptr) << e.path();
+        std::ifstream in(e.path());
+        nlohmann::json authored = nlohmann::json::parse(in);
+        const ConfigClass* cls = FindConfigClass(root);
+        std::vector<uint8_t> bytes = cls->encode(authored, e.path().string());
+        EXPECT_EQ(nlohmann::json(DecodeConfig(bytes, "x")), authored) << e.path();
+        ++files;
+    }
+    EXPECT_GE(files, 12);
+}
+
+TEST(ShippedConfig, CheckFindsNoFault) {
+    auto faults = CheckContent(kContent);
+    for (const auto& f : faults) ADD_FAILURE() << f;
+}
+
+TEST(ShippedConfig, CheckNamesFileAndField) {
+    auto dir = TestSupport::FreshTempDir("config_check");
+    std::filesystem::copy(kContent + "/Configs", dir / "Configs", std::filesystem::copy_options::recursive);
+    std::ifstream in(dir / "Configs/Stages/2.json");
+    nlohmann::json s = nlohmann::json::parse(in);
+    in.close();
+    s["completeLevel"] = 7;
+    s["orderCountRate"] = {50, 40, 100};
+    s["upgrades"][2]["productTarget"] = 31;
+    std::ofstream(dir / "Configs/Stages/2.json") << s.dump();
+    auto faults = CheckContent(dir.string());
+    std::string all;
+    for (const auto& f : faults) all += f + "\n";
+    EXPECT_NE(all.find("Stages/2.json: completeLevel: 7 but 4 products at level 25 make 100"), std::string::npos) << all;
+    EXPECT_NE(all.find("Stages/2.json: orderCountRate[1]: cumulative percentages must not go down"), std::string::npos) << all;
+    EXPECT_NE(all.find("Stages/2.json: upgrades[2].productTarget: the upgrade needs one of the stage's products"), std::string::npos) << all;
+    EXPECT_EQ(faults.size(), 3u) << all;
+    std::filesystem::remove_all(dir);
+}

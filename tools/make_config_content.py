@@ -1,0 +1,187 @@
+#!/usr/bin/env python3
+"""Writes content/Configs/*.json from the balance model below.
+
+Run from the repository root after changing a number; the JSON is what the
+game loads and what `whiskerdom config check` validates.
+"""
+import json, os
+
+OUT = os.path.join(os.path.dirname(__file__), "..", "content", "Configs")
+
+P = {n: i for i, n in enumerate(
+    "None HPPotion MPPotion Scroll CurePotion Glove IronSword Shield Armor MedHPPotion Paper HighHpPotion "
+    "HighMpPotion Blade Book Rune StaminaPotion Axe Cape Helmet HolyWater Ring LuHpPotion LuMpPotion ExpBlade "
+    "ExpShield RareScroll ExpBook RareRune WitchHat Wand Necklace".split())}
+NAMES = {"HPPotion": "HP Potion", "MPPotion": "MP Potion", "CurePotion": "Cure Potion", "IronSword": "Iron Sword",
+         "MedHPPotion": "Medium HP Potion", "HighHpPotion": "High HP Potion", "HighMpPotion": "High MP Potion",
+         "StaminaPotion": "Stamina Potion", "HolyWater": "Holy Water", "LuHpPotion": "Lucky HP Potion",
+         "LuMpPotion": "Lucky MP Potion", "ExpBlade": "Expert Blade", "ExpShield": "Expert Shield",
+         "RareScroll": "Rare Scroll", "ExpBook": "Expert Book", "RareRune": "Rare Rune", "WitchHat": "Witch Hat"}
+U = dict(AddCustomer=0, AddEmployee=1, AddChef=2, AddCasher=3, ReduceProductTime=4, IncreaseProductCost=5,
+         IncreaseEmployeeSpeed=6, IncreaseChefSpeed=7, IncreaseCasherSpeed=8, IncreaseAllProductCost=9)
+
+# (id, name, max level, products, gold scale, production time scale)
+STAGES = [
+    (1, "Village Corner", 25, ["HPPotion", "MPPotion", "Scroll"], 1, 1.0),
+    (2, "Market Street", 25, ["CurePotion", "Glove", "IronSword", "Shield"], 30, 1.1),
+    (3, "Harbour Stall", 50, ["MedHPPotion", "Paper", "Armor", "Blade", "Book"], 900, 1.2),
+    (4, "Castle Gate", 50, ["HighHpPotion", "HighMpPotion", "Rune", "StaminaPotion", "Axe", "Cape"], 3e4, 1.3),
+    (5, "Guild Hall", 50, ["Helmet", "HolyWater", "Ring", "ExpBlade", "ExpShield", "RareScroll"], 1e6, 1.4),
+    (6, "Cargo Docks", 75, ["LuMpPotion", "ExpBook", "RareRune", "WitchHat", "Wand", "Necklace", "HPPotion"], 4e7, 1.5),
+    (7, "Wizard Tower", 75, ["LuHpPotion", "RareScroll", "Wand", "WitchHat", "Necklace", "RareRune", "ExpBook", "Ring"], 2e9, 1.6),
+]
+
+
+def rnd(x):
+    """Two significant figures keep prices readable."""
+    if x < 10:
+        return round(x, 1) if x != int(x) else int(x)
+    digits = len(str(int(x))) - 2
+    return int(round(x / 10 ** digits) * 10 ** digits)
+
+
+def stage(sid, name, maxlvl, products, scale, tscale):
+    prods = []
+    for i, p in enumerate(products):
+        # Each product sells for about 3.5x the one before and costs ~25 sales of it to unlock.
+        start_cost = rnd(scale * (1.0 if sid == 1 else 2.0) * 3.5 ** i)
+        unlock = 2 if (sid == 1 and i == 0) else (0 if i == 0 else rnd(start_cost * 25))
+        if sid > 1 and i == 0:
+            unlock = rnd(start_cost * 5)
+        prods.append({
+            "product": P[p], "productName": NAMES.get(p, p), "unlockCost": unlock, "startCost": start_cost,
+            "startProductionTime": round((1.0 + 0.5 * i) * tscale, 2), "startUpgradeCost": rnd(start_cost * 3),
+            "starUnlockSlot": [1, 2, 3][: 1 + (maxlvl >= 50) + (maxlvl >= 75)],
+        })
+    staff = ["AddEmployee", "IncreaseEmployeeSpeed"] if sid < 5 else ["AddChef", "AddCasher", "IncreaseChefSpeed", "IncreaseCasherSpeed"]
+    plan = [("AddCustomer", None), (staff[0], None), ("ReduceProductTime", 0), ("AddCustomer", None),
+            ("IncreaseProductCost", 1 % len(products)), (staff[1], None)]
+    if sid >= 5:
+        plan += [("AddCasher", None), ("IncreaseCasherSpeed", None), ("AddChef", None)]
+    plan += [("ReduceProductTime", 1), ("AddCustomer", None), (staff[0], None), ("IncreaseProductCost", 2),
+             ("AddCustomer", None), ("IncreaseAllProductCost", None)]
+    titles = {"AddCustomer": ("More Customers", "One more customer can shop at once"),
+              "AddEmployee": ("Hire a Helper", "One more cat helps in the shop"),
+              "AddChef": ("Hire a Crafter", "One more cat crafts goods"),
+              "AddCasher": ("Hire a Cashier", "One more cat serves at the counter"),
+              "ReduceProductTime": ("Quick Hands", "Makes {} 20% faster"),
+              "IncreaseProductCost": ("Fine Quality", "{} sells for twice as much"),
+              "IncreaseEmployeeSpeed": ("Comfy Shoes", "Helpers walk 20% faster"),
+              "IncreaseChefSpeed": ("Comfy Shoes", "Crafters walk 20% faster"),
+              "IncreaseCasherSpeed": ("Light Steps", "Cashiers walk 20% faster"),
+              "IncreaseAllProductCost": ("Famous Shop", "Every product sells for twice as much")}
+    values = {"ReduceProductTime": 0.8, "IncreaseProductCost": 2, "IncreaseEmployeeSpeed": 1.2, "IncreaseChefSpeed": 1.2,
+              "IncreaseCasherSpeed": 1.2, "IncreaseAllProductCost": 2}
+    ups = []
+    for k, (t, target) in enumerate(plan):
+        target_type = P[products[target]] if target is not None else 0
+        title, desc = titles[t]
+        if target is not None:
+            desc = desc.format(NAMES.get(products[target], products[target]))
+        cost = 5 if (sid == 1 and k == 0) else rnd(scale * 5 * 2.2 ** k)
+        ups.append({"id": sid * 100 + k + 1, "name": title, "description": desc, "upgradeType": U[t],
+                    "productTarget": target_type, "upgradeValue": values.get(t, 1), "upgradeCost": cost})
+    return {
+        "id": sid, "name": name, "products": prods, "upgrades": ups, "maxProductLevel": maxlvl,
+        "completeLevel": maxlvl * len(products),
+        "orderCountRate": [70, 95, 100], "orderTypeCountRate1": [100], "orderTypeCountRate2": [65, 100],
+        "orderTypeCountRate3": [55, 90, 100], "orderTypeCountRate4": [45, 80, 95, 100],
+        "expandReward": {"type": 5, "value": 20 + 10 * sid, "data": ""},
+    }
+
+
+def merchandise():
+    rows = [  # type, description, base, per level, cost type, first price
+        (0, "Tip chance +{0}%", 5, 1, 1, 0),
+        (1, "Diamond rewards +{0}%", 5, 1, 1, 40),
+        (2, "Gold buffs x{0}", 1.1, 0.05, 1, 60),
+        (3, "Offline gold x{0}", 1.1, 0.05, 1, 30),
+        (4, "Tips x{0}", 1.2, 0.1, 1, 20),
+        (5, "Offline time x{0}", 1.1, 0.05, 1, 50),
+        (6, "Buff time x{0}", 1.1, 0.05, 1, 60),
+        # Same scale as the walking speed itself (0.6 without it): 10 % faster, then +5 % a level.
+        (7, "Customer speed {0}", 0.66, 0.03, 1, 30),
+        (8, "Gold rewards x{0}", 1.1, 0.05, 1, 60),
+    ]
+    return {"dataList": [{"id": i + 1, "type": t, "description": d, "baseValue": b, "upgradeValue": u, "costType": c, "costValue": v}
+                         for i, (t, d, b, u, c, v) in enumerate(rows)]}
+
+
+def cosmetics():
+    models = {
+        0: ["Straw Hat", "Wizard Cap", "Chef Toque", "Flower Crown", "Knight Helm"],
+        1: ["Apron", "Merchant Vest", "Cosy Sweater", "Royal Cape", "Rain Coat"],
+        2: ["Wooden Spoon", "Golden Scale", "Feather Quill", "Magic Ladle", "Lucky Abacus"],
+    }
+    # Abilities by slot, gained at Rare, Epic, Legendary, Mystic.
+    abilities = {
+        0: [(4, "Your cat walks {0}% faster"), (0, "Your cat crafts {0}% faster"), (12, "{0}% chance to finish instantly"), (3, "Revenue +{0}%")],
+        1: [(2, "Helpers walk {0}% faster"), (8, "Helpers craft {0}% faster"), (14, "Cashiers walk {0}% faster"), (5, "Shop upgrades {0}% cheaper")],
+        2: [(7, "Crafters walk {0}% faster"), (10, "Crafters craft {0}% faster"), (1, "Cashiers work {0}% faster"), (6, "Product level-ups {0}% cheaper")],
+    }
+    strength = [0.05, 0.08, 0.12, 0.2]
+    data, cid = [], 1
+    for slot, names in models.items():
+        for n, name in enumerate(names):
+            abil = []
+            for r, (kind, text) in enumerate(abilities[slot]):
+                a = abilities[slot][(r + n) % 4] if n % 2 else (kind, text)
+                abil.append({"ability": a[0], "rarity": 2 + r, "description": a[1], "value": strength[r]})
+            data.append({"id": cid, "type": slot, "name": name, "rare_ability": abil[0], "epic_ability": abil[1],
+                         "legendary_ability": abil[2], "mystic_ability": abil[3]})
+            cid += 1
+    rows = [1, 1, 1, 3, 4, 1]
+    incomes = []
+    for rarity, count in enumerate(rows):
+        quals = []
+        for q in range(count):
+            base = round(0.02 * (rarity + 1) + 0.01 * q, 3)
+            quals.append({"max_level": 10 + 5 * q + 5 * rarity, "base_value": base, "levelup_value": round(base / 10, 4),
+                          "levelup_cost": 5 * (rarity + 1) * (q + 1), "levelup_costtype": 1})
+        incomes.append({"rarity": rarity, "qualities": quals})
+    return {"dataList": data, "incomes": incomes}
+
+
+def store():
+    chest = lambda pid, name, cost_type, cost, reward: {
+        "product_id": pid, "name": name, "type": 1, "cost_type": cost_type, "cost_value": str(cost),
+        "rewards": [{"type": reward, "value": 1, "data": ""}]}
+    return {
+        "suitcase": [chest("travel_suitcase", "Travel Suitcase", 4, 0, 0),
+                     chest("vintage_suitcase", "Vintage Suitcase", 1, 60, 1),
+                     chest("luxury_suitcase", "Luxury Suitcase", 1, 200, 2)],
+        "booster": [
+            {"product_id": "revenue_x2_30m", "name": "Double Revenue 30 min", "type": 0, "cost_type": 1, "cost_value": "20",
+             "rewards": [{"type": 9, "value": 1800, "data": ""}]},
+            {"product_id": "revenue_x2_4h", "name": "Double Revenue 4 h", "type": 0, "cost_type": 1, "cost_value": "120",
+             "rewards": [{"type": 9, "value": 14400, "data": ""}]},
+            {"product_id": "revenue_x5_30m", "name": "Five Times Revenue 30 min", "type": 0, "cost_type": 1, "cost_value": "60",
+             "rewards": [{"type": 10, "value": 1800, "data": ""}]},
+            {"product_id": "revenue_x5_2h", "name": "Five Times Revenue 2 h", "type": 0, "cost_type": 1, "cost_value": "200",
+             "rewards": [{"type": 10, "value": 7200, "data": ""}]},
+        ],
+        "rates": [{"common": 70, "uncommon": 95, "rare": 100, "epic": 100},
+                  {"common": 40, "uncommon": 75, "rare": 95, "epic": 100},
+                  {"common": 10, "uncommon": 45, "rare": 85, "epic": 100}],
+    }
+
+
+def worldmap():
+    pos = [(-2.6, -6.5), (1.8, -4.4), (-1.6, -1.9), (2.4, 0.6), (-2.2, 3.0), (1.6, 5.2), (-0.4, 7.4)]
+    return {"dataList": [{"mapId": 1, "stages": [{"id": i + 1, "positionX": x, "positionY": y} for i, (x, y) in enumerate(pos)]}]}
+
+
+def write(name, obj):
+    path = os.path.join(OUT, name + ".json")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(obj, f, indent=2)
+        f.write("\n")
+
+
+for s in STAGES:
+    write("Stages/%d" % s[0], stage(*s))
+write("merchandise_config", merchandise())
+write("cosmetic_config", cosmetics())
+write("store_config", store())
+write("worldmap_config", worldmap())
