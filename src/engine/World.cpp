@@ -302,7 +302,8 @@ void World::Frame(float unscaledDelta) {
         if (Component* c = updateList_[i]) c->Update();
 
     routines_->RunAfterUpdate(t.frameCount_, t.time_, t.unscaledTime_);
-    for (auto& s : systems_) s->Tick(*this);
+    // By index: a system's tick (a click handler starting the first tween) may add a system.
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Tick(*this);
 
     for (size_t i = 0, n = updateList_.size(); i < n; ++i)
         if (Component* c = updateList_[i]) c->LateUpdate();

@@ -173,3 +173,24 @@ TEST(EventSystem, WorldSpaceCanvasIsHitThroughTheMainCamera) {
     Tap(w, {840, 1160});
     EXPECT_EQ(c.count, 1);
 }
+
+namespace {
+struct LateSystem final : System {
+    int ticks = 0;
+    void Tick(World&) override { ++ticks; }
+};
+}  // namespace
+
+// A click handler is the first to need a service that lives as a system.
+TEST(EventSystem, ClickHandlerMayAddAWorldSystem) {
+    World w(Quiet());
+    Canvas* canvas = MakeCanvas(w);
+    Button* button = MakeButton(&canvas->gameObject(), "Open", {0, 0}, {300, 300});
+    button->onClick.AddListener([&w] {
+        for (int i = 0; i < 8; ++i) w.AddSystem(std::make_unique<LateSystem>());
+    });
+    Tap(w, {540, 960});
+    w.Frame(1.0f / 70);
+    ASSERT_NE(w.GetSystem<LateSystem>(), nullptr);
+    EXPECT_GE(w.GetSystem<LateSystem>()->ticks, 1);
+}
