@@ -138,7 +138,24 @@ void Painter::DrawQuad(SDL_Texture* tex, const Affine& m, Rect local, Rect uv, C
         SDL_RenderCopyExF(r_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;
     }
-    // Rotated or skewed (skeleton attachments): two textured triangles.
+    Vec2 ax{m.a, m.b}, ay{m.c, m.d};
+    float lx = ax.Length(), ly = ay.Length();
+    if (lx > 1e-6f && ly > 1e-6f && std::abs(ax.x * ay.x + ax.y * ay.y) < 1e-3f * lx * ly) {
+        // Rotated without skew: a rotated copy, filtered like the rest.
+        Vec2 centre = m.Apply({local.x + local.w / 2, local.y + local.h / 2});
+        float w = lx * local.w, h = ly * local.h;
+        SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+        SDL_Rect src{static_cast<int>(std::lround(uv.x * tw)), static_cast<int>(std::lround(uv.y * th)),
+                     std::max(1, static_cast<int>(std::lround(uv.w * tw))), std::max(1, static_cast<int>(std::lround(uv.h * th)))};
+        double angle = std::atan2(ax.y, ax.x) * Rad2Deg;
+        // Screen space has y down, so an unmirrored map has a negative determinant.
+        SDL_RendererFlip flip = m.Determinant() > 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex, c.a);
+        SDL_RenderCopyExF(r_, tex, &src, &dst, angle, nullptr, flip);
+        return;
+    }
+    // Skewed (a rotated bone under a stretched parent): two textured triangles.
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
     Vec2 corners[4] = {{local.x, local.y}, {local.x + local.w, local.y}, {local.x + local.w, local.y + local.h}, {local.x, local.y + local.h}};
