@@ -48,15 +48,30 @@ int SdlAudio::Channel(Voice v) const {
     return ch;
 }
 
-Engine::AudioOutput::Voice SdlAudio::Start(const Engine::AudioClip& clip, float volume, bool loop) {
-    if (!open_) return -1;
+Mix_Chunk* SdlAudio::Chunk(const Engine::AudioClip& clip) {
     auto it = chunks_.find(clip.file);
     if (it == chunks_.end()) {
         Mix_Chunk* c = Mix_LoadWAV(clip.file.c_str());
         if (!c) throw Engine::ContentError("Sound '" + clip.file + "': SDL_mixer cannot load it (" + Mix_GetError() + ")");
         it = chunks_.emplace(clip.file, c).first;
     }
-    int ch = Mix_PlayChannel(-1, it->second, loop ? -1 : 0);
+    return it->second;
+}
+
+SdlAudio::Decoded SdlAudio::Decode(const Engine::AudioClip& clip) {
+    Decoded out;
+    if (!open_) return out;
+    Mix_Chunk* c = Chunk(clip);
+    Uint16 format = 0;
+    if (!Mix_QuerySpec(&out.rate, &format, &out.channels) || format != AUDIO_S16SYS) return Decoded{};
+    const auto* data = reinterpret_cast<const int16_t*>(c->abuf);
+    out.samples.assign(data, data + c->alen / sizeof(int16_t));
+    return out;
+}
+
+Engine::AudioOutput::Voice SdlAudio::Start(const Engine::AudioClip& clip, float volume, bool loop) {
+    if (!open_) return -1;
+    int ch = Mix_PlayChannel(-1, Chunk(clip), loop ? -1 : 0);
     if (ch < 0) return -1;  // every channel busy: drop the sound
     if (paused_ || suspended_) Mix_Pause(ch);
     Mix_Volume(ch, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));

@@ -25,7 +25,17 @@ public:
     // Pauses the device itself (window minimised), independent of the game's pause.
     void SetSuspended(bool suspended);
 
+    // A clip as the mixer holds it: interleaved 16-bit samples at the
+    // device's rate and channel count. For checking the shipped sounds.
+    struct Decoded {
+        int rate = 0;
+        int channels = 0;
+        std::vector<int16_t> samples;
+    };
+    Decoded Decode(const Engine::AudioClip& clip);
+
 private:
+    Mix_Chunk* Chunk(const Engine::AudioClip& clip);
     int Channel(Voice v) const;
     void ApplyPause();
     bool open_ = false, paused_ = false, suspended_ = false;
