@@ -8,6 +8,7 @@
 
 #include "ads/AdsManager.h"
 #include "core/Constants.h"
+#include "core/GameUtilities.h"
 #include "core/DataFolder.h"
 #include "core/LocalDataManager.h"
 #include "core/RewardData.h"
@@ -105,31 +106,17 @@ void GameManager::AddRevenueBuff(Utils::RewardType type, std::int32_t seconds) {
     gameData.BuffRevenue.push_back({type, Now() + seconds});
 }
 
-bool GameManager::DrawCosmetic(const Config::CosmeticRarityRate* rates, Utils::CosmeticRarity rarity, Data::CosmeticData& out) {
-    using Utils::CosmeticRarity;
+void GameManager::NoCosmeticToDraw() {
+    world().GetLog().Error("Reward: no cosmetic configuration to draw a chest's cosmetic from");
+}
+
+const Config::CosmeticConfigData* GameManager::FindCosmeticConfig(int32_t cosmeticId) const {
     LocalDataManager* config = LocalDataManager::Instance();
-    const Config::CosmeticConfigDataList* cosmetics = config ? config->CosmeticConfig() : nullptr;
-    if (!cosmetics || cosmetics->dataList.empty()) {
-        world().GetLog().Error("Reward: no cosmetic configuration to draw a chest's cosmetic from");
-        return false;
-    }
-    Engine::Rng& rng = world().GetRandom().Sim();
-    if (rates) {
-        // Cumulative percentages; a draw above the last threshold falls back to Common.
-        const int r = rng.Range(0, 100);
-        rarity = r < rates->common     ? CosmeticRarity::Common
-                 : r < rates->uncommon ? CosmeticRarity::Uncommon
-                 : r < rates->rare     ? CosmeticRarity::Rare
-                 : r < rates->epic     ? CosmeticRarity::Epic
-                                       : CosmeticRarity::Common;
-    }
-    const auto& entry = cosmetics->dataList[static_cast<size_t>(rng.Range(0, static_cast<int>(cosmetics->dataList.size())))];
-    out = Data::CosmeticData{};
-    out.CosmeticId = entry.id;
-    out.Rarity = rarity;
-    out.QualityLevel = 0;
-    out.Level = 1;
-    return true;
+    const Config::CosmeticConfigDataList* list = config ? config->CosmeticConfig() : nullptr;
+    if (!list) return nullptr;
+    for (const auto& entry : list->dataList)
+        if (entry.id == cosmeticId) return &entry;
+    return nullptr;
 }
 
 void GameManager::AddPlayerReward(const std::vector<Config::RewardData>& rewards, int multi) {
@@ -142,12 +129,12 @@ void GameManager::AddPlayerReward(const std::vector<Config::RewardData>& rewards
         return nullptr;
     };
     for (const Config::RewardData& reward : rewards) {
-        Data::CosmeticData won;
         switch (reward.type) {
             case RewardType::OpenWoodenBox:
             case RewardType::OpenIronBox: {
                 const auto* r = rate(reward.type == RewardType::OpenWoodenBox ? 0 : 1);
-                if (r && DrawCosmetic(r, Utils::CosmeticRarity::Common, won)) AddPlayerCosmetic(won);
+                if (auto won = r ? Utils::GameUtilities::RandomCosmeticByRate(*r) : std::nullopt) AddPlayerCosmetic(*won);
+                else if (r) NoCosmeticToDraw();
                 // The cosmetic-reward popup (source 1 or 2) opens here once it exists.
                 break;
             }
@@ -155,9 +142,11 @@ void GameManager::AddPlayerReward(const std::vector<Config::RewardData>& rewards
                 const auto* r = rate(2);
                 if (!r) break;
                 const bool epic = gameData.DiamondCosmeticBoxOpen + 1 >= Utils::Constants::DIAMOND_COSMETIC_OPEN_EPIC;
-                if (!DrawCosmetic(epic ? nullptr : r, Utils::CosmeticRarity::Epic, won)) break;
+                auto won = epic ? Utils::GameUtilities::RandomCosmeticByRarity(Utils::CosmeticRarity::Epic)
+                                : Utils::GameUtilities::RandomCosmeticByRate(*r);
+                if (!won) { NoCosmeticToDraw(); break; }
                 gameData.DiamondCosmeticBoxOpen = epic ? 0 : gameData.DiamondCosmeticBoxOpen + 1;
-                AddPlayerCosmetic(won);
+                AddPlayerCosmetic(*won);
                 break;
             }
             case RewardType::Diamond:
@@ -177,8 +166,10 @@ void GameManager::AddPlayerReward(const std::vector<Config::RewardData>& rewards
 void GameManager::AddPlayerCosmetic(Data::CosmeticData cosmeticData) {
     cosmeticData.Id = gameData.CosmeticIndex++;
     gameData.CosmeticData.Cosmetics.push_back(cosmeticData);
-    // The best-item search and the notification mark follow here once the
-    // cosmetic helpers exist.
+    if (const Config::CosmeticConfigData* config = FindCosmeticConfig(cosmeticData.CosmeticId)) {
+        Data::CosmeticData* reference = &gameData.CosmeticData.Cosmetics.back();
+        Utils::GameUtilities::GetBestCosmetic(reference, config->type);
+    }
     SaveGameData();
 }
 

@@ -14,6 +14,7 @@ namespace Quill::Whiskerdom::Config {
 struct RewardData;
 struct StoreConfigData;
 struct CosmeticRarityRate;
+struct CosmeticConfigData;
 }  // namespace Quill::Whiskerdom::Config
 
 namespace Quill::Whiskerdom::Controller {
@@ -73,7 +74,8 @@ private:
     void OpenWoodenChest(const Config::StoreConfigData& data);
     // Charges the entry's configured price, then runs grant; false when refused.
     bool ChargeAndGrant(const Config::StoreConfigData& data, const std::function<void()>& grant);
-    bool DrawCosmetic(const Config::CosmeticRarityRate* rates, Utils::CosmeticRarity rarity, Data::CosmeticData& out);
+    void NoCosmeticToDraw();
+    const Config::CosmeticConfigData* FindCosmeticConfig(int32_t cosmeticId) const;
     void AddRevenueBuff(Utils::RewardType type, std::int32_t seconds);
     void StopStartup(std::string message);
     std::int64_t Now() const;

@@ -194,3 +194,11 @@ TEST_F(RewardsTest, AdvertPricedEntryIsGrantedOnlyWhenTheRewardIsEarned) {
     Seconds(2.2f);
     EXPECT_EQ(data->BuffRevenue.size(), 1u);
 }
+
+TEST_F(RewardsTest, WonCosmeticRunsTheBestItemSearchAgainstItself) {
+    gm->AddPlayerReward({Reward(RewardType::Cosmetic, 0, "12|epic|1")}, 1);
+    EXPECT_EQ(data->CosmeticData.BestHat, 0) << "nothing owned beats the new item";
+    gm->AddPlayerReward({Reward(RewardType::Cosmetic, 0, "11|common|0")}, 1);
+    EXPECT_EQ(data->CosmeticData.BestHat, 1) << "the epic item owned beats the new common one";
+    EXPECT_EQ(Saved().CosmeticData.BestHat, 1);
+}
