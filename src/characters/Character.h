@@ -8,6 +8,7 @@
 #include "engine/Component.h"
 #include "engine/FieldVisitor.h"
 #include "engine/Math.h"
+#include "navigation/PathWalker.h"
 
 namespace Engine {
 class Renderer;
@@ -23,7 +24,7 @@ class StageController;
 
 // Every cat that walks in a stage: animation, facing, state, drawing order
 // and the product it may carry. Movement itself belongs to the path follower.
-class Character : public Engine::Component {
+class Character : public Engine::Component, public PathWalker {
     WK_COMPONENT(Character)
 public:
     Utils::CharacterType CharacterType = Utils::CharacterType::Customer;
@@ -37,6 +38,7 @@ public:
     int32_t _OriginProductLayer = 0;
     int32_t _Layer = 0;
     MovementOnPath* _GuidingSystem = nullptr;
+    float _Speed = 0;  // base walking speed last given
 
     void VisitFields(Engine::FieldVisitor& v) override;
     void Awake() override;
@@ -46,7 +48,7 @@ public:
     void SetLayer(int layer) { _Layer = layer; }
     int Layer() const { return _Layer; }
     void SetSpeed(float speed);
-    float Speed() const;
+    float Speed() const { return _Speed; }
     void SetPathFindingSystem(PathFindingSystem* system);
     void SetProduct(Engine::GameObject* obj);
     void GetRenderLayer();
@@ -60,9 +62,9 @@ public:
     virtual void SetCharacterLeftRight(bool isLeftSide, bool backSide);
     virtual void OnFrame();
     virtual void MakeOrderCompleteAction() {}
-    virtual void SetDirectionWalk(Utils::Direction currentDirection, CharacterWalkType walkType);
+    void SetDirectionWalk(Utils::Direction currentDirection, CharacterWalkType walkType) override;
     virtual void DoSleep() {}
-    virtual void CalcDirection(Engine::Vec3 dir);
+    void CalcDirection(Engine::Vec3 dir) override;
 
     // The direction class of a segment: components cut to hundredths, so
     // nearly straight segments count as straight.

@@ -55,7 +55,9 @@ public:
     void ShowPriceText(double price);
     void HidePriceTxt();
     bool PriceShown() const;
-    void ChangeLayer(bool toCustomer);
+    void ChangeLayer(bool toCustomer) override;
+    // Only plain employees and the main character switch layers at doors.
+    bool ChangesLayerAtDoors() const override;
 
     using Character::SetCharacterState;
     virtual void SetCharacterState(Utils::CharacterState state, bool checkTask, float delay);

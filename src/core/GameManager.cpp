@@ -14,7 +14,13 @@
 #include "core/RewardData.h"
 #include "core/StoreConfigData.h"
 #include "core/StageManager.h"
+#include "characters/AddBoxController.h"
+#include "characters/CoinTipController.h"
+#include "core/ObjectPoolManager.h"
+#include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/Physics2D.h"
+#include "stage/StageController.h"
 
 namespace Quill::Whiskerdom::Manager {
 
@@ -268,6 +274,41 @@ bool GameManager::OfflineEarningDue() const {
 void GameManager::ShowOfflineEarning() {
     if (!OfflineEarningDue()) return;
     // The offline-earnings screen opens here once it exists.
+}
+
+void GameManager::Update() {
+    StageManager* stages = StageManager::Instance();
+    Controller::StageController* stage = stages ? stages->CurrentStage : nullptr;
+    if (stage && stage->canSpawn) {
+        TimeToSpawnNextCustomer += world().GetTime().DeltaTime();
+        // While the limit is 0 the sum keeps growing, so a customer comes the moment it turns positive.
+        if (TimeToSpawnNextCustomer >= Utils::Constants::TIME_SPAWN_CUSTOMER && stage->LimitCustomer() >= 1) {
+            stage->SpawnCharacter(Utils::CharacterType::Customer);
+            TimeToSpawnNextCustomer = 0;
+        }
+    }
+    Engine::Input& input = world().GetInput();
+    if (!input.PointerDown()) return;
+    if (Engine::Camera* camera = Engine::Camera::Main(world())) TapAt(camera->ScreenToWorldPoint(input.PointerPosition()));
+}
+
+void GameManager::TapAt(Engine::Vec2 worldPoint) {
+    for (const Engine::RaycastHit2D& hit : Engine::Physics2D::RaycastAll(world(), worldPoint)) {
+        Engine::GameObject* obj = hit.gameObject;
+        if (!obj) continue;
+        if (obj->CompareTag(Utils::Constants::COIN_POOL_NAME)) {
+            if (auto* coin = obj->GetComponentInParent<Controller::CoinTipController>()) {
+                coin->PlayFx();
+                AddPlayerCurrency(Utils::CurrencyType::Gold, static_cast<double>(coin->TipTotal()));
+                if (auto* pools = ObjectPoolManager::Instance()) pools->ReturnObject(&coin->gameObject(), Utils::Constants::COIN_POOL_NAME);
+            }
+            return;
+        }
+        if (obj->CompareTag(Utils::Constants::ADDBOX_POOL_NAME)) {
+            if (auto* box = obj->GetComponentInParent<Controller::AddBoxController>()) box->OnExcute();
+            return;
+        }
+    }
 }
 
 void GameManager::OnApplicationPause(bool paused) {

@@ -63,7 +63,10 @@ public:
     const std::vector<std::string>& PlayerMessages() const { return playerMessages_; }
 
     void Awake() override;
+    void Update() override;
     void OnApplicationPause(bool paused) override;
+    // A tap at a world point: a tip coin is collected, else an add-box opens.
+    void TapAt(Engine::Vec2 worldPoint);
 
     static constexpr const char* kClockBehindMessage =
         "Your device's clock is set earlier than the last time you played. Please set the correct date and time, "

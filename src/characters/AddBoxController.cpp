@@ -1,0 +1,59 @@
+#include "characters/AddBoxController.h"
+
+#include <cmath>
+
+#include "core/Constants.h"
+#include "core/ObjectPoolManager.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/DelayedCalls.h"
+#include "engine/Skeleton.h"
+
+namespace Quill::Whiskerdom::Controller {
+
+WK_REGISTER_COMPONENT(AddBoxController)
+
+void AddBoxController::VisitFields(Engine::FieldVisitor& v) { v.Ref("skeleton", skeleton); }
+
+void AddBoxController::SetData(std::function<void(Engine::Vec3)> onOpen) {
+    callback = std::move(onOpen);
+    canOpen = false;
+    if (skeleton) {
+        auto entry = skeleton->SetAnimation("Down", false);
+        if (entry)
+            entry->onComplete = [this](Engine::TrackEntry&) {
+                canOpen = true;
+                if (skeleton) skeleton->SetAnimation("Jump", true);
+            };
+        else
+            canOpen = true;
+    } else {
+        // A box without its animation can be opened at once.
+        canOpen = true;
+    }
+    SetOrder();
+}
+
+void AddBoxController::SetOrder() {
+    Engine::Vec3 p = transform().Position();
+    p.y += 0.5f;
+    transform().SetPosition(p);
+    if (skeleton) skeleton->sortingOrder = 500 - static_cast<int>(std::trunc(p.y * 20.0f));
+}
+
+void AddBoxController::OnExcute() {
+    if (!canOpen) return;
+    canOpen = false;
+    auto action = std::move(callback);
+    callback = nullptr;
+    const Engine::Vec3 at = transform().Position();
+    if (action) action(at);
+    if (auto* pools = Manager::ObjectPoolManager::Instance()) pools->ReturnObject(&gameObject(), Utils::Constants::ADDBOX_POOL_NAME);
+}
+
+void AddBoxController::OnDisable() {
+    Engine::DelayedCalls::Of(world()).CancelTarget(this);
+    callback = nullptr;
+    canOpen = false;
+}
+
+}  // namespace Quill::Whiskerdom::Controller

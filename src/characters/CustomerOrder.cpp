@@ -1,0 +1,58 @@
+#include "characters/CustomerOrder.h"
+
+#include "characters/ProductController.h"
+#include "characters/RendererRef.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/DelayedCalls.h"
+#include "engine/Renderer.h"
+
+namespace Quill::Whiskerdom::Controller {
+
+WK_REGISTER_COMPONENT(CustomerOrder)
+
+void CustomerOrder::VisitFields(Engine::FieldVisitor& v) {
+    v.RefList("orderObjs", orderObjs);
+    v.Ref("canvas", canvas);
+    Quill::Whiskerdom::Controller::RefRenderer(v, "followRenderer", followRenderer);
+}
+
+void CustomerOrder::SetCustomerProduct(const Orders& orders) {
+    if (canvas) canvas->SetActive(true);
+    size_t i = 0;
+    for (; i < orders.size() && i < orderObjs.size(); ++i) {
+        Engine::GameObject* entry = orderObjs[i];
+        entry->SetActive(true);
+        if (Engine::GameObject* icon = entry->Find("Icon"))
+            if (auto* sr = icon->GetComponent<Engine::SpriteRenderer>()) {
+                sr->SetSprite(ProductController::ProductSprite(orders[i].first));
+                sr->size = {};  // native size
+            }
+        if (Engine::GameObject* count = entry->Find("CountText"))
+            if (auto* text = count->GetComponent<Engine::TextRenderer>()) text->SetText(std::to_string(orders[i].second));
+    }
+    for (; i < orderObjs.size(); ++i) orderObjs[i]->SetActive(false);
+}
+
+void CustomerOrder::Hide() {
+    if (canvas) canvas->SetActive(false);
+}
+
+bool CustomerOrder::Visible() const { return canvas && canvas->ActiveSelf(); }
+
+void CustomerOrder::LateUpdate() {
+    if (!_UpdateSorting) return;
+    _UpdateSorting = false;
+    if (canvas && followRenderer) {
+        // The bubble draws over its cat: background, then icons and counts above it.
+        const int base = followRenderer->sortingOrder;
+        for (Engine::Renderer* r : canvas->GetComponentsInChildren<Engine::Renderer>(true)) {
+            r->sortingLayer = followRenderer->sortingLayer;
+            r->sortingOrder = base + 1 + (&r->gameObject() == canvas ? 0 : 1);
+        }
+    }
+    Engine::DelayedCalls::Of(world()).After(world().GetTime().FixedDeltaTime(), [this] { MakeUpdateSorting(); }, this);
+}
+
+void CustomerOrder::MakeUpdateSorting() { _UpdateSorting = true; }
+
+}  // namespace Quill::Whiskerdom::Controller

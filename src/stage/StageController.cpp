@@ -1,0 +1,995 @@
+#include "stage/StageController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "characters/AddBoxController.h"
+#include "characters/CoinTipController.h"
+#include "characters/Customer.h"
+#include "characters/Employee.h"
+#include "characters/MainCharacter.h"
+#include "characters/ProductController.h"
+#include "characters/TipPointRenderConfig.h"
+#include "core/Constants.h"
+#include "core/GameManager.h"
+#include "core/GameUtilities.h"
+#include "core/LocalDataManager.h"
+#include "core/ObjectPoolManager.h"
+#include "core/StageManager.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/DelayedCalls.h"
+#include "engine/ParticleEmitter.h"
+#include "engine/Renderer.h"
+#include "navigation/PathFindingSystem.h"
+#include "stage/PointRoadController.h"
+
+namespace Quill::Whiskerdom::Controller {
+
+using State = Utils::CharacterState;
+using Utils::CharacterType;
+using Utils::Constants;
+using Utils::CurrencyType;
+using Utils::ProductType;
+using Utils::ShopUpgradeType;
+
+WK_REGISTER_COMPONENT(StageController)
+
+namespace {
+// How long the diamond reward of a star level takes to fly to the counter.
+constexpr float kDiamondFlightSeconds = 0.8f;
+
+Engine::Rng& Sim(Engine::World& w) { return w.GetRandom().Sim(); }
+}  // namespace
+
+void StageController::VisitFields(Engine::FieldVisitor& v) {
+    v.RefList("customerEnterPoint", customerEnterPoint);
+    v.RefList("customerExitPoint", customerExitPoint);
+    v.RefList("employeePoints", employeePoints);
+    v.RefList("chefPoints", chefPoints);
+    v.RefList("casherPoints", casherPoints);
+    v.RefList("_RestPoint", _RestPoint);
+    v.RefList("_RestPointCasher", _RestPointCasher);
+    v.Ref("topEdge", topEdge);
+    v.Ref("bottomEdge", bottomEdge);
+    VisitSlotList(v, "customerSlots", customerSlots);
+    v.Field("additionSlots", additionSlots);
+    VisitSlotList(v, "productSlots", productSlots);
+    VisitSlotList(v, "deliverySlots", deliverySlots);
+    v.Field("productLabels", productLabels);
+    v.Ref("_CustomerPath", _CustomerPath);
+    v.Ref("_EmployeePath", _EmployeePath);
+    v.Ref("_CasherPath", _CasherPath);
+    v.Ref("_FittingBG", _FittingBG);
+    v.Field("canSpawn", canSpawn);
+}
+
+// --- Save and attributes --------------------------------------------------
+
+Data::GameData* StageController::Save() const {
+    auto* gm = Manager::GameManager::Instance();
+    return gm ? &gm->GameData() : nullptr;
+}
+
+Data::StageData* StageController::StageRecord() const {
+    Data::GameData* save = Save();
+    return save ? &save->CurrentStage : nullptr;
+}
+
+int32_t StageController::StageId() const {
+    Data::GameData* save = Save();
+    return save ? save->StageId : 1;
+}
+
+bool StageController::UsesCashers() const { return StageId() >= 5; }
+
+void StageController::Pay(double gold) {
+    if (auto* gm = Manager::GameManager::Instance()) gm->AddPlayerCurrency(CurrencyType::Gold, -gold);
+}
+
+void StageController::SaveGame() const {
+    if (auto* gm = Manager::GameManager::Instance()) gm->SaveGameData();
+}
+
+float StageController::MerchandiseAttribute(Utils::MerchandiseType type) { return Utils::GameUtilities::baseMerchandise(type); }
+
+float StageController::CosmeticAttribute(::CosmeticAttribute attribute) { return Utils::GameUtilities::baseCosmetic(attribute); }
+
+const Data::ProductData* StageController::FindProductData(ProductType type) const {
+    Data::StageData* record = StageRecord();
+    if (!record) return nullptr;
+    for (const Data::ProductData& p : record->CurrentProducts)
+        if (p.ProductType == type) return &p;
+    return nullptr;
+}
+
+const Config::StageProductConfigData* StageController::FindProductConfig(ProductType type) const {
+    if (!stageConfig) return nullptr;
+    for (const auto& p : stageConfig->products)
+        if (p.product == type) return &p;
+    return nullptr;
+}
+
+float StageController::TimeFactor(ProductType type) const {
+    auto it = ProductionTimeFactor.find(type);
+    return it == ProductionTimeFactor.end() ? 1.0f : it->second;
+}
+
+int64_t StageController::CostFactor(ProductType type) const {
+    auto it = ProductCostFactor.find(type);
+    return it == ProductCostFactor.end() ? 1 : it->second;
+}
+
+double StageController::UnitPrice(ProductType type) const {
+    const Data::ProductData* data = FindProductData(type);
+    const double base = data ? data->ProductCost : 0.0;
+    // The cosmetics income bonus joins here once cosmetics exist.
+    return Utils::GameUtilities::CalcRevenue(base * static_cast<double>(CostFactor(type)), 0.0f);
+}
+
+Customer* StageController::FindCustomer(int32_t customerId) const {
+    for (Customer* c : currentCustomers)
+        if (c->CustomerId() == customerId) return c;
+    return nullptr;
+}
+
+// --- Start-up -------------------------------------------------------------
+
+void StageController::Awake() {
+    if (auto* manager = gameObject().GetComponentInParent<Manager::StageManager>()) manager->CurrentStage = this;
+}
+
+void StageController::Start() {
+    currentCustomers.clear();
+    currentEmployees.clear();
+    currentChefs.clear();
+    currentCashers.clear();
+    orderList.clear();
+    totalProductLevel = 0;
+    if (auto* gm = Manager::GameManager::Instance()) gm->TimeToSpawnNextCustomer = 0;
+
+    const bool cashers = UsesCashers();
+    limitCustomer = 1;
+    limitEmployee = 1;
+    limitChef = cashers ? 1 : 0;
+    limitCasher = cashers ? 1 : 0;
+
+    customerSpeed = MerchandiseAttribute(Utils::MerchandiseType::IncreaseCustomerSpeed);
+    mainCharacterSpeed = CosmeticAttribute(::CosmeticAttribute::MainCharacterMoveSpeed) * Constants::SPEED_FACTOR;
+    employeeSpeed = CosmeticAttribute(::CosmeticAttribute::EmployeeMoveSpeed) * Constants::SPEED_FACTOR;
+    chefSpeed = CosmeticAttribute(::CosmeticAttribute::ChefMoveSpeed) * Constants::SPEED_FACTOR;
+    casherSpeed = CosmeticAttribute(::CosmeticAttribute::CasherMoveSpeed) * Constants::SPEED_FACTOR;
+
+    try {
+        if (auto* config = Manager::LocalDataManager::Instance())
+            if (auto loaded = config->LoadStageConfig(StageId())) stageConfig = std::move(loaded);
+    } catch (const std::exception& e) {
+        // A stage without its configuration cannot run: say which and stay closed.
+        world().GetLog().Error(std::string("Stage: ") + e.what());
+        return;
+    }
+    if (!stageConfig) {
+        world().GetLog().Error("Stage: no configuration for stage " + std::to_string(StageId()));
+        return;
+    }
+
+    LoadStageData(false);
+    LoadStageUpgradeAttributes();
+    ShowProgress();
+    RefreshStageUpdate();
+
+    StartRoutine(CheckMapping([this] {
+        Engine::DelayedCalls::Of(world()).After(2.0f, [this] { StaffStart(); }, this);
+    }));
+}
+
+Engine::Routine StageController::CheckMapping(std::function<void()> callBack) {
+    if (_EmployeePath) co_await _EmployeePath->AddChildNode();
+    world().GetLog().Info("Employes map Complete");
+    co_await Engine::NextFrame{};
+    if (_CustomerPath) co_await _CustomerPath->AddChildNode();
+    world().GetLog().Info("Customer map Complete");
+    co_await Engine::NextFrame{};
+    if (_CasherPath) {
+        co_await _CasherPath->AddChildNode();
+        world().GetLog().Info("Casher map Complete");
+    }
+    if (callBack) callBack();
+}
+
+void StageController::StaffStart() {
+    canSpawn = true;
+    SpawnCharacter(CharacterType::MainCharacter);
+    for (int i = 0; i < limitEmployee - 1; ++i) SpawnCharacter(CharacterType::Employee);
+    for (int i = 0; i < limitChef - 1; ++i) SpawnCharacter(CharacterType::Chef);
+    for (int i = 0; i < limitCasher; ++i) SpawnCharacter(CharacterType::Casher);
+}
+
+void StageController::OnDestroy() {
+    for (auto& h : searches_) h.Stop();
+    searches_.clear();
+    if (!world().ShuttingDown())
+        if (auto* pools = Manager::ObjectPoolManager::Instance()) pools->ReturnAllObjects();
+    currentCustomers.clear();
+    currentEmployees.clear();
+    currentChefs.clear();
+    currentCashers.clear();
+    orderList.clear();
+    _ListOrderTask.clear();
+    _ListObjTask.clear();
+    _ListDeliveryTask.clear();
+    customerSlots.clear();
+    additionSlots.clear();
+    productSlots.clear();
+    deliverySlots.clear();
+    stageConfig.reset();
+}
+
+void StageController::ShowProgress() {}
+
+void StageController::RefreshStageUpdate() {}
+
+// --- Restoring products ---------------------------------------------------
+
+std::vector<std::shared_ptr<ProductSlot>> StageController::SlotsOf(ProductType type) const {
+    std::vector<std::shared_ptr<ProductSlot>> out;
+    for (const auto& s : productSlots)
+        if (s->productType == type) out.push_back(s);
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a->index < b->index; });
+    return out;
+}
+
+void StageController::LoadStageData(bool addFirst) {
+    for (const auto& s : productSlots)
+        if (s->table) s->table->SetActive(false);
+    Data::StageData* record = StageRecord();
+    if (!addFirst && (!record || record->CurrentProducts.empty())) return;
+    for (const ProductLabel& label : productLabels) {
+        const Data::ProductData* data = FindProductData(label.productType);
+        if (!data) continue;
+        totalProductLevel += data->ProductLevel;
+        const int star = Utils::GameUtilities::GetProductStar(data->ProductLevel);
+        const auto slots = SlotsOf(label.productType);
+        for (size_t k = 0; k < slots.size(); ++k) {
+            slots[k]->isOpen = star >= static_cast<int>(k);
+            if (slots[k]->table) slots[k]->table->SetActive(slots[k]->isOpen);
+        }
+    }
+}
+
+// --- Spawning -------------------------------------------------------------
+
+int StageController::NextStaffLayer(int32_t& counter, size_t listSize) {
+    counter = (counter + 2) % (2 * static_cast<int32_t>(listSize) + 2);
+    return counter;
+}
+
+int StageController::GetCustomersLayer() {
+    _CustomersCount = (_CustomersCount + 1) % (static_cast<int32_t>(currentCustomers.size()) + 1);
+    return _CustomersCount;
+}
+int StageController::GetEmployeesLayer() { return NextStaffLayer(_EmployeesCount, currentEmployees.size()); }
+int StageController::GetChefsLayer() { return NextStaffLayer(_ChefsCount, currentChefs.size()); }
+int StageController::GetCasherssLayer() { return NextStaffLayer(_CashersCount, currentCashers.size()); }
+
+void StageController::SpawnCustomer() {
+    if (static_cast<int32_t>(currentCustomers.size()) >= limitCustomer || customerEnterPoint.empty()) return;
+    auto* pools = Manager::ObjectPoolManager::Instance();
+    Engine::GameObject* obj = pools ? pools->GetObjectFromPool(Constants::CUSTOMER_POOL_NAME) : nullptr;
+    Customer* customer = obj ? obj->GetComponent<Customer>() : nullptr;
+    if (!customer) return;
+    Engine::GameObject* enter = customerEnterPoint[Sim(world()).Range(0, static_cast<int>(customerEnterPoint.size()))];
+    obj->transform().SetPosition(enter->transform().Position());
+    customer->SetSpeed(customerSpeed);
+    currentCustomers.push_back(customer);
+    customer->SetCurrentNode(enter);
+    customer->SetPathFindingSystem(_CustomerPath);
+    customer->SetLayer(GetCustomersLayer());
+    ++stats_.customersSpawned;
+}
+
+void StageController::SpawnCharacter(CharacterType character, bool fixPosition, Engine::Vec3 position) {
+    if (character == CharacterType::Customer) {
+        SpawnCustomer();
+        return;
+    }
+    const bool cashers = UsesCashers();
+    const char* pool = nullptr;
+    const std::vector<Engine::GameObject*>* points = nullptr;
+    std::vector<Employee*>* list = nullptr;
+    PathFindingSystem* graph = _EmployeePath;
+    float speed = 0;
+    switch (character) {
+        case CharacterType::MainCharacter:
+            pool = Constants::MAINCHARACTER_POOL_NAME.data();
+            points = cashers ? &chefPoints : &employeePoints;
+            list = cashers ? &currentChefs : &currentEmployees;
+            speed = mainCharacterSpeed;
+            fixPosition = false;
+            break;
+        case CharacterType::Employee:
+            if (static_cast<int32_t>(currentEmployees.size()) >= limitEmployee) return;
+            pool = Constants::EMPLOYEE_POOL_NAME.data();
+            points = &employeePoints;
+            list = &currentEmployees;
+            speed = employeeSpeed;
+            break;
+        case CharacterType::Chef:
+            if (static_cast<int32_t>(currentChefs.size()) >= limitChef) return;
+            pool = Constants::CHEF_POOL_NAME.data();
+            points = &chefPoints;
+            list = &currentChefs;
+            speed = chefSpeed;
+            break;
+        case CharacterType::Casher:
+            if (static_cast<int32_t>(currentCashers.size()) >= limitCasher) return;
+            pool = Constants::CASHER_POOL_NAME.data();
+            points = &casherPoints;
+            list = &currentCashers;
+            graph = _CasherPath;
+            speed = casherSpeed;
+            break;
+        default: return;
+    }
+    if (!fixPosition) {
+        if (points->empty()) return;
+        position = (*points)[Sim(world()).Range(0, static_cast<int>(points->size()))]->transform().Position();
+    }
+    auto* pools = Manager::ObjectPoolManager::Instance();
+    Engine::GameObject* obj = pools ? pools->GetObjectFromPool(pool) : nullptr;
+    Employee* staff = obj ? obj->GetComponent<Employee>() : nullptr;
+    if (!staff) return;
+    obj->transform().SetPosition(position);
+    staff->SetSpeed(speed);
+    list->push_back(staff);
+    staff->SetPathFindingSystem(graph);
+    if (list == &currentEmployees) staff->SetLayer(GetEmployeesLayer());
+    else if (list == &currentChefs) staff->SetLayer(GetChefsLayer());
+    else staff->SetLayer(GetCasherssLayer());
+    if (character == CharacterType::MainCharacter) {
+        if (auto* gm = Manager::GameManager::Instance()) gm->SetMainCharacter(static_cast<MainCharacter*>(staff));
+        return;
+    }
+    staff->SetCharacterState(State::Idle, true, 0);
+}
+
+std::shared_ptr<CustomerSlot> StageController::GetEmptyCustomerSlot(Customer* customer) {
+    Engine::Rng& rng = Sim(world());
+    for (size_t i = customerSlots.size(); i > 1; --i) std::swap(customerSlots[i - 1], customerSlots[rng.Range(0, static_cast<int>(i))]);
+    std::stable_sort(customerSlots.begin(), customerSlots.end(), [](const auto& a, const auto& b) { return a->row < b->row; });
+    for (const auto& slot : customerSlots)
+        if (!slot->Occupant()) {
+            slot->customer = customer;
+            return slot;
+        }
+    return nullptr;
+}
+
+std::shared_ptr<ProductSlot> StageController::GetEmptyProductSlot(ProductType productType) const {
+    for (const auto& s : productSlots)
+        if (s->productType == productType && s->isOpen && !s->Worker()) return s;
+    return nullptr;
+}
+
+void StageController::RaiseCustomerLimit(int32_t amount) {
+    limitCustomer += amount;
+    if (static_cast<int32_t>(customerSlots.size()) >= limitCustomer || additionSlots.empty()) return;
+    AdditionCustomerSlot group = additionSlots.front();
+    additionSlots.erase(additionSlots.begin());
+    if (group.parent) group.parent->SetActive(true);
+    for (const auto& s : group.slots) customerSlots.push_back(s);
+}
+
+void StageController::RefreshCharacterSpeed(bool forCustomer, bool forMainCharacter, bool forEmployee, bool forCasher, bool forChef) {
+    if (forCustomer) {
+        // The merchandise attribute is the customers' speed itself, at start and here alike.
+        customerSpeed = MerchandiseAttribute(Utils::MerchandiseType::IncreaseCustomerSpeed);
+        for (Customer* c : currentCustomers) c->SetSpeed(customerSpeed);
+    }
+    if (forMainCharacter) {
+        mainCharacterSpeed = CosmeticAttribute(::CosmeticAttribute::MainCharacterMoveSpeed) * Constants::SPEED_FACTOR;
+        if (auto* gm = Manager::GameManager::Instance())
+            if (gm->MainCharacter()) gm->MainCharacter()->SetSpeed(mainCharacterSpeed);
+    }
+    if (forEmployee) {
+        employeeSpeed = CosmeticAttribute(::CosmeticAttribute::EmployeeMoveSpeed) * Constants::SPEED_FACTOR;
+        for (Employee* e : currentEmployees) e->SetSpeed(employeeSpeed);
+    }
+    if (forChef) {
+        chefSpeed = CosmeticAttribute(::CosmeticAttribute::ChefMoveSpeed) * Constants::SPEED_FACTOR;
+        for (Employee* e : currentChefs) e->SetSpeed(chefSpeed);
+    }
+    if (forCasher) {
+        casherSpeed = CosmeticAttribute(::CosmeticAttribute::CasherMoveSpeed) * Constants::SPEED_FACTOR;
+        for (Employee* e : currentCashers) e->SetSpeed(casherSpeed);
+    }
+}
+
+// --- Orders and dispatch --------------------------------------------------
+
+void StageController::StartSearch(Engine::Routine routine) {
+    std::erase_if(searches_, [](const Engine::RoutineHandle& h) { return !h.IsRunning(); });
+    Engine::RoutineHandle h = StartRoutine(std::move(routine));
+    if (h.IsRunning()) searches_.push_back(std::move(h));
+}
+
+size_t StageController::RunningSearches() const {
+    size_t n = 0;
+    for (const auto& h : searches_)
+        if (h.IsRunning()) ++n;
+    return n;
+}
+
+void StageController::AddOrderTask(Customer* customer) {
+    CallStaff(std::make_shared<TaskInfo>(customer, Utils::TaskType::OrderTask));
+}
+
+void StageController::CallStaff(std::shared_ptr<TaskInfo> task) {
+    auto queue = [this, task](bool accepted) {
+        if (!accepted) _ListOrderTask.push_back(task);
+    };
+    std::vector<Employee*> candidates;
+    if (!UsesCashers()) {
+        for (Employee* e : currentEmployees)
+            if (e->IsFree()) candidates.push_back(e);
+        if (candidates.empty()) {
+            _ListOrderTask.push_back(task);
+            return;
+        }
+        Customer* customer = task->MainCustomer();
+        const Engine::Vec3 at = customer ? customer->transform().Position() : Engine::Vec3{};
+        std::stable_sort(candidates.begin(), candidates.end(), [&](Employee* a, Employee* b) {
+            return (a->transform().Position() - at).SqrLength() < (b->transform().Position() - at).SqrLength();
+        });
+    } else {
+        for (Employee* e : currentCashers)
+            if (e->IsFree() && e->CharacterState == State::Idle) candidates.push_back(e);
+    }
+    StartSearch(CheckFreeEmployee(std::move(candidates), std::move(task), queue));
+}
+
+Engine::Routine StageController::CheckFreeEmployee(std::vector<Employee*> list, std::shared_ptr<TaskInfo> task, std::function<void(bool)> callBack) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        if ((i + 1) % 5 == 0) co_await Engine::NextFrame{};
+        Employee* e = list[i];
+        if (!e || !e->gameObject().ActiveInHierarchy()) continue;
+        bool accepted = false;
+        if (currentCashers.empty()) {
+            accepted = e->OrderToCustomer(task);
+        } else if (e->CharacterType == CharacterType::Casher) {
+            if (task->_TaskType == Utils::TaskType::DeliveryTask)
+                accepted = e->GetAndDeliveryProduct2(std::static_pointer_cast<TaskDeliveryInfo>(task));
+            else if (task->_TaskType == Utils::TaskType::OrderTask)
+                accepted = e->OrderToCustomer(task);
+        }
+        if (accepted) {
+            callBack(true);
+            co_return;
+        }
+    }
+    callBack(false);
+}
+
+StageController::Orders StageController::GetOrderProduct() {
+    Data::StageData* record = StageRecord();
+    Orders order;
+    if (!record || record->CurrentProducts.empty()) {
+        LoadStageData(true);
+        if (stageConfig && !stageConfig->products.empty()) order.emplace_back(stageConfig->products.front().product, 1);
+        return order;
+    }
+    const auto& unlocked = record->CurrentProducts;
+    const size_t n = unlocked.size();
+    const std::vector<int32_t>& table = n == 1 ? stageConfig->orderTypeCountRate1
+                                      : n == 2 ? stageConfig->orderTypeCountRate2
+                                      : n == 3 ? stageConfig->orderTypeCountRate3
+                                               : stageConfig->orderTypeCountRate4;
+    Engine::Rng& rng = Sim(world());
+    auto countBelow = [](const std::vector<int32_t>& t, int r) {
+        return static_cast<int>(std::count_if(t.begin(), t.end(), [r](int32_t e) { return e < r; }));
+    };
+    const int types = 1 + countBelow(table, rng.Range(0, 100));
+    auto find = [&order](ProductType p) {
+        return std::find_if(order.begin(), order.end(), [p](const auto& e) { return e.first == p; });
+    };
+    for (int t = 0; t < types; ++t) {
+        const int count = 1 + countBelow(stageConfig->orderCountRate, rng.Range(0, 100));
+        ProductType p = unlocked[rng.Range(0, static_cast<int>(n))].ProductType;
+        // Redraw a repeat only while a new kind can still join: the table's
+        // bound, and never more kinds than are unlocked (else no draw could end).
+        while (find(p) != order.end() && order.size() < table.size() && order.size() < n)
+            p = unlocked[rng.Range(0, static_cast<int>(n))].ProductType;
+        if (auto it = find(p); it != order.end()) it->second = count;
+        else order.emplace_back(p, count);
+    }
+    return order;
+}
+
+void StageController::AddOrder(int32_t customerId, ProductType product, Customer* mainCustomer) {
+    auto order = std::make_shared<OrderData>(customerId, product);
+    orderList.push_back(order);
+    _ListObjTask.push_back(std::make_shared<TaskObjInfo>(mainCustomer, order));
+}
+
+std::shared_ptr<OrderData> StageController::GetNextOrder(std::shared_ptr<ProductSlot>& slot) {
+    for (const auto& order : orderList) {
+        if (order->state != Utils::OrderState::None) continue;
+        if (auto s = GetEmptyProductSlot(order->type)) {
+            slot = s;
+            return order;
+        }
+    }
+    slot.reset();
+    return nullptr;
+}
+
+Engine::Routine StageController::GetProductSlot(ProductSlotCallback callBack) {
+    int counter = 0;
+    const auto products = stageConfig ? stageConfig->products : decltype(stageConfig->products){};
+    for (const auto& config : products) {
+        const ProductType p = config.product;
+        auto task = std::find_if(_ListObjTask.begin(), _ListObjTask.end(), [p](const auto& t) { return t->_ProductType == p; });
+        ++counter;
+        if (task != _ListObjTask.end()) {
+            if (auto slot = GetEmptyProductSlot(p)) {
+                callBack(slot, *task);
+                co_return;
+            }
+        }
+        if (counter >= 5) {
+            counter = 0;
+            co_await Engine::NextFrame{};
+        }
+    }
+    callBack(nullptr, nullptr);
+}
+
+void StageController::CheckEmptySlot(ProductSlotCallback callBack) { StartSearch(GetProductSlot(std::move(callBack))); }
+
+namespace {
+void RemoveTask(std::vector<std::shared_ptr<TaskObjInfo>>& list, const std::shared_ptr<TaskObjInfo>& task) {
+    auto it = std::find(list.begin(), list.end(), task);
+    if (it != list.end()) list.erase(it);
+}
+}  // namespace
+
+void StageController::CharacterAction(Character* source) {
+    if (!source) return;
+    const CharacterType kind = source->CharacterType;
+    auto* staff = dynamic_cast<Employee*>(source);
+    if (!staff) return;
+    if (!UsesCashers()) {
+        if (kind != CharacterType::MainCharacter && kind != CharacterType::Employee) return;
+        if (!_ListOrderTask.empty()) {
+            if (staff->OrderToCustomer(_ListOrderTask.front())) _ListOrderTask.erase(_ListOrderTask.begin());
+            else staff->SetCharacterState(State::Work, false, 0);
+            return;
+        }
+        if (!_ListObjTask.empty()) {
+            CheckEmptySlot([this, staff](std::shared_ptr<ProductSlot> slot, std::shared_ptr<TaskObjInfo> task) {
+                if (!slot || !task) return;
+                if (staff->MakeProductOrder(slot, task)) RemoveTask(_ListObjTask, task);
+                else staff->SetCharacterState(State::Work, false, 0);
+            });
+        }
+        staff->GoToRestPoint(_RestPoint, nullptr);
+        return;
+    }
+    if (kind == CharacterType::MainCharacter || kind == CharacterType::Chef) {
+        CheckEmptySlot([this, staff](std::shared_ptr<ProductSlot> slot, std::shared_ptr<TaskObjInfo> task) {
+            if (slot && task && staff->MakeProductOrder(slot, task)) {
+                RemoveTask(_ListObjTask, task);
+                return;
+            }
+            staff->GoToRestPoint(_RestPoint, nullptr);
+        });
+        return;
+    }
+    if (kind == CharacterType::Casher) {
+        if (!_ListOrderTask.empty() && staff->OrderToCustomer(_ListOrderTask.front())) {
+            _ListOrderTask.erase(_ListOrderTask.begin());
+            return;
+        }
+        if (!_ListDeliveryTask.empty() && staff->GetAndDeliveryProduct2(_ListDeliveryTask.front())) {
+            _ListDeliveryTask.erase(_ListDeliveryTask.begin());
+            return;
+        }
+        staff->GoToRestPoint(_RestPointCasher, nullptr);
+    }
+}
+
+void StageController::RequestTask(Employee* staff) {
+    if (!staff || staff->CharacterType == CharacterType::Casher || _ListObjTask.empty()) return;
+    CheckEmptySlot([this, staff](std::shared_ptr<ProductSlot> slot, std::shared_ptr<TaskObjInfo> task) {
+        if (slot && task && staff->MakeProductOrder(slot, task)) RemoveTask(_ListObjTask, task);
+    });
+    staff->SetCharacterState(State::Idle, false, 0);
+}
+
+void StageController::RequestChef() { StartSearch(CallChefForProduct()); }
+
+Engine::Routine StageController::CallChefForProduct() {
+    std::vector<Employee*> producers;
+    for (Employee* e : UsesCashers() ? currentChefs : currentEmployees)
+        if (e->IsFree()) producers.push_back(e);
+    for (Employee* producer : producers) {
+        bool assigned = false;
+        co_await GetProductSlot([this, producer, &assigned](std::shared_ptr<ProductSlot> slot, std::shared_ptr<TaskObjInfo> task) {
+            if (!slot || !task) return;
+            if (producer->MakeProductOrder(slot, task)) {
+                RemoveTask(_ListObjTask, task);
+                assigned = true;
+            } else {
+                producer->SetCharacterState(State::Work, false, 0);
+            }
+        });
+        if (assigned) co_return;
+    }
+}
+
+// --- Delivery and payment -------------------------------------------------
+
+void StageController::RemoveOrder(int32_t orderId) {
+    std::erase_if(orderList, [orderId](const auto& o) { return o->orderId == orderId; });
+}
+
+void StageController::DeliveryProduct(std::shared_ptr<OrderData> orderData, Employee* employee, Engine::GameObject* product) {
+    if (!orderData || !employee) return;
+    if (!UsesCashers()) {
+        if (Customer* customer = FindCustomer(orderData->customerId))
+            employee->SetTarget(customer->GetEmployeePoint(), CharacterWalkType::CarryFoodWalk, [this, orderData, employee, product] {
+                PayAndHandOver(orderData, employee, product, false);
+            });
+        for (Employee* e : currentEmployees)
+            if (e->IsFree()) {
+                e->SetCharacterState(State::Idle, false, 0);
+                RequestTask(e);
+                break;
+            }
+        return;
+    }
+    const CharacterType kind = employee->CharacterType;
+    if (kind == CharacterType::MainCharacter || kind == CharacterType::Chef) {
+        if (deliverySlots.empty()) return;
+        const Engine::Vec3 here = employee->transform().Position();
+        std::vector<std::shared_ptr<DeliverySlot>> byDistance = deliverySlots;
+        std::stable_sort(byDistance.begin(), byDistance.end(), [&](const auto& a, const auto& b) {
+            return Engine::Vec3::Distance(here, a->takePoint->transform().Position()) < Engine::Vec3::Distance(here, b->takePoint->transform().Position());
+        });
+        std::shared_ptr<DeliverySlot> slot = byDistance.front();
+        for (const auto& s : byDistance)
+            if (s->_BeEmpty) {
+                slot = s;
+                break;
+            }
+        slot->_BeEmpty = false;
+        employee->SetTarget(slot->takePoint, CharacterWalkType::CarryFoodWalk, [this, orderData, employee, product, slot] {
+            PlaceOnDeliverySlot(orderData, employee, product, slot);
+        });
+        for (Employee* e : currentChefs)
+            if (e->IsFree()) {
+                e->SetCharacterState(State::Idle, false, 0);
+                RequestTask(e);
+                break;
+            }
+        return;
+    }
+    if (kind == CharacterType::Casher) {
+        Customer* customer = FindCustomer(orderData->customerId);
+        if (!customer) return;
+        employee->ShowPriceText(UnitPrice(orderData->type));
+        employee->SetProduct(product);
+        if (product)
+            if (auto* pc = product->GetComponent<ProductController>()) {
+                pc->SetParent(&employee->gameObject(), employee->ProductPoint);
+                pc->HideCost();
+            }
+        employee->SetTarget(customer->GetEmployeePoint(), CharacterWalkType::CarryFoodWalk, [this, orderData, employee, product] {
+            PayAndHandOver(orderData, employee, product, true);
+        });
+    }
+}
+
+void StageController::PlaceOnDeliverySlot(std::shared_ptr<OrderData> orderData, Employee* producer, Engine::GameObject* product, std::shared_ptr<DeliverySlot> slot) {
+    if (product) {
+        if (auto* pc = product->GetComponent<ProductController>()) {
+            pc->SetParent(slot->productPoint, nullptr);
+            pc->ShowCost();
+            auto* config = slot->productPoint ? slot->productPoint->GetComponent<ProductDeliveryPointRenderConfig>() : nullptr;
+            if (config && config->Surface()) pc->SetOverLap(config->Surface());
+            else if (pc->Renderer()) pc->Renderer()->sortingOrder = 481;
+        }
+    }
+    auto delivery = std::make_shared<DeliveryOrderData>(orderData);
+    delivery->deliverySlot = slot;
+    delivery->product = product;
+    auto task = std::make_shared<TaskDeliveryInfo>(delivery);
+    task->_MainCustomer = FindCustomer(orderData->customerId);
+
+    RemoveOrder(orderData->orderId);
+    producer->orderMaking.reset();
+    producer->EmptyTask();
+    producer->SetProduct(nullptr);
+    producer->SetCharacterState(State::Idle, true, 0);
+    producer->HidePriceTxt();
+
+    std::vector<Employee*> candidates;
+    for (Employee* e : currentCashers)
+        if (e->IsFree() && e->CharacterState == State::Idle) candidates.push_back(e);
+    if (candidates.empty()) {
+        _ListDeliveryTask.push_back(task);
+        return;
+    }
+    const Engine::Vec3 at = slot->getPoint ? slot->getPoint->transform().Position() : Engine::Vec3{};
+    std::stable_sort(candidates.begin(), candidates.end(), [&](Employee* a, Employee* b) {
+        return (a->transform().Position() - at).SqrLength() < (b->transform().Position() - at).SqrLength();
+    });
+    StartSearch(CheckFreeEmployee(std::move(candidates), task, [this, task](bool accepted) {
+        if (!accepted) _ListDeliveryTask.push_back(task);
+    }));
+}
+
+void StageController::DoCasherDeliveryAction(Employee* employee, std::shared_ptr<TaskDeliveryInfo> task) {
+    if (!employee || !task) return;
+    auto delivery = task->_DeliveryOrderData;
+    Customer* customer = FindCustomer(delivery->orderData->customerId);
+    if (!customer) return;
+    employee->ShowPriceText(UnitPrice(delivery->orderData->type));
+    Engine::GameObject* product = delivery->product.Get();
+    employee->SetProduct(product);
+    employee->SetTarget(customer->GetEmployeePoint(), CharacterWalkType::CarryFoodWalk, [this, delivery, employee, product] {
+        PayAndHandOver(delivery->orderData, employee, product, true);
+    });
+}
+
+void StageController::PayAndHandOver(std::shared_ptr<OrderData> orderData, Employee* employee, Engine::GameObject* product, bool casherVariant) {
+    Customer* customer = FindCustomer(orderData->customerId);
+    const ProductType type = orderData->type;
+    auto* pools = Manager::ObjectPoolManager::Instance();
+    if (product && pools) pools->ReturnObject(product, Constants::PRODUCT_POOL_NAME);
+
+    const double price = UnitPrice(type);
+    if (auto* gm = Manager::GameManager::Instance()) gm->AddPlayerCurrency(CurrencyType::Gold, price);
+    SaveGame();
+    ++stats_.unitsSold;
+    stats_.goldFromSales += price;
+
+    Engine::GameObject* tipPoint = customer && customer->CurrentSlot() ? customer->CurrentSlot()->tipPoint : nullptr;
+    Engine::ParticleEmitter* coinFx = nullptr;
+    if (tipPoint && tipPoint->ChildCount() > 0) {
+        Engine::GameObject* fx = tipPoint->Child(0);
+        fx->SetActive(true);
+        coinFx = fx->GetComponent<Engine::ParticleEmitter>();
+        if (coinFx) coinFx->Play();
+    }
+
+    const float tipRate = MerchandiseAttribute(Utils::MerchandiseType::IncreaseTipRate);
+    const int roll = Sim(world()).Range(0, 100);
+    if (roll < static_cast<int>(std::trunc(tipRate * 100.0f)) && tipPoint) {
+        const Data::ProductData* data = FindProductData(type);
+        const auto tip = static_cast<int64_t>(std::trunc((data ? data->ProductCost : 0.0) * MerchandiseAttribute(Utils::MerchandiseType::IncreaseTip)));
+        CoinTipController* pile = tipPoint->ChildCount() > 1 ? tipPoint->Child(1)->GetComponent<CoinTipController>() : nullptr;
+        if (pile) {
+            pile->SetTipTotal(pile->TipTotal() + tip);
+        } else if (Engine::GameObject* coin = pools ? pools->GetObjectFromPool(Constants::COIN_POOL_NAME, tipPoint) : nullptr) {
+            coin->transform().SetLocalPosition({});
+            pile = coin->GetComponent<CoinTipController>();
+            if (pile) {
+                pile->SetTipTotal(tip);
+                pile->SetCoinFx(coinFx);
+            }
+        }
+        if (pile)
+            if (auto* config = tipPoint->GetComponent<TipPointRenderConfig>()) pile->SetShadowOverLap(config->Surface());
+        ++stats_.tipsPaid;
+        stats_.tipGold += static_cast<double>(tip);
+    }
+
+    employee->EmptyTask();
+    RemoveOrder(orderData->orderId);
+    if (customer) {
+        customer->RemoveOrder(type);
+        if (!customer->CheckOrder()) CustomerLeaves(customer);
+    }
+    if (casherVariant) employee->SetProduct(nullptr);
+    else employee->orderMaking.reset();
+    employee->SetCharacterState(State::Idle, true, 0);
+    employee->HidePriceTxt();
+}
+
+void StageController::CustomerLeaves(Customer* customer) {
+    if (auto slot = customer->CurrentSlot()) slot->customer = nullptr;
+    std::erase(currentCustomers, customer);
+    customer->_WaitingForProduce = false;
+    customer->_GoToEnd = true;
+    ++stats_.customersServed;
+    if (!customerExitPoint.empty()) {
+        Engine::GameObject* exit = customerExitPoint[Sim(world()).Range(0, static_cast<int>(customerExitPoint.size()))];
+        customer->SetTarget(exit, CharacterWalkType::NormalWalk, [customer] {
+            customer->_WaitingForProduce = false;
+            customer->_GoToEnd = false;
+            customer->SetCharacterState(State::Idle);
+            if (auto* pools = Manager::ObjectPoolManager::Instance()) pools->ReturnObject(&customer->gameObject(), Constants::CUSTOMER_POOL_NAME);
+        });
+    }
+    customer->SetCurrentSlot(nullptr);
+    SpawnCharacter(CharacterType::Customer);
+}
+
+// --- Purchases ------------------------------------------------------------
+
+Employee* StageController::FirstIdleProducer() const {
+    for (Employee* e : UsesCashers() ? currentChefs : currentEmployees)
+        if (e->CharacterState == State::Idle) return e;
+    return nullptr;
+}
+
+void StageController::OpenProductSlot(const std::shared_ptr<ProductSlot>& slot) {
+    slot->isOpen = true;
+    if (slot->table) slot->table->SetActive(true);
+    if (Employee* e = FirstIdleProducer()) CharacterAction(e);
+}
+
+void StageController::PlaceAddBox(Engine::Vec3 position, std::function<void(Engine::Vec3)> onOpen, const char* name) {
+    auto* pools = Manager::ObjectPoolManager::Instance();
+    Engine::GameObject* box = pools ? pools->GetObjectFromPool(Constants::ADDBOX_POOL_NAME) : nullptr;
+    if (!box) return;
+    if (name) box->SetName(name);
+    box->transform().SetPosition({position.x, position.y - 0.2f, 0});
+    if (auto* controller = box->GetComponent<AddBoxController>()) controller->SetData(std::move(onOpen));
+}
+
+void StageController::UnlockProduct(const Config::StageProductConfigData& data) {
+    const Config::StageProductConfigData* config = FindProductConfig(data.product);
+    Data::StageData* record = StageRecord();
+    if (!config || !record || record->Gold < config->unlockCost) return;
+    Pay(config->unlockCost);
+    Data::ProductData product;
+    product.ProductType = config->product;
+    product.ProductLevel = 1;
+    product.ProductUpgradeCost = product.upgradeCost = config->startUpgradeCost;
+    product.ProductCost = config->startCost;
+    product.ProductTime = config->startProductionTime;
+    product.ProductName = config->productName;
+    record->CurrentProducts.push_back(product);
+    SaveGame();
+    ++stats_.productsUnlocked;
+
+    const auto slots = SlotsOf(config->product);
+    if (!slots.empty() && slots.front()->table) {
+        std::shared_ptr<ProductSlot> first = slots.front();
+        PlaceAddBox(first->table->transform().Position(), [this, first](Engine::Vec3) { OpenProductSlot(first); }, "AddSlotBox");
+    }
+    ++totalProductLevel;
+    ShowProgress();
+}
+
+bool StageController::CheckAddProductSlot(const Data::ProductData& data, int& star) const {
+    star = 0;
+    // The star table has an entry for level - 1 exactly at the star levels.
+    if (!Utils::GameUtilities::IsProductLevelStar(data.ProductLevel)) return false;
+    star = Utils::GameUtilities::GetProductStar(data.ProductLevel);
+    const Config::StageProductConfigData* config = FindProductConfig(data.ProductType);
+    if (!config) return false;
+    return std::find(config->starUnlockSlot.begin(), config->starUnlockSlot.end(), star) != config->starUnlockSlot.end();
+}
+
+void StageController::UpgradeProduct(Data::ProductData data) {
+    Data::StageData* record = StageRecord();
+    if (!record || !stageConfig || data.ProductLevel >= stageConfig->maxProductLevel) return;
+    auto it = std::find_if(record->CurrentProducts.begin(), record->CurrentProducts.end(),
+                           [&](const Data::ProductData& p) { return p.ProductType == data.ProductType; });
+    if (it == record->CurrentProducts.end()) return;
+    const size_t at = static_cast<size_t>(it - record->CurrentProducts.begin());
+    if (record->Gold < data.ProductUpgradeCost) return;
+    Pay(std::trunc(data.ProductUpgradeCost * (1.0 - CosmeticAttribute(::CosmeticAttribute::UpgradeItemDiscount))));
+
+    data.ProductLevel += 1;
+    data.upgradeCost = Utils::GameUtilities::CalcProductUpgrade(data);
+    data.ProductCost = Utils::GameUtilities::RoundHalfEven(Utils::GameUtilities::CalcProductCost(data));
+    data.ProductUpgradeCost = Utils::GameUtilities::RoundHalfEven(data.upgradeCost);
+
+    if (Utils::GameUtilities::IsProductLevelStar(data.ProductLevel)) {
+        Engine::DelayedCalls::Of(world()).After(kDiamondFlightSeconds, [] {
+            if (auto* gm = Manager::GameManager::Instance()) gm->AddPlayerCurrency(CurrencyType::Diamond, Constants::DIAMOND_REWARD_UPGRADE_PRODUCT);
+        }, this);
+    }
+    int star = 0;
+    if (CheckAddProductSlot(data, star)) {
+        for (const auto& slot : SlotsOf(data.ProductType))
+            if (slot->index == star && slot->table) {
+                std::shared_ptr<ProductSlot> s = slot;
+                PlaceAddBox(slot->table->transform().Position(), [this, s](Engine::Vec3) { OpenProductSlot(s); });
+                break;
+            }
+    }
+    record->CurrentProducts[at] = data;
+    SaveGame();
+    ++stats_.levelUps;
+    ++totalProductLevel;
+    ShowProgress();
+}
+
+void StageController::UpgradeStage(const Config::StageUpgradeConfigData& upgradeData) {
+    Data::StageData* record = StageRecord();
+    if (!record || !stageConfig || record->Gold < upgradeData.upgradeCost) return;
+    const Config::StageUpgradeConfigData upgrade = upgradeData;  // the caller's entry is removed below
+    std::erase_if(stageConfig->upgrades, [&](const auto& u) { return u.id == upgrade.id; });
+    Pay(std::trunc(upgrade.upgradeCost * (1.0 - CosmeticAttribute(::CosmeticAttribute::UpgradeShopDiscount))));
+    record->CurrentUpgradeIds.push_back(upgrade.id);
+    SaveGame();
+    ++stats_.upgradesBought;
+    ApplyUpgradeOnPurchase(upgrade);
+}
+
+void StageController::LoadStageUpgradeAttributes() {
+    ProductionTimeFactor.clear();
+    ProductCostFactor.clear();
+    if (!stageConfig) return;
+    for (const auto& p : stageConfig->products) {
+        ProductionTimeFactor[p.product] = 1.0f;
+        ProductCostFactor[p.product] = 1;
+    }
+    Data::StageData* record = StageRecord();
+    if (!record) return;
+    for (int32_t id : record->CurrentUpgradeIds) {
+        auto it = std::find_if(stageConfig->upgrades.begin(), stageConfig->upgrades.end(), [id](const auto& u) { return u.id == id; });
+        if (it != stageConfig->upgrades.end()) ApplyUpgradeOnLoad(*it);
+        std::erase_if(stageConfig->upgrades, [id](const auto& u) { return u.id == id; });
+    }
+}
+
+void StageController::ApplyUpgradeOnLoad(const Config::StageUpgradeConfigData& u) {
+    const float v = u.upgradeValue;
+    const auto w = static_cast<int32_t>(std::trunc(v));
+    switch (u.upgradeType) {
+        case ShopUpgradeType::AddCustomer: RaiseCustomerLimit(w); break;
+        case ShopUpgradeType::AddEmployee: ++limitEmployee; break;
+        case ShopUpgradeType::AddChef: ++limitChef; break;
+        case ShopUpgradeType::AddCasher: ++limitCasher; break;
+        case ShopUpgradeType::ReduceProductTime: ProductionTimeFactor[u.productTarget] = TimeFactor(u.productTarget) * v; break;
+        case ShopUpgradeType::IncreaseProductCost: ProductCostFactor[u.productTarget] = CostFactor(u.productTarget) * w; break;
+        case ShopUpgradeType::IncreaseEmployeeSpeed: employeeSpeed *= v; break;
+        case ShopUpgradeType::IncreaseChefSpeed: chefSpeed *= v; break;
+        case ShopUpgradeType::IncreaseCasherSpeed: casherSpeed *= v; break;
+        case ShopUpgradeType::IncreaseAllProductCost:
+            for (auto& [type, factor] : ProductCostFactor) factor *= w;
+            break;
+    }
+}
+
+void StageController::ApplyUpgradeOnPurchase(const Config::StageUpgradeConfigData& u) {
+    auto boxAtRandom = [this](const std::vector<Engine::GameObject*>& points, CharacterType kind) {
+        if (points.empty()) return;
+        Engine::GameObject* at = points[Sim(world()).Range(0, static_cast<int>(points.size()))];
+        PlaceAddBox(at->transform().Position(), [this, kind](Engine::Vec3 position) { SpawnCharacter(kind, true, position); });
+    };
+    switch (u.upgradeType) {
+        case ShopUpgradeType::AddEmployee:
+            ++limitEmployee;
+            boxAtRandom(employeePoints, CharacterType::Employee);
+            break;
+        case ShopUpgradeType::AddChef:
+            ++limitChef;
+            boxAtRandom(chefPoints, CharacterType::Chef);
+            break;
+        case ShopUpgradeType::AddCasher:
+            ++limitCasher;
+            boxAtRandom(casherPoints, CharacterType::Casher);
+            break;
+        case ShopUpgradeType::IncreaseEmployeeSpeed:
+            employeeSpeed *= u.upgradeValue;
+            for (Employee* e : currentEmployees) e->SetSpeed(employeeSpeed);
+            break;
+        case ShopUpgradeType::IncreaseChefSpeed:
+            chefSpeed *= u.upgradeValue;
+            for (Employee* e : currentChefs) e->SetSpeed(chefSpeed);
+            break;
+        case ShopUpgradeType::IncreaseCasherSpeed:
+            casherSpeed *= u.upgradeValue;
+            for (Employee* e : currentCashers) e->SetSpeed(casherSpeed);
+            break;
+        default: ApplyUpgradeOnLoad(u); break;
+    }
+}
+
+}  // namespace Quill::Whiskerdom::Controller

@@ -1,0 +1,192 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/Enums.h"
+#include "core/GameData.h"
+#include "core/StageConfigData.h"
+#include "engine/Component.h"
+#include "engine/FieldVisitor.h"
+#include "engine/Routine.h"
+#include "stage/AdditionCustomerSlot.h"
+#include "stage/CustomerSlot.h"
+#include "stage/DeliverySlot.h"
+#include "stage/OrderData.h"
+#include "stage/ProductLabel.h"
+#include "stage/ProductSlot.h"
+#include "stage/TaskDeliveryInfo.h"
+#include "stage/TaskInfo.h"
+#include "stage/TaskObjInfo.h"
+
+class PathFindingSystem;
+
+namespace Quill::Whiskerdom::Controller {
+
+class Character;
+class Customer;
+class Employee;
+class PointRoadController;
+
+// The simulation root of one shop stage: spawns staff and customers within
+// the limits, turns visits into orders and tasks, hands the tasks to staff
+// and workstations, delivers and pays, and carries out the purchases.
+class StageController : public Engine::Component {
+    WK_COMPONENT(StageController)
+public:
+    using Orders = std::vector<std::pair<Utils::ProductType, int32_t>>;
+    using ProductSlotCallback = std::function<void(std::shared_ptr<ProductSlot>, std::shared_ptr<TaskObjInfo>)>;
+
+    // --- Template and run-time state, in declaration order ---
+    std::vector<Engine::GameObject*> customerEnterPoint;
+    std::vector<Engine::GameObject*> customerExitPoint;
+    std::vector<Engine::GameObject*> employeePoints;
+    std::vector<Engine::GameObject*> chefPoints;
+    std::vector<Engine::GameObject*> casherPoints;
+    std::vector<PointRoadController*> _RestPoint;
+    std::vector<PointRoadController*> _RestPointCasher;
+    Engine::GameObject* topEdge = nullptr;
+    Engine::GameObject* bottomEdge = nullptr;
+    std::shared_ptr<Config::StageConfigData> stageConfig;
+    std::vector<std::shared_ptr<CustomerSlot>> customerSlots;
+    std::vector<AdditionCustomerSlot> additionSlots;
+    std::vector<std::shared_ptr<ProductSlot>> productSlots;
+    std::vector<std::shared_ptr<DeliverySlot>> deliverySlots;
+    std::vector<ProductLabel> productLabels;
+    std::map<Utils::ProductType, float> ProductionTimeFactor;
+    std::map<Utils::ProductType, int64_t> ProductCostFactor;
+    std::vector<Customer*> currentCustomers;
+    std::vector<Employee*> currentEmployees;
+    std::vector<Employee*> currentChefs;
+    std::vector<Employee*> currentCashers;
+    std::vector<std::shared_ptr<OrderData>> orderList;
+    std::vector<std::shared_ptr<DeliveryOrderData>> deliveryList;
+    int32_t limitCustomer = 0;
+    int32_t limitEmployee = 0;
+    int32_t limitChef = 0;
+    int32_t limitCasher = 0;
+    float customerSpeed = 0, mainCharacterSpeed = 0, employeeSpeed = 0, chefSpeed = 0, casherSpeed = 0;
+    int32_t totalProductLevel = 0;
+    std::vector<std::shared_ptr<TaskInfo>> _ListOrderTask;
+    std::vector<std::shared_ptr<TaskObjInfo>> _ListObjTask;
+    std::vector<std::shared_ptr<TaskDeliveryInfo>> _ListDeliveryTask;
+    PathFindingSystem* _CustomerPath = nullptr;
+    PathFindingSystem* _EmployeePath = nullptr;
+    PathFindingSystem* _CasherPath = nullptr;
+    Engine::GameObject* _FittingBG = nullptr;
+    bool canSpawn = false;
+    int32_t _CustomersCount = 0, _EmployeesCount = 0, _ChefsCount = 0, _CashersCount = 0;
+
+    // --- Accessors ---
+    const Config::StageConfigData& StageConfig() const { return *stageConfig; }
+    int32_t LimitCustomer() const { return limitCustomer; }
+    int32_t EmployeePointsCount() const { return static_cast<int32_t>(employeePoints.size()); }
+    const std::vector<Employee*>& CurrentCashers() const { return currentCashers; }
+    int32_t TotalProductLevel() const { return totalProductLevel; }
+    // Stage ids 5 and above: chefs produce, cashers take orders and deliver.
+    bool UsesCashers() const;
+    int32_t StageId() const;
+
+    void VisitFields(Engine::FieldVisitor& v) override;
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // --- Set-up and spawning ---
+    Engine::Routine CheckMapping(std::function<void()> callBack);
+    void LoadStageData(bool addFirst);
+    virtual void LoadStageUpgradeAttributes();
+    void RefreshCharacterSpeed(bool forCustomer, bool forMainCharacter, bool forEmployee, bool forCasher, bool forChef);
+    void SpawnCharacter(Utils::CharacterType character, bool fixPosition = false, Engine::Vec3 position = {});
+    virtual void SpawnCustomer();
+    std::shared_ptr<CustomerSlot> GetEmptyCustomerSlot(Customer* customer);
+    std::shared_ptr<ProductSlot> GetEmptyProductSlot(Utils::ProductType productType) const;
+    int GetCustomersLayer();
+    int GetEmployeesLayer();
+    int GetChefsLayer();
+    int GetCasherssLayer();
+    void RefreshStageUpdate();
+    void RaiseCustomerLimit(int32_t amount);
+
+    // --- Orders and dispatch ---
+    virtual std::shared_ptr<OrderData> GetNextOrder(std::shared_ptr<ProductSlot>& slot);
+    virtual void AddOrderTask(Customer* customer);
+    virtual Orders GetOrderProduct();
+    virtual void CallStaff(std::shared_ptr<TaskInfo> task);
+    virtual void RequestChef();
+    virtual Engine::Routine CallChefForProduct();
+    virtual void CharacterAction(Character* source);
+    virtual Engine::Routine GetProductSlot(ProductSlotCallback callBack);
+    virtual void RequestTask(Employee* staff);
+    virtual void DeliveryProduct(std::shared_ptr<OrderData> orderData, Employee* employee, Engine::GameObject* product);
+    virtual void AddOrder(int32_t customerId, Utils::ProductType product, Customer* mainCustomer);
+    Engine::Routine CheckFreeEmployee(std::vector<Employee*> list, std::shared_ptr<TaskInfo> task, std::function<void(bool)> callBack);
+    void CheckEmptySlot(ProductSlotCallback callBack);
+    void DoCasherDeliveryAction(Employee* employee, std::shared_ptr<TaskDeliveryInfo> task);
+
+    // --- Purchases ---
+    void UnlockProduct(const Config::StageProductConfigData& data);
+    void UpgradeProduct(Data::ProductData data);
+    bool CheckAddProductSlot(const Data::ProductData& data, int& star) const;
+    void UpgradeStage(const Config::StageUpgradeConfigData& upgradeData);
+
+    // --- Lookups shared with the staff ---
+    const Data::ProductData* FindProductData(Utils::ProductType type) const;
+    float TimeFactor(Utils::ProductType type) const;
+    int64_t CostFactor(Utils::ProductType type) const;
+    double UnitPrice(Utils::ProductType type) const;
+    Customer* FindCustomer(int32_t customerId) const;
+    const Config::StageProductConfigData* FindProductConfig(Utils::ProductType type) const;
+    // Tasks and routines started by the stage and still running.
+    size_t RunningSearches() const;
+
+    // Bonus attributes of the player's merchandise and cosmetics.
+    static float MerchandiseAttribute(Utils::MerchandiseType type);
+    static float CosmeticAttribute(::CosmeticAttribute attribute);
+
+    // Counters the simulation report reads.
+    struct Stats {
+        int64_t customersSpawned = 0;
+        int64_t customersServed = 0;
+        int64_t unitsSold = 0;
+        double goldFromSales = 0;
+        int64_t tipsPaid = 0;
+        double tipGold = 0;
+        int64_t upgradesBought = 0;
+        int64_t productsUnlocked = 0;
+        int64_t levelUps = 0;
+    };
+    const Stats& GetStats() const { return stats_; }
+
+protected:
+    Data::GameData* Save() const;
+    Data::StageData* StageRecord() const;
+    void Pay(double gold);
+    void SaveGame() const;
+    void StaffStart();
+    // The hand-over at the customer, for the producer (stage ids below 5) or a casher.
+    void PayAndHandOver(std::shared_ptr<OrderData> orderData, Employee* employee, Engine::GameObject* product, bool casherVariant);
+    void PlaceOnDeliverySlot(std::shared_ptr<OrderData> orderData, Employee* producer, Engine::GameObject* product, std::shared_ptr<DeliverySlot> slot);
+    void CustomerLeaves(Customer* customer);
+    void RemoveOrder(int32_t orderId);
+    void ApplyUpgradeOnLoad(const Config::StageUpgradeConfigData& upgrade);
+    void ApplyUpgradeOnPurchase(const Config::StageUpgradeConfigData& upgrade);
+    void PlaceAddBox(Engine::Vec3 position, std::function<void(Engine::Vec3)> onOpen, const char* name = nullptr);
+    void OpenProductSlot(const std::shared_ptr<ProductSlot>& slot);
+    std::vector<std::shared_ptr<ProductSlot>> SlotsOf(Utils::ProductType type) const;
+    void ShowProgress();
+    Employee* FirstIdleProducer() const;
+    void StartSearch(Engine::Routine routine);
+    int NextStaffLayer(int32_t& counter, size_t listSize);
+
+    Stats stats_;
+
+private:
+    std::vector<Engine::RoutineHandle> searches_;
+};
+
+}  // namespace Quill::Whiskerdom::Controller

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "characters/Customer.h"
+#include "characters/Employee.h"
+#include "stage/ShopFixture.h"
+
+using Quill::Whiskerdom::Controller::StageController;
+using Quill::Whiskerdom::Utils::CharacterType;
+using TestSupport::Product;
+using TestSupport::SaveWith;
+using TestSupport::ShopWorld;
+
+TEST(CustomerVisit, MainCharacterServesTheFirstCustomerOnStageOne) {
+    ShopWorld shop(SaveWith(1, 0, Product(1, 1, 10, 2)));
+    StageController* stage = shop.Stage();
+    ASSERT_NE(stage, nullptr);
+    auto& log = shop.world->GetLog();
+    ASSERT_TRUE(shop.RunFor(1, [&] { return log.Contains("Customer map Complete"); }));
+    EXPECT_TRUE(log.Contains("Employes map Complete"));
+    EXPECT_FALSE(log.Contains("Casher map Complete"));
+    EXPECT_FALSE(stage->canSpawn);
+    // The staff comes two seconds after the maps.
+    ASSERT_TRUE(shop.RunFor(2.5f, [&] { return stage->canSpawn; }));
+    ASSERT_EQ(stage->currentEmployees.size(), 1u);
+    EXPECT_EQ(stage->currentEmployees[0]->CharacterType, CharacterType::MainCharacter);
+
+    ASSERT_TRUE(shop.RunFor(60, [&] { return stage->GetStats().customersServed >= 1; }));
+    EXPECT_EQ(shop.Save().CurrentStage.Gold, 10.0);
+    EXPECT_EQ(stage->GetStats().unitsSold, 1);
+    EXPECT_TRUE(stage->orderList.empty());
+    // The saved file holds the sale.
+    auto saved = Quill::Whiskerdom::Data::GameData::FromJsonText(TestSupport::ReadFile(shop.dir / "data.json"));
+    EXPECT_EQ(saved.CurrentStage.Gold, 10.0);
+    EXPECT_EQ(log.Count("Character: "), 0u);
+}
+
+TEST(CustomerVisit, CashersTakeOrdersAndDeliverFromTheCounterOnStageFive) {
+    ShopWorld shop(SaveWith(5, 0, Product(1, 1, 10, 2)));
+    StageController* stage = shop.Stage();
+    ASSERT_NE(stage, nullptr);
+    auto& log = shop.world->GetLog();
+    ASSERT_TRUE(shop.RunFor(4, [&] { return stage->canSpawn; }));
+    EXPECT_TRUE(log.Contains("Casher map Complete"));
+    // The main character takes the chef place; one casher comes.
+    EXPECT_EQ(stage->currentChefs.size(), 1u);
+    EXPECT_EQ(stage->currentCashers.size(), 1u);
+    EXPECT_TRUE(stage->currentEmployees.empty());
+
+    ASSERT_TRUE(shop.RunFor(90, [&] { return stage->GetStats().customersServed >= 1; }));
+    EXPECT_EQ(shop.Save().CurrentStage.Gold, 10.0);
+    for (auto& slot : stage->deliverySlots) EXPECT_TRUE(slot->_BeEmpty);
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "core/DataFolder.h"
+#include "core/GameManager.h"
+#include "core/StageManager.h"
+#include "engine/Clock.h"
+#include "engine/World.h"
+#include "stage/StageController.h"
+#include "support/RunCommand.h"
+
+namespace TestSupport {
+
+inline std::string ReadFile(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline std::string ShopFixtures() { return std::string(WK_TEST_FIXTURES_DIR) + "/shop"; }
+
+// A world over the tiny fixture shops, started from a given save text.
+struct ShopWorld {
+    std::filesystem::path dir;
+    std::unique_ptr<Engine::World> world;
+
+    explicit ShopWorld(const std::string& saveJson, const char* name = "shop", uint32_t seed = 3) {
+        dir = FreshTempDir(name);
+        if (!saveJson.empty()) std::ofstream(dir / "data.json") << saveJson;
+        Engine::WorldOptions o;
+        o.seed = seed;
+        o.contentDir = ShopFixtures();
+        o.clock = std::make_unique<Engine::ManualClock>(1767225600);
+        o.echoLog = false;
+        world = std::make_unique<Engine::World>(std::move(o));
+        Quill::Whiskerdom::Data::DataFolder::Of(*world).path = dir.string();
+        Quill::Whiskerdom::Manager::GameManager::Instance();
+    }
+    ~ShopWorld() {
+        world.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    Quill::Whiskerdom::Controller::StageController* Stage() const {
+        auto* m = Quill::Whiskerdom::Manager::StageManager::Instance();
+        return m ? m->CurrentStage : nullptr;
+    }
+    Quill::Whiskerdom::Data::GameData& Save() const { return Quill::Whiskerdom::Manager::GameManager::Instance()->GameData(); }
+    // Runs frames of 1/70 s until pred holds or the seconds run out.
+    bool RunFor(float seconds, const std::function<bool()>& pred) { return world->RunUntil(static_cast<int>(seconds * 70), pred); }
+};
+
+// A save with the given stage, gold and unlocked products (type, level, cost, time).
+inline std::string SaveWith(int stageId, double gold, const std::string& products, const std::string& upgrades = "") {
+    return "{\"StageId\":" + std::to_string(stageId) + ",\"LastTime\":0,\"CurrentStage\":{\"Gold\":" + std::to_string(gold) +
+           ",\"CurrentProducts\":[" + products + "],\"CurrentUpgradeIds\":[" + upgrades + "]}}";
+}
+inline std::string Product(int type, int level, double cost, float time, double upgradeCost = 5) {
+    return "{\"ProductType\":" + std::to_string(type) + ",\"ProductLevel\":" + std::to_string(level) + ",\"ProductCost\":" +
+           std::to_string(cost) + ",\"ProductTime\":" + std::to_string(time) + ",\"ProductUpgradeCost\":" +
+           std::to_string(upgradeCost) + ",\"upgradeCost\":" + std::to_string(upgradeCost) + "}";
+}
+
+}  // namespace TestSupport
