@@ -4,6 +4,7 @@
 
 #include "core/EnumNames.h"
 #include "core/GameManager.h"
+#include "core/TimeHelper.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/DelayedCalls.h"
 #include "engine/GameObject.h"
@@ -17,7 +18,6 @@ using Utils::AudioType;
 namespace {
 
 constexpr float kFadeTick = 0.1f;
-constexpr float kFadeFirstTick = 0.01f;
 // Float steps of 0.05 land a hair off 0 and 1; count those as arrived.
 constexpr float kFadeEpsilon = 1e-4f;
 
@@ -157,12 +157,12 @@ void GameAudioManager::StartFade() {
     fadeIn = 0;
     // A new request takes over from a fade still running, so one timer drives the volume.
     StopFade();
-    timeId = Engine::DelayedCalls::Of(world()).Every(kFadeFirstTick, kFadeTick, [this] { FadeTick(); }, this);
+    timeId = Utils::TimeHelper::SetRepeatTimer([this] { FadeTick(); }, kFadeTick);
 }
 
 void GameAudioManager::StopFade() {
     if (timeId == 0) return;
-    Engine::DelayedCalls::Of(world()).Cancel(timeId);
+    Utils::TimeHelper::KillTimer(timeId);
     timeId = 0;
 }
 

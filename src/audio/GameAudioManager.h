@@ -64,7 +64,7 @@ private:
     std::map<Utils::AudioType, AudioInfo> musicClipResDic;
     Engine::Weak<Engine::GameObject> musicRootObj;
     Engine::Weak<Engine::GameObject> musicObj;
-    std::uint64_t timeId = 0;  // 0: no fade running
+    std::int32_t timeId = 0;  // 0: no fade running
     float fadeIn = 0;
     float fadeOut = 1;
     float fadeRate = 0.05f;
