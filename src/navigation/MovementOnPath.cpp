@@ -48,15 +48,17 @@ void MovementOnPath::SetPathFindingSystem(PathFindingSystem* system) {
 Engine::Routine MovementOnPath::GetNearestNode() {
     PathFindingSystem* graph = _PathFindingSystem.Get();
     if (graph && !graph->ListNode().empty()) {
-        // Copied: the graph may reload while we wait between frames.
-        const std::vector<PathNode*> nodes = graph->ListNode();
+        // Held weakly: the stage may go away while we wait between frames.
+        std::vector<Engine::Weak<PathNode>> nodes(graph->ListNode().begin(), graph->ListNode().end());
         _CurrentNode = nodes[0]->PointRoad();
         float best = (nodes[0]->transform().Position() - Position()).SqrLength();
         for (size_t i = 1; i < nodes.size(); ++i) {
-            const float d = (nodes[i]->transform().Position() - Position()).SqrLength();
+            PathNode* node = nodes[i].Get();
+            if (!node) continue;
+            const float d = (node->transform().Position() - Position()).SqrLength();
             if (d < best) {  // the earlier node wins a tie
                 best = d;
-                _CurrentNode = nodes[i]->PointRoad();
+                _CurrentNode = node->PointRoad();
             }
             if (i % 10 == 0) co_await Engine::NextFrame{};
         }
