@@ -135,6 +135,13 @@ Customer* StageController::FindCustomer(int32_t customerId) const {
 // --- Start-up -------------------------------------------------------------
 
 void StageController::Awake() {
+    // The shop draws its room first, then the staff behind the counter, then the
+    // customers in front of it, then effects; the world's own layers keep their place.
+    auto& render = Engine::RenderSettings::Of(world());
+    std::vector<std::string> layers = render.SortingLayers();
+    for (const char* name : {"Background", "EmployeeRender", "CustomerRender", "Effects"})
+        if (std::find(layers.begin(), layers.end(), name) == layers.end()) layers.push_back(name);
+    render.SetSortingLayers(layers);
     if (auto* manager = gameObject().GetComponentInParent<Manager::StageManager>()) manager->CurrentStage = this;
 }
 
