@@ -1,5 +1,7 @@
 #include "host/GameHost.h"
 
+#include "stage/StageController.h"
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -72,9 +74,28 @@ void GameHost::FillReport(nlohmann::ordered_json& report) const {
     if (StageManager* stages = world_->GetSingleton<StageManager>()) {
         report["stageLoaded"] = stages->CurrentStageObject() != nullptr;
         if (!stages->LastLoadError().empty()) report["stageError"] = stages->LastLoadError();
+        if (auto* stage = stages->CurrentStage) {
+            const auto& st = stage->GetStats();
+            report["customersSpawned"] = st.customersSpawned;
+            report["customersServed"] = st.customersServed;
+            report["unitsSold"] = st.unitsSold;
+            report["goldFromSales"] = st.goldFromSales;
+            report["tipsPaid"] = st.tipsPaid;
+            report["totalProductLevel"] = stage->TotalProductLevel();
+            report["upgradesBought"] = st.upgradesBought;
+        }
     } else {
         report["stageLoaded"] = false;
     }
+    if (auto* gm = world_->GetSingleton<Quill::Whiskerdom::Manager::GameManager>()) {
+        report["stageId"] = gm->GameData().StageId;
+        report["gold"] = gm->GameData().CurrentStage.Gold;
+        report["diamonds"] = gm->GameData().Diamond;
+    }
+    int64_t errors = 0;
+    for (const auto& e : world_->GetLog().Entries())
+        if (e.level == Engine::LogLevel::Error) ++errors;
+    report["errors"] = errors;
 }
 
 }  // namespace Host
