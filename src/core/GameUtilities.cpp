@@ -7,7 +7,15 @@
 #include "core/EnumNames.h"
 #include "core/GameManager.h"
 #include "core/LocalDataManager.h"
+#include "audio/GameAudioManager.h"
+#include "core/Constants.h"
+#include "engine/DelayedCalls.h"
 #include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 
 namespace Quill::Whiskerdom::Utils {
 
@@ -240,6 +248,63 @@ Engine::GameObject* GameUtilities::GetGameObjectByName(Engine::GameObject* objIn
         for (size_t i = g->ChildCount(); i-- > 0;) stack.push_back(g->Child(i));
     }
     return nullptr;
+}
+
+namespace {
+
+// The one flag all buttons share, kept per world.
+struct ButtonGuard final : Engine::System {
+    bool handled = false;
+};
+
+ButtonGuard* GuardOf(Engine::World* world) {
+    if (!world) return nullptr;
+    if (auto* g = world->GetSystem<ButtonGuard>()) return g;
+    return &world->AddSystem(std::make_unique<ButtonGuard>());
+}
+
+}  // namespace
+
+bool GameUtilities::buttonHandled() {
+    ButtonGuard* g = GuardOf(Engine::World::Current());
+    return g && g->handled;
+}
+
+void GameUtilities::AddListener(Engine::Button* b, std::function<void()> callback, std::string_view) {
+    if (!b) return;
+    b->onClick.RemoveAllListeners();
+    Engine::World* world = &b->world();
+    b->onClick.AddListener([world, callback = std::move(callback)] {
+        ButtonGuard* guard = GuardOf(world);
+        if (guard->handled) return;
+        guard->handled = true;
+        if (auto* audio = Manager::GameAudioManager::Instance()) audio->PlayButtonSound();
+        if (callback) callback();
+        Engine::DelayedCalls::Of(*world).After(Constants::DELAY_AVOID_SPAM_BTN, [world] {
+            if (ButtonGuard* g = world->GetSystem<ButtonGuard>()) g->handled = false;
+        });
+    });
+}
+
+void GameUtilities::SetText(Engine::Text* text, std::string message) {
+    if (!text) return;
+    text->SetText(std::move(message));
+    if (text->horizontalOverflow != Engine::HorizontalWrap::Overflow || text->verticalOverflow != Engine::VerticalWrap::Overflow) return;
+    auto* rect = text->GetComponent<Engine::RectTransform>();
+    if (!rect) return;
+    const Engine::TextMeasurer& measurer = Engine::TextMetrics::Of(text->world()).Measurer();
+    // Every character's advance, as the label's font would draw it.
+    float width = measurer.Width(text->GetText(), text->fontSize, text->bold);
+    rect->SetSize({width, rect->Size().y});
+}
+
+Engine::Routine GameUtilities::ScrollToTop(Engine::ScrollRect* scrollRect) {
+    if (!scrollRect) co_return;
+    Engine::Weak<Engine::ScrollRect> view(scrollRect);
+    if (scrollRect->content) Engine::Layout::Rebuild(scrollRect->content->gameObject());
+    co_await Engine::EndOfFrame{};
+    co_await Engine::EndOfFrame{};  // queued during this frame's end: runs at the next one
+    if (Engine::ScrollRect* v = view.Get()) v->SetVerticalNormalizedPosition(1.0f);
 }
 
 }  // namespace Quill::Whiskerdom::Utils

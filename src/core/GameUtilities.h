@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,9 +13,13 @@
 #include "core/ProductData.h"
 #include "core/StoreConfigData.h"
 #include "engine/GameObject.h"
+#include "engine/Routine.h"
 
 namespace Engine {
 class World;
+class Button;
+class Text;
+class ScrollRect;
 }
 
 namespace Quill::Whiskerdom::Utils {
@@ -64,6 +69,16 @@ public:
 
     static std::string LeftTimeToString(int32_t leftTime);
     static AudioType GetBackgroundMusic(int32_t stageId);
+
+    // Replaces the button's listeners with one that plays the button sound and
+    // runs callback, at most one press per frame across the whole interface.
+    static void AddListener(Engine::Button* b, std::function<void()> callback, std::string_view buttonName = {});
+    // True while a press is being handled (until the guard's delayed call runs).
+    static bool buttonHandled();
+    // Sets the text; a label that overflows both ways is resized to the text's width.
+    static void SetText(Engine::Text* text, std::string message);
+    // Lays the list out, waits two ends of frame, then scrolls to the top.
+    static Engine::Routine ScrollToTop(Engine::ScrollRect* scrollRect);
 
     // Depth first from the root itself, inactive objects included.
     static Engine::GameObject* GetGameObjectByName(Engine::GameObject* objInput, std::string_view strFindName);
