@@ -19,9 +19,10 @@ namespace {
 
 using nlohmann::json;
 
-// The object names under which stage templates place their walk graphs.
-const std::map<std::string, std::string> kGraphObjects = {
-    {"customer", "CustomerPath"}, {"employee", "EmployeePath"}, {"casher", "CasherPath"}};
+// The stage controller's field that references each graph; a template
+// without a controller names the graph object after the field instead.
+const std::map<std::string, std::string> kGraphFields = {
+    {"customer", "_CustomerPath"}, {"employee", "_EmployeePath"}, {"casher", "_CasherPath"}};
 
 bool HasComponent(const json& obj, const char* type) {
     auto it = obj.find("components");
@@ -41,6 +42,40 @@ bool FindGraph(const json& obj, const std::string& name, std::vector<const json*
             if (FindGraph(child, name, chain)) return true;
     chain.pop_back();
     return false;
+}
+
+// The reference held in any component's `field` (a path of names from the root), or empty.
+std::string FindReference(const json& obj, const std::string& field) {
+    if (!obj.is_object()) return {};
+    if (auto it = obj.find("components"); it != obj.end() && it->is_array())
+        for (const json& c : *it)
+            if (c.is_object())
+                if (auto f = c.find(field); f != c.end() && f->is_string()) return f->get<std::string>();
+    if (auto it = obj.find("children"); it != obj.end() && it->is_array())
+        for (const json& child : *it)
+            if (std::string ref = FindReference(child, field); !ref.empty()) return ref;
+    return {};
+}
+
+// Follows a path of names from the root; fills chain with the objects on the way.
+bool FollowPath(const json& root, const std::string& path, std::vector<const json*>& chain) {
+    chain = {&root};
+    size_t from = 0;
+    while (from < path.size()) {
+        size_t slash = path.find('/', from);
+        const std::string name = path.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
+        from = slash == std::string::npos ? path.size() : slash + 1;
+        const json* next = nullptr;
+        if (auto it = chain.back()->find("children"); it != chain.back()->end() && it->is_array())
+            for (const json& child : *it)
+                if (child.is_object() && child.value("name", "") == name) {
+                    next = &child;
+                    break;
+                }
+        if (!next) return false;
+        chain.push_back(next);
+    }
+    return HasComponent(*chain.back(), "PathFindingSystem");
 }
 
 // The graph with only its navigation components, so the export needs none of
@@ -103,11 +138,17 @@ int Export(int stage, const std::string& graphKind, const std::string& outFile, 
         fmt::print(stderr, "whiskerdom: {}: not valid JSON\n", resource);
         return 1;
     }
-    const std::string graphName = kGraphObjects.at(graphKind);
+    const std::string& field = kGraphFields.at(graphKind);
     std::vector<const json*> chain;
-    if (!FindGraph(root, graphName, chain)) {
-        fmt::print(stderr, "whiskerdom: {}: no object named '{}' with a PathFindingSystem (the {} graph)\n", resource,
-                   graphName, graphKind);
+    if (std::string ref = FindReference(root, field); !ref.empty()) {
+        if (!FollowPath(root, ref, chain)) {
+            fmt::print(stderr, "whiskerdom: {}: {} refers to '{}', which is no object with a PathFindingSystem\n", resource,
+                       field, ref);
+            return 1;
+        }
+    } else if (!FindGraph(root, field.substr(1), chain)) {
+        fmt::print(stderr, "whiskerdom: {}: no {} reference and no object named '{}' with a PathFindingSystem (the {} graph)\n",
+                   resource, field, field.substr(1), graphKind);
         return 1;
     }
 

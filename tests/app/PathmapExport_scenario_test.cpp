@@ -69,6 +69,17 @@ TEST(PathmapExportTest, EmployeeGraphOfDerivedNodes) {
     EXPECT_EQ(data.AllListData[1].ListPathData[0].ListNodeIndex, (std::vector<int32_t>{1, 0}));
 }
 
+TEST(PathmapExportTest, StageControllersReferenceWinsOverTheObjectName) {
+    auto dir = FreshTempDir("pathmap");
+    const auto out = dir / "walk.json";
+    CommandResult r = RunWhiskerdom(Export("pathmap export --stage 4 --graph customer -o " + out.string()));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const AllPathData data = AllPathData::Parse(ReadFile(out), out.string());
+    ASSERT_EQ(data.AllListData.size(), 2u);  // Floor/Walk, not the empty CustomerPath
+    ASSERT_EQ(data.AllListData[0].ListPathData.size(), 1u);
+    EXPECT_EQ(data.AllListData[0].ListPathData[0].ListNodeIndex, (std::vector<int32_t>{0, 1}));
+}
+
 TEST(PathmapExportTest, RefusesWhatItCannotExport) {
     auto dir = FreshTempDir("pathmap");
     const std::string out = (dir / "x.json").string();
@@ -78,7 +89,7 @@ TEST(PathmapExportTest, RefusesWhatItCannotExport) {
         const char* message;
     };
     const Case cases[] = {
-        {"pathmap export --stage 3 --graph casher -o " + out, 1, "no object named 'CasherPath' with a PathFindingSystem"},
+        {"pathmap export --stage 3 --graph casher -o " + out, 1, "no _CasherPath reference and no object named 'CasherPath' with a PathFindingSystem"},
         {"pathmap export --stage 9 --graph customer -o " + out, 1, "Stages/Stage9: stage template not found"},
         {"pathmap export --stage 3 --graph cats -o " + out, 2, "--graph"},
     };
