@@ -2,10 +2,12 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 #include "app/Commands.h"
 #include "engine/DemoScene.h"
+#include "host/ArtGallery.h"
 #include "host/GameHost.h"
 #include "platform/sdl/SdlBackend.h"
 
@@ -19,6 +21,7 @@ void AddScreenshotCommand(CLI::App& app, int& exitCode) {
         std::string dataDir;
         int width = 540, height = 960;
         bool demo = false;
+        bool gallery = false;
     };
     auto opts = std::make_shared<Options>();
     CLI::App* cmd = app.add_subcommand("screenshot", "Render the game offscreen after some frames and save a PNG (no display needed)");
@@ -26,10 +29,12 @@ void AddScreenshotCommand(CLI::App& app, int& exitCode) {
     cmd->add_option("--out", opts->out, "PNG file to write");
     cmd->add_option("--seed", opts->seed, "Seed of the simulation's random numbers");
     cmd->add_option("--data-dir", opts->dataDir, "Folder of the save file (default: a fresh temporary folder, so your save is never touched)");
-    cmd->add_option("--width", opts->width, "Picture width in pixels")->check(CLI::Range(16, 8192));
+    CLI::Option* widthOpt = cmd->add_option("--width", opts->width, "Picture width in pixels")->check(CLI::Range(16, 8192));
     cmd->add_option("--height", opts->height, "Picture height in pixels")->check(CLI::Range(16, 8192));
     cmd->add_flag("--engine-demo", opts->demo, "Show the engine's own demo scene instead of the game");
-    cmd->callback([opts, &exitCode] {
+    cmd->add_flag("--gallery", opts->gallery,
+                  "Lay out every sprite and every animation of every skeleton on one sheet (2400 px wide unless --width; the height follows)");
+    cmd->callback([opts, widthOpt, &exitCode] {
         namespace fs = std::filesystem;
         std::string dataDir = opts->dataDir;
         fs::path temp;
@@ -51,7 +56,14 @@ void AddScreenshotCommand(CLI::App& app, int& exitCode) {
         host.dataDir = dataDir;
         host.headless = false;
         Platform::SdlBackend* backend = nullptr;
+        std::optional<Host::ArtGallery> gallery;
         host.makeBackend = [&](Engine::World& w) {
+            if (opts->gallery) {
+                // The sheet decides the picture's height, so plan it before the surface exists.
+                gallery = Host::ArtGallery::Plan(w);
+                if (widthOpt->count() == 0) opts->width = 2400;
+                opts->height = gallery->HeightFor(opts->width);
+            }
             auto b = Platform::SdlBackend::CreateOffscreen(w, opts->width, opts->height);
             backend = b.get();
             return std::unique_ptr<Engine::Backend>(std::move(b));
@@ -60,6 +72,11 @@ void AddScreenshotCommand(CLI::App& app, int& exitCode) {
         if (opts->demo) {
             Engine::RegisterDemoScene(game.World());
             game.World().LoadSceneNow("EngineDemo");
+        }
+        if (gallery) {
+            gallery->Register(game.World());
+            game.World().LoadSceneNow(Host::ArtGallery::kSceneName);
+            opts->frames = 0;  // the poses are frozen; no game frames needed
         }
         for (int i = 0; i < opts->frames && !game.ShouldQuit(); ++i) game.World().Frame(1.0f / 70.0f);
         if (opts->frames == 0) game.World().GetBackend().Draw(game.World());
