@@ -35,6 +35,8 @@ World::~World() {
     for (Scene* s : {activeScene_.get(), persistentScene_.get()}) {
         while (!s->roots_.empty()) DestroyNow(s->roots_.back().get());
     }
+    // The backend goes before the systems: it unhooks itself from them (audio output, text metrics).
+    backend_.reset();
     routines_.reset();
     systems_.clear();
     g_current = (prev == this) ? previousCurrent_ : prev;

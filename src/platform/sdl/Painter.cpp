@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/ParticleEmitter.h"
 #include "engine/Skeleton.h"
+#include "engine/ui/UIDraw.h"
 #include "platform/sdl/SvgCache.h"
 #include "platform/sdl/TextCache.h"
 
@@ -34,17 +35,131 @@ void Painter::BeginFrame(World& world, Vec2 output) {
 
 void Painter::DrawWorld(World& world) {
     auto& settings = RenderSettings::Of(world);
+    std::vector<UIDrawList> ui = BuildUIDrawLists(world);
     sorted_.assign(settings.Renderers().begin(), settings.Renderers().end());
-    struct Keyed { int layer; int order; uint64_t serial; Renderer* r; };
+    // A world-space canvas sorts with the renderers; at equal layer and order it goes on top.
+    struct Keyed { int layer; int order; uint64_t serial; Renderer* r; const UIDrawList* canvas; };
     std::vector<Keyed> keyed;
-    keyed.reserve(sorted_.size());
-    for (Renderer* r : sorted_) keyed.push_back({settings.LayerIndex(r->sortingLayer), r->sortingOrder, r->LiveSerial(), r});
+    keyed.reserve(sorted_.size() + ui.size());
+    for (Renderer* r : sorted_) keyed.push_back({settings.LayerIndex(r->sortingLayer), r->sortingOrder, r->LiveSerial(), r, nullptr});
+    uint64_t canvasSerial = UINT64_MAX - ui.size();
+    for (const UIDrawList& list : ui)
+        if (!list.overlay) keyed.push_back({settings.LayerIndex(list.sortingLayer), list.sortingOrder, canvasSerial++, nullptr, &list});
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
         return a.serial < b.serial;
     });
-    for (auto& k : keyed) DrawRenderer(*k.r);
+    for (auto& k : keyed) {
+        if (k.r) DrawRenderer(*k.r);
+        else DrawUIList(*k.canvas);
+    }
+    for (const UIDrawList& list : ui)
+        if (list.overlay) DrawUIList(list);
+}
+
+void Painter::DrawUIList(const UIDrawList& list) {
+    // Overlay canvases are in window pixels with y up; world-space ones in world units.
+    Affine toScreen = list.overlay ? Affine{1, 0, 0, -1, 0, output_.y} : view_;
+    float unitsToPx = list.overlay ? 1.0f : ppu_;
+    for (const UIDrawItem& item : list.items) {
+        if (item.kind == UIDrawItem::Kind::Mesh) DrawUIMesh(item, toScreen);
+        else DrawUIText(item, toScreen, unitsToPx);
+    }
+}
+
+void Painter::DrawUIMesh(const UIDrawItem& item, const Affine& toScreen) {
+    const auto& tris = item.triangles;
+    if (tris.size() < 3 || item.color.a <= 0) return;
+    SDL_Texture* tex = item.sprite ? sprites_.Get(*item.sprite) : nullptr;
+    SDL_Color c = ToSdl(item.color);
+    std::vector<SDL_Vertex> rest;
+    size_t i = 0;
+    // Pairs of triangles that make an axis-aligned rectangle with a straight uv
+    // mapping (simple, sliced and straight-filled images) are copied, not rasterised.
+    for (; i + 6 <= tris.size(); i += 6) {
+        float x0 = tris[i].position.x, x1 = x0, y0 = tris[i].position.y, y1 = y0;
+        for (size_t k = i; k < i + 6; ++k) {
+            x0 = std::min(x0, tris[k].position.x);
+            x1 = std::max(x1, tris[k].position.x);
+            y0 = std::min(y0, tris[k].position.y);
+            y1 = std::max(y1, tris[k].position.y);
+        }
+        bool rect = x1 > x0 && y1 > y0 && std::abs(toScreen.b) < 1e-6f && std::abs(toScreen.c) < 1e-6f;
+        float u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+        bool haveU0 = false, haveU1 = false, haveV0 = false, haveV1 = false;
+        for (size_t k = i; rect && k < i + 6; ++k) {
+            const UIVertex& v = tris[k];
+            bool left = std::abs(v.position.x - x0) < 1e-4f, right = std::abs(v.position.x - x1) < 1e-4f;
+            bool bottom = std::abs(v.position.y - y0) < 1e-4f, top = std::abs(v.position.y - y1) < 1e-4f;
+            if (!(left || right) || !(bottom || top)) { rect = false; break; }
+            auto same = [&](bool& have, float& slot, float value) {
+                if (!have) { have = true; slot = value; return true; }
+                return std::abs(slot - value) < 1e-5f;
+            };
+            if (!(left ? same(haveU0, u0, v.uv.x) : same(haveU1, u1, v.uv.x))) rect = false;
+            if (!(bottom ? same(haveV0, v0, v.uv.y) : same(haveV1, v1, v.uv.y))) rect = false;
+        }
+        // The two triangles must cover the rectangle, not overlap in half of it.
+        auto area = [&](size_t k) {
+            Vec2 a = tris[k].position, b = tris[k + 1].position, d = tris[k + 2].position;
+            return std::abs((b.x - a.x) * (d.y - a.y) - (d.x - a.x) * (b.y - a.y)) / 2;
+        };
+        if (rect && std::abs(area(i) + area(i + 3) - (x1 - x0) * (y1 - y0)) > 1e-3f * (x1 - x0) * (y1 - y0)) rect = false;
+        if (rect) {
+            Affine m = toScreen;
+            if (tex) {
+                DrawQuad(tex, m, {x0, y0, x1 - x0, y1 - y0}, {u0, 1 - v1, u1 - u0, v1 - v0}, item.color);
+            } else {
+                Vec2 a = m.Apply({x0, y1}), b = m.Apply({x1, y0});
+                SDL_FRect r{std::round(a.x), std::round(a.y), std::round(b.x) - std::round(a.x), std::round(b.y) - std::round(a.y)};
+                SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
+                SDL_RenderFillRectF(r_, &r);
+            }
+            continue;
+        }
+        for (size_t k = i; k < i + 6; ++k) {
+            Vec2 p = toScreen.Apply(tris[k].position);
+            rest.push_back({{p.x, p.y}, c, {tris[k].uv.x, 1 - tris[k].uv.y}});
+        }
+    }
+    for (; i + 3 <= tris.size(); ++i) {
+        Vec2 p = toScreen.Apply(tris[i].position);
+        rest.push_back({{p.x, p.y}, c, {tris[i].uv.x, 1 - tris[i].uv.y}});
+    }
+    if (!rest.empty()) {
+        if (tex) {
+            SDL_SetTextureColorMod(tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(tex, 255);
+        }
+        SDL_RenderGeometry(r_, tex, rest.data(), static_cast<int>(rest.size()), nullptr, 0);
+    }
+}
+
+void Painter::DrawUIText(const UIDrawItem& item, const Affine& toScreen, float unitsToPx) {
+    if (item.clipped) {
+        Vec2 a = toScreen.Apply({item.clip.x, item.clip.y}), b = toScreen.Apply({item.clip.x + item.clip.w, item.clip.y + item.clip.h});
+        SDL_Rect clip{static_cast<int>(std::floor(std::min(a.x, b.x))), static_cast<int>(std::floor(std::min(a.y, b.y))),
+                      static_cast<int>(std::ceil(std::abs(b.x - a.x))), static_cast<int>(std::ceil(std::abs(b.y - a.y)))};
+        if (clip.w <= 0 || clip.h <= 0) return;
+        SDL_RenderSetClipRect(r_, &clip);
+    }
+    float scale = item.toCanvas.ScaleY() * unitsToPx;
+    for (const TextLine& line : item.layout.lines)
+        for (const PlacedRun& pr : line.runs) {
+            if (pr.run.text.empty() || pr.run.color.a <= 0) continue;
+            int px = static_cast<int>(std::lround(pr.run.size * scale));
+            if (px < 1) continue;
+            const auto& e = texts_.Get(pr.run.text, px, pr.run.bold, 0, pr.run.italic);
+            if (!e.texture) continue;
+            Vec2 at = toScreen.Apply(item.toCanvas.Apply(pr.baselineLeft));
+            SDL_Color c = ToSdl(pr.run.color);
+            SDL_SetTextureColorMod(e.texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(e.texture, c.a);
+            SDL_FRect dst{std::round(at.x), std::round(at.y - texts_.Ascent(px, pr.run.bold)), static_cast<float>(e.w), static_cast<float>(e.h)};
+            SDL_RenderCopyF(r_, e.texture, nullptr, &dst);
+        }
+    if (item.clipped) SDL_RenderSetClipRect(r_, nullptr);
 }
 
 void Painter::DrawRenderer(Renderer& r) {

@@ -9,6 +9,8 @@
 namespace Engine {
 class ParticleEmitter;
 class SkeletonAnimation;
+struct UIDrawList;
+struct UIDrawItem;
 }
 
 namespace Platform {
@@ -24,6 +26,8 @@ public:
 
     // Clears to the camera's background and prepares the world-to-screen map.
     void BeginFrame(Engine::World& world, Engine::Vec2 output);
+    // The world's renderers and world-space canvases by layer and order, then
+    // the screen-overlay canvases on top.
     void DrawWorld(Engine::World& world);
 
     // A sprite whose pivot sits at the local origin, `size` local units big
@@ -38,8 +42,12 @@ public:
     const Engine::Affine& View() const { return view_; }
     float PixelsPerUnit() const { return ppu_; }
 
+    void DrawUIList(const Engine::UIDrawList& list);
+
 private:
     void DrawRenderer(Engine::Renderer& r);
+    void DrawUIMesh(const Engine::UIDrawItem& item, const Engine::Affine& toScreen);
+    void DrawUIText(const Engine::UIDrawItem& item, const Engine::Affine& toScreen, float unitsToPx);
     void DrawParticles(const Engine::ParticleEmitter& fx);
     void DrawSkeleton(const Engine::SkeletonAnimation& sk);
 

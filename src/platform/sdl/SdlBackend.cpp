@@ -9,6 +9,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/ui/Text.h"
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SvgCache.h"
@@ -17,6 +18,27 @@
 namespace Platform {
 
 using Engine::Vec2;
+
+namespace {
+
+// Text widths from the font the backend draws with, so layout and pixels agree.
+// Sizes are canvas units; measuring at that many pixels gives canvas units back.
+class TtfMeasurer final : public Engine::TextMeasurer {
+public:
+    explicit TtfMeasurer(TextCache& texts) : texts_(texts) {}
+    float Width(std::string_view utf8, float size, bool bold) const override {
+        int px = Px(size);
+        return texts_.Measure(std::string(utf8), px, bold) * size / px;
+    }
+    float LineHeight(float size) const override { return texts_.LineHeight(Px(size), false) * size / Px(size); }
+    float Ascent(float size) const override { return texts_.Ascent(Px(size), false) * size / Px(size); }
+
+private:
+    static int Px(float size) { return std::max(1, static_cast<int>(std::lround(size))); }
+    TextCache& texts_;
+};
+
+}  // namespace
 
 std::unique_ptr<SdlBackend> SdlBackend::CreateWindow(Engine::World& world, const WindowOptions& o) {
     std::unique_ptr<SdlBackend> b(new SdlBackend());
@@ -55,6 +77,7 @@ void SdlBackend::Init(Engine::World& world, bool audio) {
     sprites_ = std::make_unique<SvgCache>(renderer_);
     texts_ = std::make_unique<TextCache>(renderer_, FontFiles::Find());
     painter_ = std::make_unique<Painter>(renderer_, *sprites_, *texts_);
+    Engine::TextMetrics::Of(world).SetMeasurer(std::make_unique<TtfMeasurer>(*texts_));
     world.GetInput().SetScreenSize(OutputSize());
     if (audio) {
         audio_ = std::make_unique<SdlAudio>();
@@ -74,6 +97,9 @@ SdlBackend::~SdlBackend() {
         auto* sys = world_->GetSystem<Engine::AudioSystem>();
         if (sys && sys->Output() == audio_.get()) sys->SetOutput(nullptr);
     }
+    // The measurer reads our fonts; a world that outlives us falls back to its estimate.
+    if (world_)
+        if (auto* metrics = world_->GetSystem<Engine::TextMetrics>()) metrics->SetMeasurer(nullptr);
     audio_.reset();
     painter_.reset();
     texts_.reset();

@@ -68,21 +68,22 @@ TextCache::~TextCache() {
     for (auto& [k, f] : fonts_) TTF_CloseFont(f);
 }
 
-TTF_Font* TextCache::Font(int px, bool bold, int outline) {
+TTF_Font* TextCache::Font(int px, bool bold, int outline, bool italic) {
     px = std::clamp(px, 1, 512);
-    auto key = std::make_tuple(px, bold, outline);
+    auto key = std::make_tuple(px, bold, outline, italic);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     const std::string& file = bold ? files_.bold : files_.regular;
     TTF_Font* f = TTF_OpenFont(file.c_str(), px);
     if (!f) throw Engine::ContentError("Font '" + file + "': cannot be opened (" + TTF_GetError() + ")");
     if (outline > 0) TTF_SetFontOutline(f, outline);
+    if (italic) TTF_SetFontStyle(f, TTF_STYLE_ITALIC);
     TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
     fonts_[key] = f;
     return f;
 }
 
-const TextCache::Entry& TextCache::Get(const std::string& text, int px, bool bold, int outline) {
-    Key key{text, px, outline, bold};
+const TextCache::Entry& TextCache::Get(const std::string& text, int px, bool bold, int outline, bool italic) {
+    Key key{text, px, outline, bold, italic};
     auto it = entries_.find(key);
     if (it != entries_.end()) {
         it->second.lastUsed = frame_;
@@ -91,7 +92,7 @@ const TextCache::Entry& TextCache::Get(const std::string& text, int px, bool bol
     Slot slot;
     slot.lastUsed = frame_;
     if (!text.empty()) {
-        SDL_Surface* s = TTF_RenderUTF8_Blended(Font(px, bold, outline), text.c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* s = TTF_RenderUTF8_Blended(Font(px, bold, outline, italic), text.c_str(), SDL_Color{255, 255, 255, 255});
         if (s) {
             slot.entry.texture = SDL_CreateTextureFromSurface(renderer_, s);
             slot.entry.w = s->w;
@@ -103,9 +104,9 @@ const TextCache::Entry& TextCache::Get(const std::string& text, int px, bool bol
     return entries_.emplace(std::move(key), slot).first->second.entry;
 }
 
-int TextCache::Measure(const std::string& text, int px, bool bold) {
+int TextCache::Measure(const std::string& text, int px, bool bold, bool italic) {
     int w = 0, h = 0;
-    if (text.empty() || TTF_SizeUTF8(Font(px, bold, 0), text.c_str(), &w, &h) != 0) return 0;
+    if (text.empty() || TTF_SizeUTF8(Font(px, bold, 0, italic), text.c_str(), &w, &h) != 0) return 0;
     return w;
 }
 

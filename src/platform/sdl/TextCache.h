@@ -31,9 +31,9 @@ public:
         int w = 0, h = 0;
     };
     // px: font size in screen pixels; outline: outline width in pixels (0: none).
-    const Entry& Get(const std::string& text, int px, bool bold, int outline = 0);
+    const Entry& Get(const std::string& text, int px, bool bold, int outline = 0, bool italic = false);
     // Advance width of text at a size, without drawing it.
-    int Measure(const std::string& text, int px, bool bold);
+    int Measure(const std::string& text, int px, bool bold, bool italic = false);
     // Line height and ascent at a size.
     int LineHeight(int px, bool bold);
     int Ascent(int px, bool bold);
@@ -43,15 +43,15 @@ public:
     const FontFiles& Files() const { return files_; }
 
 private:
-    TTF_Font* Font(int px, bool bold, int outline);
+    TTF_Font* Font(int px, bool bold, int outline, bool italic = false);
     struct Key {
         std::string text;
         int px, outline;
-        bool bold;
+        bool bold, italic;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
-        size_t operator()(const Key& k) const { return std::hash<std::string>()(k.text) ^ (k.px * 131 + k.outline * 7 + k.bold); }
+        size_t operator()(const Key& k) const { return std::hash<std::string>()(k.text) ^ (k.px * 131 + k.outline * 7 + k.bold * 2 + k.italic); }
     };
     struct Slot {
         Entry entry;
@@ -59,7 +59,7 @@ private:
     };
     SDL_Renderer* renderer_;
     FontFiles files_;
-    std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
+    std::map<std::tuple<int, bool, int, bool>, TTF_Font*> fonts_;
     std::unordered_map<Key, Slot, KeyHash> entries_;
     uint64_t frame_ = 0;
 };
