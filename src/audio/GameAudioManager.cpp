@@ -93,8 +93,12 @@ const AudioInfo* GameAudioManager::Track(AudioType type) const {
     return it == musicClipResDic.end() ? nullptr : &it->second;
 }
 
-bool GameAudioManager::ClipExists(const std::string& resPath) const {
-    return world().GetResources().Locate(resPath, {".wav", ".ogg"}).has_value();
+bool GameAudioManager::ClipExists(const std::string& resPath) {
+    // Content does not change while the game runs: look each path up once.
+    auto it = clipFound_.find(resPath);
+    if (it == clipFound_.end())
+        it = clipFound_.emplace(resPath, world().GetResources().Locate(resPath, {".wav", ".ogg"}).has_value()).first;
+    return it->second;
 }
 
 Engine::AudioSource* GameAudioManager::EffectPlayer(AudioType type) const {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "audio/AudioInfo.h"
@@ -49,7 +50,7 @@ public:
 private:
     const AudioInfo* Effect(Utils::AudioType type) const;
     const AudioInfo* Track(Utils::AudioType type) const;
-    bool ClipExists(const std::string& resPath) const;
+    bool ClipExists(const std::string& resPath);
     Engine::AudioSource* CreatePlayer(const char* name, Engine::GameObject* root, const std::string& clip, bool loop);
     void PlayEffect(const AudioInfo& info);
     void PlayMusic(const AudioInfo& info);
@@ -71,6 +72,7 @@ private:
     Utils::AudioType curMusic = Utils::AudioType::MaxValue;
     Utils::AudioType lastMusic = Utils::AudioType::MaxValue;
     std::vector<Utils::AudioType> randomMeow;
+    std::map<std::string, bool> clipFound_;
 };
 
 }  // namespace Quill::Whiskerdom::Manager

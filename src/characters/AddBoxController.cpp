@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "audio/GameAudioManager.h"
 #include "core/Constants.h"
 #include "core/ObjectPoolManager.h"
 #include "engine/ComponentRegistry.h"
@@ -45,6 +46,7 @@ void AddBoxController::OnExcute() {
     canOpen = false;
     auto action = std::move(callback);
     callback = nullptr;
+    if (auto* audio = Manager::GameAudioManager::Instance()) audio->PlaySound(Utils::AudioType::UnlockStash);
     const Engine::Vec3 at = transform().Position();
     if (action) action(at);
     if (auto* pools = Manager::ObjectPoolManager::Instance()) pools->ReturnObject(&gameObject(), Utils::Constants::ADDBOX_POOL_NAME);

@@ -1,5 +1,6 @@
 #include "characters/CoinTipController.h"
 
+#include "audio/GameAudioManager.h"
 #include "core/GameUtilities.h"
 #include "characters/RendererRef.h"
 #include "engine/ComponentRegistry.h"
@@ -22,6 +23,7 @@ void CoinTipController::SetValue() {
 
 bool CoinTipController::PlayFx() {
     if (!_CoinCollectFx) return false;
+    if (auto* audio = Manager::GameAudioManager::Instance()) audio->PlaySound(Utils::AudioType::Tip);
     _CoinCollectFx->gameObject().SetActive(true);
     _CoinCollectFx->Play();
     return true;

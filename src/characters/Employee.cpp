@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "audio/GameAudioManager.h"
 #include "characters/CookToolController.h"
 #include "characters/Customer.h"
 #include "characters/EmployeeCooldown.h"
@@ -27,6 +28,7 @@
 namespace Quill::Whiskerdom::Controller {
 
 using State = Utils::CharacterState;
+using Utils::AudioType;
 using Utils::CharacterType;
 using Utils::Constants;
 using Utils::Direction;
@@ -273,6 +275,10 @@ void Employee::TakeOrder(bool callChef) {
         customer->_WaitingOnOrder = false;
     }
     _MainTask.reset();
+    if (auto* audio = Manager::GameAudioManager::Instance()) {
+        audio->PlaySound(AudioType::TakeOrder);
+        audio->DoNya();
+    }
     if (CharacterType == CharacterType::Casher && callChef)
         if (StageController* stage = Stage()) stage->RequestChef();
     CancelCheckTask();
@@ -344,6 +350,8 @@ void Employee::FinishProduct(double price, bool instant) {
     if (!stage || !orderMaking) return;
     if (_CookToolPosition)
         if (auto* point = _CookToolPosition->GetComponent<PointRoadController>()) point->DeactivatedTool();
+    auto* audio = Manager::GameAudioManager::Instance();
+    if (audio) audio->PlaySound(AudioType::FinishItem);
     SetCharacterState(State::Delivery, false, 0);
     auto* pools = Manager::ObjectPoolManager::Instance();
     Engine::GameObject* product = pools ? pools->GetObjectFromPool(Constants::PRODUCT_POOL_NAME, &gameObject()) : nullptr;
@@ -355,6 +363,7 @@ void Employee::FinishProduct(double price, bool instant) {
     else HidePriceTxt();
     SetProduct(product);
     GetRenderLayer();
+    if (audio) audio->PlaySound(AudioType::FinishItem);
     if (_WorkSlot) _WorkSlot->employee = nullptr;
     _WorkSlot.reset();
     stage->DeliveryProduct(orderMaking, this, product);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/GameAudioManager.h"
 #include "characters/AddBoxController.h"
 #include "characters/CoinTipController.h"
 #include "characters/Customer.h"
@@ -178,6 +179,8 @@ void StageController::Start() {
         world().GetLog().Error("Stage: no configuration for stage " + std::to_string(StageId()));
         return;
     }
+    if (auto* audio = Manager::GameAudioManager::Instance())
+        audio->PlaySound(Utils::GameUtilities::GetBackgroundMusic(stageConfig->id));
 
     LoadStageData(false);
     LoadStageUpgradeAttributes();
@@ -714,6 +717,7 @@ void StageController::PlaceOnDeliverySlot(std::shared_ptr<OrderData> orderData, 
 
     RemoveOrder(orderData->orderId);
     producer->orderMaking.reset();
+    PlayHandOverSound();
     producer->EmptyTask();
     producer->SetProduct(nullptr);
     producer->SetCharacterState(State::Idle, true, 0);
@@ -791,6 +795,7 @@ void StageController::PayAndHandOver(std::shared_ptr<OrderData> orderData, Emplo
         stats_.tipGold += static_cast<double>(tip);
     }
 
+    PlayHandOverSound();
     employee->EmptyTask();
     RemoveOrder(orderData->orderId);
     if (customer) {
@@ -801,6 +806,13 @@ void StageController::PayAndHandOver(std::shared_ptr<OrderData> orderData, Emplo
     else employee->orderMaking.reset();
     employee->SetCharacterState(State::Idle, true, 0);
     employee->HidePriceTxt();
+}
+
+void StageController::PlayHandOverSound() {
+    if (auto* audio = Manager::GameAudioManager::Instance()) {
+        audio->PlaySound(Utils::AudioType::GiveItem);
+        audio->DoNya();
+    }
 }
 
 void StageController::CustomerLeaves(Customer* customer) {

@@ -172,6 +172,8 @@ protected:
     void PayAndHandOver(std::shared_ptr<OrderData> orderData, Employee* employee, Engine::GameObject* product, bool casherVariant);
     void PlaceOnDeliverySlot(std::shared_ptr<OrderData> orderData, Employee* producer, Engine::GameObject* product, std::shared_ptr<DeliverySlot> slot);
     void CustomerLeaves(Customer* customer);
+    // The hand-over: the give-item sound and, now and then, a meow.
+    void PlayHandOverSound();
     void RemoveOrder(int32_t orderId);
     void ApplyUpgradeOnLoad(const Config::StageUpgradeConfigData& upgrade);
     void ApplyUpgradeOnPurchase(const Config::StageUpgradeConfigData& upgrade);
