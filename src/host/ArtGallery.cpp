@@ -100,7 +100,9 @@ ArtGallery ArtGallery::Plan(Engine::World& world) {
         std::vector<std::string> skins;
         for (const auto& [name, slots] : data->skins)
             if (name != "default") skins.push_back(name);
-        const std::string shownSkin = skins.empty() ? std::string() : skins.front();
+        // The player's own cat leads when there is one; otherwise the first skin.
+        auto lead = std::find_if(skins.begin(), skins.end(), [](const std::string& s) { return s.starts_with("Main"); });
+        const std::string shownSkin = skins.empty() ? std::string() : (lead != skins.end() ? *lead : skins.front());
         rows.Heading(path + (skins.empty() ? "" : "  (skin " + shownSkin + ")"));
         for (const Engine::AnimationData& anim : data->animations)
             for (int i = 0; i < kPosesPerAnimation; ++i) {
