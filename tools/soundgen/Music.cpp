@@ -39,7 +39,7 @@ const std::vector<Spec>& Specs() {
         {"Background2", 79, Mode::Major, 112, 4, {0, 3, 4, 0, 5, 1, 4, 0, 3, 0, 1, 4}, false, false, 0.6,
          Lead::MusicBox, Comp::UkuleleStrum, Bass::Pizzicato, Drums::LightPop, 0.22, 23},
         // Late café: swung, sevenths, brushes.
-        {"Background3", 77, Mode::Major, 84, 4, {0, 5, 1, 4, 2, 5, 1, 4}, true, true, 0.4,
+        {"Background3", 65, Mode::Major, 84, 4, {0, 5, 1, 4, 2, 5, 1, 4}, true, true, 0.4,
          Lead::Vibraphone, Comp::JazzPiano, Bass::Walking, Drums::Brushes, 0.3, 37},
         // Rune library: minor, harp and kalimba.
         {"Background4", 69, Mode::Minor, 100, 4, {0, 5, 2, 6, 0, 3, 5, 6, 3, 5, 2, 6}, false, false, 0.45,
@@ -156,18 +156,17 @@ private:
             if (rhythm[k] > 0) {
                 const bool lastNote = k + 1 == rhythm.size();
                 const bool strong = unit % (s_.beatsPerBar == 3 ? 6 : 4) == 0 || (len >= 3 && unit % 2 == 0);
+                const bool final = lastNote && ending == Ending::Final;
+                const bool chordTone = strong || (lastNote && ending != Ending::None);
                 int next;
-                if (lastNote && ending == Ending::Final) {
-                    next = NearestChordTone(cur_, root, true);
-                } else if (figure && noteIndex < figure->size()) {
-                    next = cur_ + (*figure)[noteIndex];
-                    if (strong && !IsChordTone(next, root, s_.sevenths)) next = NearestChordTone(next, root, false);
-                } else if (strong || (lastNote && ending == Ending::Half)) {
-                    next = NearestChordTone(cur_ + dir_ * rng_.Int(1, 2), root, false);
-                } else {
-                    next = cur_ + dir_ * (rng_.Chance(0.2) ? 2 : 1);
-                }
+                if (final) next = cur_;
+                else if (figure && noteIndex < figure->size()) next = cur_ + (*figure)[noteIndex];
+                else if (chordTone) next = cur_ + dir_ * rng_.Int(1, 2);
+                else next = cur_ + dir_ * (rng_.Chance(0.2) ? 2 : 1);
                 next = Bounce(next);
+                // Strong beats sit on the chord; the last note of the loop on its root.
+                if (final) next = NearestChordTone(next, root, true);
+                else if (chordTone && !IsChordTone(next, root, s_.sevenths)) next = NearestChordTone(next, root, false);
                 steps.push_back(next - cur_);
                 const double beat = bar * s_.beatsPerBar + unit * 0.5;
                 const double vel = (strong ? 0.85 : 0.7) + rng_.Range(-0.05, 0.05);
@@ -181,24 +180,25 @@ private:
         return steps;
     }
 
+
+    static constexpr int kLowest = -3, kHighest = 8;
+
     // Keeps the tune between the fifth below the tonic and the ninth above.
     int Bounce(int degree) {
-        if (degree > 8) { dir_ = -1; return degree - 2; }
-        if (degree < -3) { dir_ = 1; return degree + 2; }
+        if (degree > kHighest) { dir_ = -1; return degree - 2; }
+        if (degree < kLowest) { dir_ = 1; return degree + 2; }
         return degree;
     }
 
-    int NearestChordTone(int target, int root, bool preferRoot) {
-        if (preferRoot) {
-            int best = target;
-            for (int d = target - 3; d <= target + 3; ++d)
-                if (Mod7(d - root) == 0 && std::abs(d - target) <= std::abs(best - target)) best = d;
-            if (Mod7(best - root) == 0) return best;
-        }
-        for (int dist = 0; dist < 4; ++dist) {
+    // The nearest chord tone (or root) inside the tune's range.
+    int NearestChordTone(int target, int root, bool rootOnly) {
+        for (int dist = 0; dist < 7; ++dist) {
             const bool upFirst = rng_.Chance(0.5);
-            for (int sign : {upFirst ? 1 : -1, upFirst ? -1 : 1})
-                if (IsChordTone(target + sign * dist, root, false)) return target + sign * dist;
+            for (int sign : {upFirst ? 1 : -1, upFirst ? -1 : 1}) {
+                const int d = target + sign * dist;
+                if (d < kLowest || d > kHighest) continue;
+                if (rootOnly ? Mod7(d - root) == 0 : IsChordTone(d, root, false)) return d;
+            }
         }
         return target;
     }
