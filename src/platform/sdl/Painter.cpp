@@ -194,7 +194,7 @@ void Painter::DrawParticles(const ParticleEmitter& fx) {
         Color c{Lerp(fx.color.r, fx.colorEnd.r, t), Lerp(fx.color.g, fx.colorEnd.g, t), Lerp(fx.color.b, fx.colorEnd.b, t),
                 Lerp(fx.color.a, fx.colorEnd.a, t)};
         if (c.a <= 0 || size <= 0) continue;
-        DrawSprite(*s, view_ * Affine::TRS(p.position, p.rotation, {size, size}), natural, c);
+        DrawSprite(*s, view_ * Affine::TRS(p.position, p.rotation, {size, size}), natural, c, true);
     }
 }
 
@@ -202,16 +202,29 @@ void Painter::DrawSkeleton(const SkeletonAnimation& sk) {
     sk.ForEachAttachment([&](const Sprite& s, const Affine& m, Color c) { DrawSprite(s, view_ * m, s.Size(), c); });
 }
 
-void Painter::DrawSprite(const Sprite& s, const Affine& m, Vec2 size, Color color) {
-    if (size.x <= 0 || size.y <= 0) return;
-    SDL_Texture* tex = sprites_.Get(s);
+void Painter::DrawSprite(const Sprite& s, const Affine& m, Vec2 size, Color color, bool transient) {
+    if (size.x <= 0 || size.y <= 0 || color.a <= 0) return;
     float x0 = -s.pivot.x * size.x, y0 = -s.pivot.y * size.y;
     Vec2 natural = s.Size();
     bool stretched = std::abs(size.x - natural.x) > 1e-4f || std::abs(size.y - natural.y) > 1e-4f;
     if (!s.HasBorder() || !stretched) {
-        DrawQuad(tex, m, {x0, y0, size.x, size.y}, {0, 0, 1, 1}, color);
+        // The whole sprite through the linear part of the map (its size folded in).
+        Affine lin{m.a * size.x / natural.x, m.b * size.x / natural.x, m.c * size.y / natural.y, m.d * size.y / natural.y, 0, 0};
+        bool plain = std::abs(lin.a - ppu_) < 0.05f && std::abs(lin.d + ppu_) < 0.05f && std::abs(lin.b) < 0.05f && std::abs(lin.c) < 0.05f;
+        if (!plain && !transient) {
+            if (const SvgCache::Raster* r = sprites_.GetTransformed(s, lin)) {
+                SDL_Color c = ToSdl(color);
+                SDL_SetTextureColorMod(r->texture, c.r, c.g, c.b);
+                SDL_SetTextureAlphaMod(r->texture, c.a);
+                SDL_FRect dst{std::round(m.tx - r->originX), std::round(m.ty - r->originY), static_cast<float>(r->w), static_cast<float>(r->h)};
+                SDL_RenderCopyF(r_, r->texture, nullptr, &dst);
+                return;
+            }
+        }
+        DrawQuad(sprites_.Get(s), m, {x0, y0, size.x, size.y}, {0, 0, 1, 1}, color);
         return;
     }
+    SDL_Texture* tex = sprites_.Get(s);
     // Nine slices: corners keep their size (shrunk together if the sprite is
     // smaller than its borders), edges and centre stretch.
     float l = s.borderLeft / kPixelsPerUnit, r = s.borderRight / kPixelsPerUnit;

@@ -32,7 +32,9 @@ public:
 
     // A sprite whose pivot sits at the local origin, `size` local units big
     // (nine-sliced when it has borders and is stretched).
-    void DrawSprite(const Engine::Sprite& sprite, const Engine::Affine& toScreen, Engine::Vec2 size, Engine::Color color);
+    // Resized, rotated or mirrored draws use a raster made for them unless
+    // `transient` (particles change every frame and would only churn the cache).
+    void DrawSprite(const Engine::Sprite& sprite, const Engine::Affine& toScreen, Engine::Vec2 size, Engine::Color color, bool transient = false);
     // A textured quad of a local rectangle and a part of the texture (uv, v down).
     void DrawQuad(SDL_Texture* tex, const Engine::Affine& toScreen, Engine::Rect local, Engine::Rect uv, Engine::Color color);
     // Text centred vertically on the local origin, aligned horizontally; px is the screen size.

@@ -215,6 +215,7 @@ void SdlBackend::Draw(Engine::World& world) {
     painter_->DrawWorld(world);
     SDL_RenderPresent(renderer_);
     texts_->EndFrame();
+    sprites_->EndFrame();
 }
 
 bool SdlBackend::SavePng(const std::string& file, std::string& error) const {
