@@ -1,5 +1,6 @@
 #include "ui/UIButton.h"
 
+#include "audio/GameAudioManager.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/FieldVisitor.h"
 #include "engine/GameObject.h"
@@ -48,7 +49,14 @@ void UIButton::OnPointerDown(Engine::PointerEventData&) {
     if (isScaleEffect) transform().SetLocalScale(localScaleOld * 1.1f);
     if (isSpriteSwap) UpdateSprite();
     timeDown = static_cast<float>(world().GetTime().TimeSinceStart());
-    if (isSpamable) StartRoutine(RepeatRoutine(clickDelay, ++pressCount_));
+    if (isSpamable) {
+        // A second press without a release must not leave the first loop sounding.
+        if (_HoldLoopSfx) world().Destroy(_HoldLoopSfx);
+        _HoldLoopSfx = nullptr;
+        if (auto* audio = Quill::Whiskerdom::Manager::GameAudioManager::Instance())
+            if (Engine::AudioSource* loop = audio->PlayButtonSoundLoop()) _HoldLoopSfx = &loop->gameObject();
+        StartRoutine(RepeatRoutine(clickDelay, ++pressCount_));
+    }
 }
 
 Engine::Routine UIButton::RepeatRoutine(float delay, int press) {

@@ -6,6 +6,9 @@
 
 #include "audio/GameAudioManager.h"
 #include "core/GameManager.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UIKit.h"
+#include "ui/UIButton.h"
 #include "support/CoreFixture.h"
 
 using namespace Quill::Whiskerdom;
@@ -287,6 +290,35 @@ TEST_F(GameAudioManagerTest, HoldLoopsAreNewLoopingPlayersEachTime) {
     Engine::AudioSource* quiet = audio.PlayButtonSoundLoop();
     EXPECT_FALSE(quiet->IsPlaying());
     EXPECT_EQ(out_.Count("Sounds/Button_Loop"), 2);
+}
+
+TEST_F(GameAudioManagerTest, AHeldRepeatButtonLoopsItsSoundUntilReleased) {
+    GameAudioManager& audio = Audio();
+    Engine::Canvas* canvas = UIKit::MakeCanvas(*world_);
+    Engine::Image* image = UIKit::MakeImage(&canvas->gameObject(), "LevelUp", {}, {300, 120});
+    auto* button = image->gameObject().AddComponent<UIButton>();
+    button->isSpamable = true;
+    world_->RunFrames(1);
+    button->interactable(true);
+    const Engine::Vec2 at = UIKit::Centre(*image->Rect());
+    const auto loops = [&] {
+        int n = 0;
+        for (size_t i = 0; i < audio.AudioRoot()->ChildCount(); ++i) {
+            Engine::GameObject* c = audio.AudioRoot()->Child(i);
+            if (c->Name() == "ButtonOpenLoop" && !c->IsDestroyed() && c->GetComponent<Engine::AudioSource>()->IsPlaying()) ++n;
+        }
+        return n;
+    };
+
+    world_->GetInput().PressPointer(at);
+    world_->RunFrames(1);
+    EXPECT_EQ(loops(), 1);
+    world_->RunFrames(70);
+    EXPECT_EQ(loops(), 1);
+    world_->GetInput().ReleasePointer(at);
+    world_->RunFrames(1);
+    EXPECT_EQ(loops(), 0);
+    EXPECT_EQ(out_.Count("Sounds/Button_Loop"), 1);
 }
 
 TEST_F(GameAudioManagerTest, DoNyaMeowsAboutThreeTimesInTenAfterASecond) {
