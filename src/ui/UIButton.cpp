@@ -96,6 +96,11 @@ void UIButton::OnPointerClick(Engine::PointerEventData&) {
 void UIButton::OnDisable() {
     isPointerDown = false;
     transform().SetLocalScale(localScaleOld);
+    // Hidden mid-hold, no release ever comes: the hold sound would loop for good.
+    if (_HoldLoopSfx) {
+        world().Destroy(_HoldLoopSfx);
+        _HoldLoopSfx = nullptr;
+    }
 }
 
 void UIButton::UpdateSprite() {

@@ -292,7 +292,7 @@ TEST_F(GameAudioManagerTest, HoldLoopsAreNewLoopingPlayersEachTime) {
     EXPECT_EQ(out_.Count("Sounds/Button_Loop"), 2);
 }
 
-TEST_F(GameAudioManagerTest, AHeldRepeatButtonLoopsItsSoundUntilReleased) {
+TEST_F(GameAudioManagerTest, AHeldRepeatButtonLoopsItsSoundUntilReleasedOrHidden) {
     GameAudioManager& audio = Audio();
     Engine::Canvas* canvas = UIKit::MakeCanvas(*world_);
     Engine::Image* image = UIKit::MakeImage(&canvas->gameObject(), "LevelUp", {}, {300, 120});
@@ -319,6 +319,15 @@ TEST_F(GameAudioManagerTest, AHeldRepeatButtonLoopsItsSoundUntilReleased) {
     world_->RunFrames(1);
     EXPECT_EQ(loops(), 0);
     EXPECT_EQ(out_.Count("Sounds/Button_Loop"), 1);
+
+    // A screen closed under the finger never sees the release; the loop ends with the button.
+    world_->GetInput().PressPointer(at);
+    world_->RunFrames(1);
+    EXPECT_EQ(loops(), 1);
+    image->gameObject().SetActive(false);
+    world_->RunFrames(1);
+    EXPECT_EQ(loops(), 0);
+    world_->GetInput().ReleasePointer(at);
 }
 
 TEST_F(GameAudioManagerTest, DoNyaMeowsAboutThreeTimesInTenAfterASecond) {
