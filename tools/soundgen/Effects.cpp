@@ -52,9 +52,11 @@ Mono Meow(const MeowShape& s) {
         phase += kTwoPi * f0 / kRate;
         if (phase > kTwoPi * 1000) phase -= kTwoPi * 1000;
         const Key f = Interpolate(s.formants, x);
-        const double formant[3] = {f.a, f.b, f.c};
+        // A cat's mouth is smaller than ours: the same vowels, resonances higher.
+        constexpr double kSmallMouth = 1.2;
+        const double formant[3] = {f.a * kSmallMouth, f.b * kSmallMouth, f.c * kSmallMouth};
         double v = 0;
-        for (int k = 1; k * f0 < 7000.0; ++k) {
+        for (int k = 1; k * f0 < 8500.0; ++k) {
             const double hk = k * f0;
             double g = 0.03;
             for (int j = 0; j < 3; ++j) {
@@ -63,7 +65,7 @@ Mono Meow(const MeowShape& s) {
             }
             v += g / std::sqrt(static_cast<double>(k)) * std::sin(k * phase);
         }
-        breath.Bandpass(f.b, 1.5);
+        breath.Bandpass(f.b * kSmallMouth, 1.5);
         v += 0.25 * breath.Process(rng.Noise());
         double env = std::min(1.0, t / 0.04) * std::min(1.0, (s.seconds - t) / (0.35 * s.seconds));
         env = env * env * (3 - 2 * env);
