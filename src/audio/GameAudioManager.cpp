@@ -111,8 +111,8 @@ Engine::AudioSource* GameAudioManager::MusicPlayer() const {
     return musicObj ? musicObj->GetComponent<Engine::AudioSource>() : nullptr;
 }
 
-Engine::AudioSource* GameAudioManager::CreatePlayer(const char* name, Engine::GameObject* root, const std::string& clip,
-                                                     bool loop) {
+Engine::AudioSource* GameAudioManager::CreatePlayer(const std::string& name, Engine::GameObject* root,
+                                                     const std::string& clip, bool loop) {
     Engine::GameObject* obj = world().CreateObject(name, root);
     obj->transform().SetLocalPosition({0, 0, 0});
     auto* source = obj->AddComponent<Engine::AudioSource>();
@@ -132,7 +132,7 @@ void GameAudioManager::PlayEffect(const AudioInfo& info) {
     if (!ClipExists(info.resPath)) return;
     Engine::AudioSource* player = EffectPlayer(info.type);
     if (!player) {
-        player = CreatePlayer(Utils::EnumName(info.type).data(), audioRootObj.Get(), info.resPath, info.loop);
+        player = CreatePlayer(MemberName(info.type), audioRootObj.Get(), info.resPath, info.loop);
         audioObjDic[info.type] = &player->gameObject();
     }
     player->SetVolume(info.volume);

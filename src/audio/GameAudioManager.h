@@ -51,7 +51,8 @@ private:
     const AudioInfo* Effect(Utils::AudioType type) const;
     const AudioInfo* Track(Utils::AudioType type) const;
     bool ClipExists(const std::string& resPath);
-    Engine::AudioSource* CreatePlayer(const char* name, Engine::GameObject* root, const std::string& clip, bool loop);
+    Engine::AudioSource* CreatePlayer(const std::string& name, Engine::GameObject* root, const std::string& clip,
+                                      bool loop);
     void PlayEffect(const AudioInfo& info);
     void PlayMusic(const AudioInfo& info);
     void StartFade();
