@@ -10,7 +10,8 @@ namespace Platform {
 
 namespace {
 constexpr int kNewRastersPerFrame = 8;
-constexpr size_t kTransformedBudget = 48u << 20;  // bytes
+constexpr size_t kTransformedBudget = 24u << 20;  // bytes
+constexpr uint64_t kUnusedFrames = 700;          // ten seconds at 70 fps
 constexpr float kQuantum = 4;                    // steps per screen px per local unit
 }  // namespace
 
@@ -138,6 +139,18 @@ const SvgCache::Raster* SvgCache::GetTransformed(const Engine::Sprite& sprite, c
 void SvgCache::EndFrame() {
     ++frame_;
     madeThisFrame_ = 0;
+    // Poses that have not come back for a while (an animation no longer played) go.
+    if (frame_ % 70 == 0) {
+        for (auto it = transformed_.begin(); it != transformed_.end();) {
+            if (frame_ - it->second.lastUsed > kUnusedFrames) {
+                transformedBytes_ -= static_cast<size_t>(it->second.w) * it->second.h * 4;
+                SDL_DestroyTexture(it->second.texture);
+                it = transformed_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
     if (transformedBytes_ <= kTransformedBudget) return;
     // Over budget: drop the rasters unused longest until three quarters remain.
     std::vector<std::pair<uint64_t, Key>> byAge;
