@@ -8,6 +8,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/DelayedCalls.h"
 #include "engine/GameObject.h"
+#include "engine/Sprite.h"
 
 namespace Quill::Whiskerdom::Manager {
 
@@ -122,6 +123,18 @@ Engine::AudioSource* GameAudioManager::CreatePlayer(const std::string& name, Eng
     return source;
 }
 
+void GameAudioManager::Start(Engine::AudioSource& player) {
+    try {
+        player.Play();
+    } catch (const Engine::ContentError& e) {
+        // A broken sound file costs its sound, not the game: said once, then silent.
+        world().GetLog().Error(std::string("Sound: ") + e.what());
+        clipFound_[player.clip] = false;
+        player.Stop();
+        player.clip.clear();
+    }
+}
+
 void GameAudioManager::PlaySound(AudioType type) {
     if (type == AudioType::MaxValue) return;
     if (const AudioInfo* effect = Effect(type)) PlayEffect(*effect);
@@ -137,7 +150,7 @@ void GameAudioManager::PlayEffect(const AudioInfo& info) {
     }
     player->SetVolume(info.volume);
     // An inactive root is the sound switch: the player exists but stays quiet.
-    if (audioRootObj && audioRootObj->ActiveSelf()) player->Play();
+    if (audioRootObj && audioRootObj->ActiveSelf()) Start(*player);
 }
 
 void GameAudioManager::PlayMusic(const AudioInfo& info) {
@@ -182,7 +195,7 @@ void GameAudioManager::FadeTick() {
     if (fadeIn <= 0 && track && ClipExists(track->resPath)) {
         player->clip = track->resPath;
         // With music switched off the clip waits; switching on starts it.
-        if (player->IsActiveAndEnabled()) player->Play();
+        if (player->IsActiveAndEnabled()) Start(*player);
     }
     const float target = track ? track->volume : 1.0f;
     if (fadeIn >= target - kFadeEpsilon) {
@@ -203,7 +216,7 @@ void GameAudioManager::EnableMusic(bool on) {
     // Switching the music back on plays the track from its start, as a
     // player that starts by itself does when it wakes.
     Engine::AudioSource* player = MusicPlayer();
-    if (on && player && !player->clip.empty() && !player->IsPlaying()) player->Play();
+    if (on && player && !player->clip.empty() && !player->IsPlaying()) Start(*player);
     ApplyGlobalPause();
 }
 
@@ -233,7 +246,7 @@ Engine::AudioSource* GameAudioManager::PlayButtonSoundLoop() {
     const AudioInfo* info = Effect(AudioType::ButtonLoop);
     const std::string clip = info && ClipExists(info->resPath) ? info->resPath : std::string();
     Engine::AudioSource* player = CreatePlayer("ButtonOpenLoop", audioRootObj.Get(), clip, true);
-    if (player->IsActiveAndEnabled()) player->Play();
+    if (player->IsActiveAndEnabled()) Start(*player);
     return player;
 }
 

@@ -46,7 +46,7 @@ void WriteSilentWav(const fs::path& file, double seconds) {
 }
 
 // A content folder with the two managers and some of the clips: Tap1 and
-// the other effects not listed here are missing on purpose.
+// the other effects not listed here are missing on purpose, two are broken.
 class AudioContent {
 public:
     AudioContent() : root_(fs::temp_directory_path() / ("wk-audio-" + std::to_string(::getpid()))) {
@@ -58,6 +58,7 @@ public:
         for (const char* s : {"_Tip1", "_Popup", "_Button_Open", "Button_Loop", "Meow1", "Meow2", "_Meow_3"})
             WriteSilentWav(root_ / "Sounds" / (std::string(s) + ".wav"), 0.5);
         for (const char* s : {"Background1", "Background2"}) WriteSilentWav(root_ / "Sounds" / (std::string(s) + ".wav"), 30);
+        for (const char* s : {"_Take_Order.wav", "Background3.ogg"}) std::ofstream(root_ / "Sounds" / s) << "not a sound";
     }
     ~AudioContent() { fs::remove_all(root_); }
     std::string Dir() const { return root_.string(); }
@@ -253,6 +254,28 @@ TEST_F(GameAudioManagerTest, MissingClipsAndNoTrackChangeNothing) {
     EXPECT_FALSE(audio.Fading());
     EXPECT_EQ(audio.CurMusic(), AudioType::MaxValue);
     EXPECT_TRUE(out_.starts.empty());
+}
+
+TEST_F(GameAudioManagerTest, ABrokenClipIsReportedOnceAndStaysSilent) {
+    GameAudioManager& audio = Audio();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_NO_THROW(audio.PlaySound(AudioType::TakeOrder));
+        EXPECT_NO_THROW(audio.PlaySound(AudioType::Background3));
+        FinishFade(audio);
+    }
+    std::vector<std::string> errors;
+    for (const auto& e : world_->GetLog().Entries())
+        if (e.text.rfind("Sound: ", 0) == 0) errors.push_back(e.text);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("_Take_Order.wav"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("Background3.ogg"), std::string::npos) << errors[1];
+    EXPECT_FALSE(audio.EffectPlayer(AudioType::TakeOrder)->IsPlaying());
+    EXPECT_FALSE(audio.MusicPlayer()->IsPlaying());
+    EXPECT_TRUE(out_.starts.empty());
+
+    audio.PlaySound(AudioType::Background1);  // the next track plays as usual
+    FinishFade(audio);
+    EXPECT_EQ(out_.Count("Sounds/Background1"), 1);
 }
 
 TEST_F(GameAudioManagerTest, ButtonAndPopupSounds) {
