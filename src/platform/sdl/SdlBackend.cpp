@@ -56,6 +56,10 @@ std::unique_ptr<SdlBackend> SdlBackend::CreateWindow(Engine::World& world, const
     b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!b->renderer_) b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!b->renderer_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+    // Creating the window may queue show and hide events; its state now is what counts.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
+    b->minimised_ = (SDL_GetWindowFlags(b->window_) & SDL_WINDOW_MINIMIZED) != 0;
     b->Init(world, o.audio);
     return b;
 }
