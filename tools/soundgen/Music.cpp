@@ -415,12 +415,29 @@ double Swung(const Spec& s, double beat) {
     return std::fabs(frac - 0.5) < 1e-6 ? whole + 0.64 : beat;
 }
 
+enum class Part { Lead, Comp, Pad, Bass, Drums, Count };
+
+// Level of each part in the mix (RMS, dB): the tune on top, the harmony and
+// bass under it, the kit behind.
+double PartLevel(const Spec& s, Part p) {
+    switch (p) {
+    case Part::Lead: return -20;
+    case Part::Comp: return -25;
+    case Part::Pad: return -31;
+    case Part::Bass: return -24;
+    case Part::Drums: return s.drums == Drums::Waltz ? -33 : s.drums == Drums::Brushes ? -30 : -27;
+    case Part::Count: break;
+    }
+    return -40;
+}
+
 class Mixer {
 public:
     Mixer(const Spec& s, Rng& rng)
         : s_(s), rng_(rng), secondsPerBeat_(60.0 / s.bpm),
-          length_(Samples(s.chords.size() * s.beatsPerBar * secondsPerBeat_)),
-          dry_(length_), send_(length_) {}
+          length_(Samples(s.chords.size() * s.beatsPerBar * secondsPerBeat_)) {
+        for (auto& b : buses_) b = {Stereo(length_), Stereo(length_)};
+    }
 
     size_t Offset(double beat, bool humanize) {
         double t = Swung(s_, beat) * secondsPerBeat_;
@@ -431,21 +448,36 @@ public:
         return static_cast<size_t>(at);
     }
 
-    void Add(const Mono& note, double beat, double gain, double pan, double sendAmount, bool humanize = true) {
+    void Add(Part part, const Mono& note, double beat, double gain, double pan, double sendAmount, bool humanize = true) {
         const size_t at = Offset(beat, humanize);
-        MixPanned(dry_, note, at, gain, pan);
-        MixPanned(send_, note, at, gain * sendAmount, pan);
+        Bus& b = buses_[static_cast<size_t>(part)];
+        MixPanned(b.dry, note, at, gain, pan);
+        MixPanned(b.send, note, at, gain * sendAmount, pan);
     }
 
     double Seconds(double beats) const { return beats * secondsPerBeat_; }
 
     Stereo Finish() {
+        // Each part brought to its level, then one room for all of them.
+        Stereo dry(length_), send(length_);
+        for (size_t p = 0; p < buses_.size(); ++p) {
+            Bus& b = buses_[p];
+            const double rms = std::sqrt(0.5 * (Rms(b.dry.l) * Rms(b.dry.l) + Rms(b.dry.r) * Rms(b.dry.r)));
+            if (rms < 1e-9) continue;
+            const double g = std::pow(10.0, PartLevel(s_, static_cast<Part>(p)) / 20.0) / rms;
+            for (size_t i = 0; i < length_; ++i) {
+                dry.l[i] += static_cast<float>(b.dry.l[i] * g);
+                dry.r[i] += static_cast<float>(b.dry.r[i] * g);
+                send.l[i] += static_cast<float>(b.send.l[i] * g);
+                send.r[i] += static_cast<float>(b.send.r[i] * g);
+            }
+        }
         Reverb reverb(0.8, 0.45, 1.0);
-        Stereo wet = reverb.ProcessLoop(send_);
+        Stereo wet = reverb.ProcessLoop(send);
         Stereo out(length_);
         for (size_t i = 0; i < length_; ++i) {
-            out.l[i] = dry_.l[i] + wet.l[i];
-            out.r[i] = dry_.r[i] + wet.r[i];
+            out.l[i] = dry.l[i] + wet.l[i];
+            out.r[i] = dry.r[i] + wet.r[i];
         }
         // Loud enough to carry, with headroom for the effects on top.
         const double rms = std::sqrt(0.5 * (Rms(out.l) * Rms(out.l) + Rms(out.r) * Rms(out.r)));
@@ -458,11 +490,14 @@ public:
     }
 
 private:
+    struct Bus {
+        Stereo dry, send;
+    };
     const Spec& s_;
     Rng& rng_;
     double secondsPerBeat_;
     size_t length_;
-    Stereo dry_, send_;
+    std::array<Bus, static_cast<size_t>(Part::Count)> buses_;
 };
 
 Mono LeadVoice(const Spec& s, const Note& n, double seconds, Rng& rng) {
@@ -519,27 +554,26 @@ Mono DrumVoice(Hit h, double v, Rng& rng) {
 Track Render(const Spec& s) {
     Rng rng(s.seed);
     Mixer mix(s, rng);
-    const bool scaledVelocity = s.comp != Comp::Skank;
 
     Melody melody(s, rng);
     for (const Note& n : melody.Compose()) {
         const double sec = mix.Seconds(n.length);
-        mix.Add(LeadVoice(s, n, sec, rng), n.beat, 0.55 * n.velocity, 0.12, s.reverb * 1.3);
+        mix.Add(Part::Lead, LeadVoice(s, n, sec, rng), n.beat, n.velocity, 0.12, s.reverb * 1.3);
     }
     for (const Note& n : Accompaniment(s, rng)) {
         const double sec = mix.Seconds(n.length);
         Mono v = CompVoice(s, n, sec, rng);
-        mix.Add(v, n.beat, (scaledVelocity ? 0.3 : 0.22) * n.velocity, -0.3, s.reverb);
+        mix.Add(Part::Comp, v, n.beat, n.velocity, -0.3, s.reverb);
     }
     if (s.comp == Comp::Waltz || s.comp == Comp::HarpArp || s.comp == Comp::JazzPiano) {
         for (const Note& n : PadChords(s))
-            mix.Add(Pad(MidiToHz(n.midi), mix.Seconds(n.length), 1.0), n.beat, 0.07, 0.25, s.reverb * 1.5, false);
+            mix.Add(Part::Pad, Pad(MidiToHz(n.midi), mix.Seconds(n.length), 1.0), n.beat, 1.0, 0.25, s.reverb * 1.5, false);
     }
     for (const Note& n : BassLine(s, rng))
-        mix.Add(BassVoice(s, n, mix.Seconds(n.length), rng), n.beat, 0.42 * n.velocity, 0.0, s.reverb * 0.3);
+        mix.Add(Part::Bass, BassVoice(s, n, mix.Seconds(n.length), rng), n.beat, n.velocity, 0.0, s.reverb * 0.3);
     for (const DrumHit& d : DrumPart(s)) {
         const double pan = d.hit == Hit::Hat || d.hit == Hit::Shaker ? 0.35 : d.hit == Hit::Rim ? -0.2 : 0.0;
-        mix.Add(DrumVoice(d.hit, d.velocity, rng), d.beat, 0.45, pan, s.reverb * 0.6);
+        mix.Add(Part::Drums, DrumVoice(d.hit, d.velocity, rng), d.beat, 1.0, pan, s.reverb * 0.6);
     }
     return {s.name, mix.Finish(), s.bpm};
 }
