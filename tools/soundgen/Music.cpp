@@ -6,7 +6,7 @@ namespace SoundGen {
 namespace {
 
 enum class Mode { Major, Minor, Dorian };
-enum class Lead { Marimba, MusicBox, Vibraphone, Kalimba, Square, Flute, Bell };
+enum class Lead { Marimba, MusicBox, Vibraphone, Plucked, Square, Flute, Bell };
 enum class Comp { GuitarArp, UkuleleStrum, JazzPiano, HarpArp, Skank, FolkPick, Waltz };
 enum class Bass { RootFifth, Pizzicato, Walking, Octaves, Long, Waltz };
 enum class Drums { KickShaker, LightPop, Brushes, Pulse, Bouncy, Folk, Waltz };
@@ -41,9 +41,9 @@ const std::vector<Spec>& Specs() {
         // Late café: swung, sevenths, brushes.
         {"Background3", 65, Mode::Major, 84, 4, {0, 5, 1, 4, 2, 5, 1, 4}, true, true, 0.4,
          Lead::Vibraphone, Comp::JazzPiano, Bass::Walking, Drums::Brushes, 0.3, 37},
-        // Rune library: minor, harp and kalimba.
+        // Rune library: minor, a plucked tune over harp arpeggios.
         {"Background4", 69, Mode::Minor, 100, 4, {0, 5, 2, 6, 0, 3, 5, 6, 3, 5, 2, 6}, false, false, 0.45,
-         Lead::Kalimba, Comp::HarpArp, Bass::Long, Drums::Pulse, 0.4, 41},
+         Lead::Plucked, Comp::HarpArp, Bass::Long, Drums::Pulse, 0.4, 41},
         // Busy forge: bouncy square lead.
         {"Background5", 70, Mode::Major, 120, 4, {0, 4, 5, 3, 0, 4, 3, 4, 5, 3, 0, 4}, false, false, 0.7,
          Lead::Square, Comp::Skank, Bass::Octaves, Drums::Bouncy, 0.18, 53},
@@ -506,7 +506,7 @@ Mono LeadVoice(const Spec& s, const Note& n, double seconds, Rng& rng) {
     case Lead::Marimba: return Marimba(hz, n.velocity, rng);
     case Lead::MusicBox: return MusicBox(hz, n.velocity);
     case Lead::Vibraphone: return Vibraphone(hz, n.velocity);
-    case Lead::Kalimba: return Pluck(hz, seconds + 0.4, 0.55, 1.6, rng);
+    case Lead::Plucked: return Pluck(hz, seconds + 0.4, 0.55, 1.6, rng);
     case Lead::Square: return SoftSquare(hz, seconds * 0.9, n.velocity);
     case Lead::Flute: return Flute(hz, seconds * 0.95, n.velocity, rng);
     case Lead::Bell: return Bell(hz, n.velocity);
