@@ -1,5 +1,7 @@
 #include "characters/AddBoxController.h"
 
+#include "tutorial/TutorialManager.h"
+
 #include <cmath>
 
 #include "audio/GameAudioManager.h"
@@ -44,6 +46,7 @@ void AddBoxController::SetOrder() {
 void AddBoxController::OnExcute() {
     if (!canOpen) return;
     canOpen = false;
+    if (auto* tutorial = Manager::TutorialManager::Instance()) tutorial->HideBlockUI(true);
     auto action = std::move(callback);
     callback = nullptr;
     if (auto* audio = Manager::GameAudioManager::Instance()) audio->PlaySound(Utils::AudioType::UnlockStash);

@@ -14,6 +14,8 @@
 #include "core/RewardData.h"
 #include "core/StoreConfigData.h"
 #include "core/StageManager.h"
+#include "stage/StageController.h"
+#include "ui/UIManager.h"
 #include "characters/AddBoxController.h"
 #include "characters/CoinTipController.h"
 #include "core/ObjectPoolManager.h"
@@ -43,7 +45,7 @@ void GameManager::Awake() {
 
 void GameManager::StartUp() {
     world().GetTime().SetTargetFrameRate(70);
-    // The loading screen comes up here once the interface manager exists.
+    if (auto* ui = UIManager::Instance()) ui->ShowLoading(true);
     if (LocalDataManager* config = LocalDataManager::Instance()) config->LoadGameConfigData();
     if (!LoadGameData()) {
         StopStartup(kClockBehindMessage);
@@ -52,6 +54,10 @@ void GameManager::StartUp() {
     if (AdsManager* ads = AdsManager::Instance()) ads->InitAds();
     // Merchandise and cosmetic attributes are built here by their managers.
     if (StageManager* stages = StageManager::Instance()) stages->LoadStage();
+    if (auto* ui = UIManager::Instance()) {
+        ui->RefreshCosmeticNoti();
+        ui->ShowLoadingMessages(playerMessages_);
+    }
     ShowOfflineEarning();
 }
 
@@ -59,6 +65,7 @@ void GameManager::StopStartup(std::string message) {
     startupStopped_ = true;
     world().GetLog().Error(message);
     playerMessages_.push_back(std::move(message));
+    if (auto* ui = UIManager::Instance()) ui->ShowLoadingMessages(playerMessages_);
 }
 
 bool GameManager::LoadGameData() {
@@ -98,8 +105,9 @@ void GameManager::AddPlayerCurrency(Utils::CurrencyType type, double amout) {
         default: break;
     }
     gameData.LastTime = Now();
-    // The currency display and the stage's affordability hints refresh here
-    // once the interface and the stage controller exist.
+    if (auto* ui = UIManager::Instance()) ui->RefreshCurrency();
+    if (StageManager* stages = StageManager::Instance())
+        if (stages->CurrentStage) stages->CurrentStage->RefreshStageUpdate();
 }
 
 void GameManager::AddRevenueBuff(Utils::RewardType type, std::int32_t seconds) {

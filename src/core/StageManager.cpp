@@ -6,6 +6,7 @@
 #include "core/GameManager.h"
 #include "core/LocalDataManager.h"
 #include "engine/ComponentRegistry.h"
+#include "ui/UIManager.h"
 
 namespace Quill::Whiskerdom::Manager {
 
@@ -14,7 +15,7 @@ WK_REGISTER_COMPONENT(StageManager)
 std::string StageManager::StagePath(int stageId) { return fmt::format("Stages/Stage{}", stageId); }
 
 Engine::GameObject* StageManager::ReplaceStage(bool active) {
-    // The loading screen comes up here once the interface manager exists.
+    if (auto* ui = UIManager::Instance()) ui->ShowLoading(true);
     if (Engine::GameObject* old = stageObject_.Get()) {
         // Its controller hands every pooled object back as it goes.
         world().Destroy(old);

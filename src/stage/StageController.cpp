@@ -22,6 +22,12 @@
 #include "engine/ParticleEmitter.h"
 #include "engine/Renderer.h"
 #include "navigation/PathFindingSystem.h"
+#include "tutorial/TutorialManager.h"
+#include "ui/CameraManager.h"
+#include "ui/FitScreenBackGround.h"
+#include "ui/ProductCanvas.h"
+#include "ui/ProductUIManager.h"
+#include "ui/UIManager.h"
 #include "stage/PointRoadController.h"
 
 namespace Quill::Whiskerdom::Controller {
@@ -184,7 +190,14 @@ void StageController::Start() {
 
     LoadStageData(false);
     LoadStageUpgradeAttributes();
+    RefreshLabels();
+    if (!Manager::ProductUIManager::IsNull()) Manager::ProductUIManager::Instance()->HideProductUI();
+    if (topEdge && bottomEdge && !Manager::CameraManager::IsNull())
+        Manager::CameraManager::Instance()->SetEdgePoint(topEdge->transform().Position(), bottomEdge->transform().Position());
+    if (_FittingBG)
+        if (auto* fit = _FittingBG->GetComponent<FitScreenBackGround>()) fit->DoFitScreen();
     ShowProgress();
+    if (auto* ui = Manager::UIManager::Instance()) ui->RefreshCurrency();
     RefreshStageUpdate();
 
     StartRoutine(CheckMapping([this] {
@@ -212,6 +225,11 @@ void StageController::StaffStart() {
     for (int i = 0; i < limitEmployee - 1; ++i) SpawnCharacter(CharacterType::Employee);
     for (int i = 0; i < limitChef - 1; ++i) SpawnCharacter(CharacterType::Chef);
     for (int i = 0; i < limitCasher; ++i) SpawnCharacter(CharacterType::Casher);
+    if (auto* ui = Manager::UIManager::Instance()) {
+        ui->ActiveUIs(stageConfig ? stageConfig->id : StageId());
+        ui->ShowLoading(false);
+    }
+    TriggerTutorialAtStart();
 }
 
 void StageController::OnDestroy() {
@@ -234,9 +252,45 @@ void StageController::OnDestroy() {
     stageConfig.reset();
 }
 
-void StageController::ShowProgress() {}
+void StageController::ShowProgress() {
+    if (!stageConfig || stageConfig->completeLevel <= 0) return;
+    if (auto* ui = Manager::UIManager::Instance())
+        ui->UpdateProgress(static_cast<float>(totalProductLevel) / static_cast<float>(stageConfig->completeLevel));
+}
 
-void StageController::RefreshStageUpdate() {}
+void StageController::RefreshStageUpdate() {
+    for (const ProductLabel& label : productLabels)
+        if (auto* canvas = label.productCanvas ? label.productCanvas->GetComponent<UI::ProductCanvas>() : nullptr)
+            if (canvas->gameObject().ActiveSelf()) canvas->RefreshArrowState();
+    if (!Manager::ProductUIManager::IsNull()) Manager::ProductUIManager::Instance()->UpdateButtonState();
+    if (auto* ui = Manager::UIManager::Instance()) ui->RefreshUpgradeState();
+}
+
+void StageController::RefreshLabels() {
+    for (const ProductLabel& label : productLabels) {
+        auto* canvas = label.productCanvas ? label.productCanvas->GetComponent<UI::ProductCanvas>() : nullptr;
+        if (!canvas) continue;
+        const Data::ProductData* data = FindProductData(label.productType);
+        canvas->SetProductData(data, FindProductConfig(label.productType), data != nullptr);
+    }
+}
+
+void StageController::TriggerTutorialAtStart() {
+    auto* tutorial = Manager::TutorialManager::Instance();
+    Data::GameData* save = Save();
+    if (!tutorial || !save || !stageConfig) return;
+    const int32_t step = save->TutorialStep;
+    bool firstCanUpgrade = false;
+    for (const ProductLabel& label : productLabels)
+        if (auto* canvas = label.productCanvas ? label.productCanvas->GetComponent<UI::ProductCanvas>() : nullptr) {
+            firstCanUpgrade = canvas->CanUpgrade;
+            break;
+        }
+    if ((step == 1005 && firstCanUpgrade) || (step == 1007 && save->CurrentStage.Gold >= 5) ||
+        (step == 1010 && totalProductLevel == stageConfig->completeLevel) || (step == 1012 && totalProductLevel == 10) ||
+        step == 1014 || step == 1018)
+        tutorial->TriggerTutorial(0);
+}
 
 // --- Restoring products ---------------------------------------------------
 
@@ -430,6 +484,9 @@ size_t StageController::RunningSearches() const {
 }
 
 void StageController::AddOrderTask(Customer* customer) {
+    Data::GameData* save = Save();
+    if (save && save->TutorialStep == 1001 && save->CurrentStage.CurrentProducts.empty())
+        if (auto* tutorial = Manager::TutorialManager::Instance()) tutorial->TriggerTutorial(0);
     CallStaff(std::make_shared<TaskInfo>(customer, Utils::TaskType::OrderTask));
 }
 
@@ -855,6 +912,8 @@ void StageController::PlaceAddBox(Engine::Vec3 position, std::function<void(Engi
     if (name) box->SetName(name);
     box->transform().SetPosition({position.x, position.y - 0.2f, 0});
     if (auto* controller = box->GetComponent<AddBoxController>()) controller->SetData(std::move(onOpen));
+    if (Data::GameData* save = Save(); save && save->TutorialStep == 1004)
+        if (auto* tutorial = Manager::TutorialManager::Instance()) tutorial->TriggerTutorial(0.75f);
 }
 
 void StageController::UnlockProduct(const Config::StageProductConfigData& data) {
@@ -879,6 +938,8 @@ void StageController::UnlockProduct(const Config::StageProductConfigData& data) 
         PlaceAddBox(first->table->transform().Position(), [this, first](Engine::Vec3) { OpenProductSlot(first); }, "AddSlotBox");
     }
     ++totalProductLevel;
+    if (!Manager::ProductUIManager::IsNull()) Manager::ProductUIManager::Instance()->HideProductUI();
+    RefreshLabels();
     ShowProgress();
 }
 
@@ -899,7 +960,10 @@ void StageController::UpgradeProduct(Data::ProductData data) {
                            [&](const Data::ProductData& p) { return p.ProductType == data.ProductType; });
     if (it == record->CurrentProducts.end()) return;
     const size_t at = static_cast<size_t>(it - record->CurrentProducts.begin());
-    if (record->Gold < data.ProductUpgradeCost) return;
+    if (record->Gold < data.ProductUpgradeCost) {
+        if (auto* ui = Manager::UIManager::Instance()) ui->ShowInstantGold();
+        return;
+    }
     Pay(std::trunc(data.ProductUpgradeCost * (1.0 - CosmeticAttribute(::CosmeticAttribute::UpgradeItemDiscount))));
 
     data.ProductLevel += 1;
@@ -908,9 +972,18 @@ void StageController::UpgradeProduct(Data::ProductData data) {
     data.ProductUpgradeCost = Utils::GameUtilities::RoundHalfEven(data.upgradeCost);
 
     if (Utils::GameUtilities::IsProductLevelStar(data.ProductLevel)) {
-        Engine::DelayedCalls::Of(world()).After(kDiamondFlightSeconds, [] {
+        auto grant = [] {
             if (auto* gm = Manager::GameManager::Instance()) gm->AddPlayerCurrency(CurrencyType::Diamond, Constants::DIAMOND_REWARD_UPGRADE_PRODUCT);
-        }, this);
+        };
+        auto* ui = Manager::UIManager::Instance();
+        Engine::GameObject* gem = Manager::ProductUIManager::IsNull() ? nullptr : Manager::ProductUIManager::Instance()->iconGem();
+        if (ui && gem && gem->ActiveInHierarchy()) {
+            // The diamond flies from the popup to its counter and is granted on arrival.
+            gem->SetActive(false);
+            ui->PopCurrency(gem, CurrencyType::Diamond, grant);
+        } else {
+            Engine::DelayedCalls::Of(world()).After(kDiamondFlightSeconds, grant, this);
+        }
     }
     int star = 0;
     if (CheckAddProductSlot(data, star)) {
@@ -926,11 +999,25 @@ void StageController::UpgradeProduct(Data::ProductData data) {
     ++stats_.levelUps;
     ++totalProductLevel;
     ShowProgress();
+    RefreshLabels();
+    if (!Manager::ProductUIManager::IsNull()) Manager::ProductUIManager::Instance()->RefreshProductUI(data);
+    RefreshStageUpdate();
+    if (Data::GameData* save = Save()) {
+        const bool complete = totalProductLevel == stageConfig->completeLevel;
+        if ((save->TutorialStep == 1010 && complete) || (save->TutorialStep == 1012 && totalProductLevel == 10))
+            if (auto* tutorial = Manager::TutorialManager::Instance()) tutorial->TriggerTutorial(0);
+    }
 }
 
 void StageController::UpgradeStage(const Config::StageUpgradeConfigData& upgradeData) {
+    if (Data::GameData* save = Save(); save && save->TutorialStep == 1009)
+        if (auto* tutorial = Manager::TutorialManager::Instance()) tutorial->TriggerTutorial(0);
     Data::StageData* record = StageRecord();
-    if (!record || !stageConfig || record->Gold < upgradeData.upgradeCost) return;
+    if (!record || !stageConfig) return;
+    if (record->Gold < upgradeData.upgradeCost) {
+        if (auto* ui = Manager::UIManager::Instance()) ui->ShowInstantGold();
+        return;
+    }
     const Config::StageUpgradeConfigData upgrade = upgradeData;  // the caller's entry is removed below
     std::erase_if(stageConfig->upgrades, [&](const auto& u) { return u.id == upgrade.id; });
     Pay(std::trunc(upgrade.upgradeCost * (1.0 - CosmeticAttribute(::CosmeticAttribute::UpgradeShopDiscount))));
@@ -938,6 +1025,10 @@ void StageController::UpgradeStage(const Config::StageUpgradeConfigData& upgrade
     SaveGame();
     ++stats_.upgradesBought;
     ApplyUpgradeOnPurchase(upgrade);
+    if (auto* ui = Manager::UIManager::Instance()) {
+        ui->RefreshCurrency();
+        ui->OpenStageUpgrade();
+    }
 }
 
 void StageController::LoadStageUpgradeAttributes() {

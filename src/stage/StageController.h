@@ -181,6 +181,9 @@ protected:
     void OpenProductSlot(const std::shared_ptr<ProductSlot>& slot);
     std::vector<std::shared_ptr<ProductSlot>> SlotsOf(Utils::ProductType type) const;
     void ShowProgress();
+    // Every label from the save and the configuration.
+    void RefreshLabels();
+    void TriggerTutorialAtStart();
     Employee* FirstIdleProducer() const;
     void StartSearch(Engine::Routine routine);
     int NextStaffLayer(int32_t& counter, size_t listSize);

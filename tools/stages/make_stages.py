@@ -157,7 +157,8 @@ def build(stage, layout, fixture):
             product_slots.append({"index": k, "productType": PRODUCT_ID[pname], "table": table,
                                   "productPoint": staff.path(node), "productDirection": DIR["Top"]})
             stations.append((pname, k, x))
-        labels.append({"productType": PRODUCT_ID[pname], "productCanvas": f"Workstations/{pname}_0"})
+        labels.append({"productType": PRODUCT_ID[pname],
+                       "productCanvas": f"Labels/Label_{pname}" if not fixture else f"Workstations/{pname}_0"})
 
     rest = []
     for i, (x, y) in enumerate(layout["rest"]):
@@ -219,6 +220,12 @@ def build(stage, layout, fixture):
             t["components"] = [{"type": "SpriteRenderer", "sprite": f"{art}/Workbench", "sortingLayer": "Background", "sortingOrder": 12}]
         ws.append(t)
     children.append({"name": "Workstations", "children": ws})
+    if not fixture:
+        # The tappable label over each product's first station, and the popups they open.
+        first = {p: x for p, k, x in stations if k == 0}
+        children.append({"name": "Labels", "children": [
+            {"name": f"Label_{p}", "template": "UI/ProductLabel", "position": [r(first[p]), r(station_y + 1.25)]} for p in products]})
+        children.append({"name": "ProductUI", "components": [{"type": "ProductUIManager"}]})
 
     if cashers:
         passes = []

@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/SkeletonGraphic.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIWalk.h"
@@ -176,6 +177,20 @@ UIDrawList BuildUIDrawList(Canvas& canvas) {
             item.layout = text->Layout();
             if (item.layout.lines.empty()) return;
             list.items.push_back(std::move(item));
+            return;
+        }
+        if (auto* skel = dynamic_cast<SkeletonGraphic*>(&g)) {
+            skel->ForEachQuad([&](const Sprite& sprite, std::vector<UIVertex>&& quad, Color c) {
+                for (UIVertex& v : quad) v.position = m.Apply(v.position);
+                if (clip.clipped) quad = ClipTriangles(quad, clip.clip);
+                if (quad.empty()) return;
+                UIDrawItem part = item;
+                part.kind = UIDrawItem::Kind::Mesh;
+                part.sprite = &sprite;
+                part.color = {c.r * g.tint.r, c.g * g.tint.g, c.b * g.tint.b, c.a * g.tint.a};
+                part.triangles = std::move(quad);
+                list.items.push_back(std::move(part));
+            });
             return;
         }
         auto* image = dynamic_cast<Image*>(&g);

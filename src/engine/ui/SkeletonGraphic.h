@@ -1,0 +1,45 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Skeleton.h"
+#include "engine/ui/Graphic.h"
+
+namespace Engine {
+
+struct UIVertex;
+
+// A skeletal animation drawn on a canvas (a cat on a loading screen). The
+// skeleton's units become `unitSize` canvas units, around the rectangle's pivot.
+class SkeletonGraphic final : public Graphic {
+    WK_COMPONENT(SkeletonGraphic)
+public:
+    std::string skeleton;
+    std::string skin;
+    std::string animation;
+    bool loop = true;
+    float timeScale = 1;
+    float unitSize = 100;
+
+    SkeletonGraphic() { raycastTarget = false; }
+    Skeleton* GetSkeleton() { return skeleton_.get(); }
+    AnimationState* GetAnimationState() { return state_.get(); }
+    // Loads now (Awake does otherwise); throws ContentError on a broken file.
+    void Initialize();
+    bool SetSkin(std::string_view name);
+    std::shared_ptr<TrackEntry> SetAnimation(std::string_view name, bool loopIt, int track = 0);
+    // Each visible attachment as a textured quad in local space (pivot at the origin).
+    void ForEachQuad(const std::function<void(const Sprite&, std::vector<UIVertex>&&, Color)>& fn) const;
+
+    void Awake() override { Initialize(); }
+    void Update() override;
+    void VisitFields(FieldVisitor& v) override;
+
+private:
+    std::unique_ptr<Skeleton> skeleton_;
+    std::unique_ptr<AnimationState> state_;
+};
+
+}  // namespace Engine

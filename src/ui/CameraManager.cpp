@@ -1,0 +1,61 @@
+#include "ui/CameraManager.h"
+
+#include "engine/Camera.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/World.h"
+#include "engine/ui/EventSystem.h"
+#include "tutorial/TutorialManager.h"
+
+namespace Quill::Whiskerdom::Manager {
+
+WK_REGISTER_COMPONENT(CameraManager)
+
+void CameraManager::Awake() {
+    if (!RegisterInstance()) return;
+    if (auto* cam = GetComponent<Engine::Camera>()) camHalfHeight = cam->orthographicSize;
+}
+
+void CameraManager::SetEdgePoint(Engine::Vec3 topPoint, Engine::Vec3 bottomPoint) {
+    TopPoint = topPoint;
+    BottomPoint = bottomPoint;
+}
+
+void CameraManager::SetCameraPos(Engine::Vec3 pos) {
+    float y = pos.y, z = pos.z;
+    // The bottom first: a stage shorter than the view rests on its bottom.
+    if (pos.y <= BottomPoint.y + camHalfHeight) {
+        y = BottomPoint.y + camHalfHeight;
+        z = -10;
+    } else if (pos.y >= TopPoint.y - camHalfHeight) {
+        y = TopPoint.y - camHalfHeight;
+        z = -10;
+    }
+    transform().SetPosition({pos.x, y, z});
+}
+
+bool CameraManager::IsPointerOverUIElement() {
+    for (const auto& hit : Engine::EventSystem::Of(world()).RaycastAll(world().GetInput().PointerPosition()))
+        if (hit.gameObject && hit.gameObject->Layer() == UILayer) return true;
+    return false;
+}
+
+void CameraManager::LateUpdate() {
+    auto* tutorial = TutorialManager::Instance();
+    if (IsPointerOverUIElement() || (tutorial && tutorial->IsShowTutorial)) return;
+    Engine::Input& in = world().GetInput();
+    auto* cam = GetComponent<Engine::Camera>();
+    if (!in.PointerHeld() || !cam) {
+        drag = false;
+        return;
+    }
+    const Engine::Vec2 w = cam->ScreenToWorldPoint(in.PointerPosition());
+    const Engine::Vec3 p{w.x, w.y, 0};
+    difference = p - transform().Position();
+    if (!drag) {
+        drag = true;
+        origin = p;
+    }
+    SetCameraPos({0, origin.y - difference.y, -10});
+}
+
+}  // namespace Quill::Whiskerdom::Manager

@@ -1,0 +1,120 @@
+#include "ui/ExpandUI.h"
+
+#include <fmt/format.h>
+
+#include "audio/GameAudioManager.h"
+#include "core/GameManager.h"
+#include "core/GameUtilities.h"
+#include "core/LocalDataManager.h"
+#include "core/StageManager.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "stage/StageController.h"
+#include "tutorial/TutorialManager.h"
+#include "ui/UIManager.h"
+#include "ui/UILayout.h"
+
+namespace Quill::Whiskerdom::UI {
+
+WK_REGISTER_COMPONENT(ExpandUI)
+
+using Utils::GameUtilities;
+using namespace UILayout;
+
+namespace {
+void Sound(Utils::AudioType type) {
+    if (auto* audio = Manager::GameAudioManager::Instance()) audio->PlaySound(type);
+}
+}  // namespace
+
+ExpandUI* ExpandUI::Create(Engine::GameObject* canvas) {
+    Engine::GameObject* screen = &Fill(canvas, "ExpandUI")->gameObject();
+    auto* ui = screen->AddComponent<ExpandUI>();
+    Engine::Image* dim = Fill(screen, "CloseBg")->gameObject().AddComponent<Engine::Image>();
+    dim->color = Hex("#2a1a10a0");
+    ui->closeBg = dim->gameObject().AddComponent<Engine::Button>();
+    ui->closeBg->transition = Engine::ButtonTransition::None;
+    Engine::Image* panel = Img(screen, "Panel", "Sprites/UI/Panel", {0, 0}, {960, 1160}, {0.5f, 0.5f}, true);
+    Engine::GameObject* p = &panel->gameObject();
+    Engine::Image* header = Img(p, "Header", "Sprites/UI/PanelHeader", {0, 570}, {600, 130}, {0.5f, 0.5f}, true);
+    Txt(&header->gameObject(), "Title", "Next Shop", 60, {0, 4}, {560, 90}, kCream);
+    ui->closeBtn = Btn(p, "CloseBtn", "Sprites/UI/IconClose", {430, 530}, {110, 114}, {0.5f, 0.5f}, false);
+
+    ui->currentImg = Img(p, "CurrentImg", "", {-250, 270}, {300, 280});
+    ui->currentNameText = Txt(p, "CurrentNameText", "", 44, {-250, 90}, {400, 70});
+    Img(p, "Arrow", "Sprites/UI/ArrowNext", {0, 270}, {130, 108});
+    ui->nextImg = Img(p, "NextImg", "", {250, 270}, {300, 280});
+    ui->nextNameText = Txt(p, "NextNameText", "", 44, {250, 90}, {400, 70});
+
+    Engine::Image* reward = Img(p, "Reward", "Sprites/UI/BarSlot", {0, -70}, {560, 170}, {0.5f, 0.5f}, true);
+    Txt(&reward->gameObject(), "Label", "Reward", 38, {-150, 0}, {200, 60}, "#6b3f22");
+    ui->rewardIcon = Img(&reward->gameObject(), "RewardIcon", "", {40, 0}, {100, 100});
+    ui->rewardCountText = Txt(&reward->gameObject(), "RewardCountText", "", 54, {170, 0}, {160, 70});
+
+    Engine::Image* require = Img(p, "Require", "Sprites/UI/CounterBg", {0, -240}, {820, 100}, {0.5f, 0.5f}, true);
+    ui->requireText = Txt(&require->gameObject(), "RequireText", "", 38, {0, 0}, {780, 80}, "#ffe9b8");
+
+    ui->expandBtn = Btn(p, "ExpandBtn", "Sprites/UI/ButtonGreen", {110, -420}, {440, 150});
+    ui->expandBtn->transition = Engine::ButtonTransition::SpriteSwap;
+    ui->expandBtn->disabledSprite = "Sprites/UI/ButtonGrey";
+    Txt(&ui->expandBtn->gameObject(), "Text", "Move on!", 58, {0, 6}, {400, 90}, kCream);
+    ui->worldMapBtn = Btn(p, "WorldMapBtn", "Sprites/UI/ButtonBlue", {-250, -420}, {200, 150});
+    Img(&ui->worldMapBtn->gameObject(), "Icon", "Sprites/UI/IconMap", {0, 6}, {100, 100});
+    screen->SetActive(false);
+    return ui;
+}
+
+void ExpandUI::Start() {
+    GameUtilities::AddListener(expandBtn, [this] {
+        if (auto* tutorial = Manager::TutorialManager::Instance()) tutorial->HideBlockUI(true);
+        Sound(Utils::AudioType::ButtonOpen);
+        if (auto* stages = Manager::StageManager::Instance()) stages->NextStage();
+        Hide();
+    });
+    auto close = [this] { Sound(Utils::AudioType::ButtonClose); Hide(); };
+    GameUtilities::AddListener(closeBg, close);
+    GameUtilities::AddListener(closeBtn, close);
+    GameUtilities::AddListener(worldMapBtn, [] {
+        Sound(Utils::AudioType::ButtonOpen);
+        if (auto* ui = Manager::UIManager::Instance()) ui->OpenWorldMap();
+    });
+    auto* gm = Manager::GameManager::Instance();
+    if (gm && gm->GameData().TutorialStep == 1011)
+        if (auto* tutorial = Manager::TutorialManager::Instance()) tutorial->TriggerTutorial(0.75f);
+}
+
+void ExpandUI::Show() {
+    gameObject().SetActive(true);
+    auto* stages = Manager::StageManager::Instance();
+    Controller::StageController* stage = stages ? stages->CurrentStage : nullptr;
+    auto* config = Manager::LocalDataManager::Instance();
+    if (!stage || !stage->stageConfig || !config) return;
+    const Config::StageConfigData& c = *stage->stageConfig;
+    const auto& sprites = config->SpriteDataAssets();
+    currentImg->sprite = sprites.GetStageIconById(c.id, false);
+    GameUtilities::SetText(currentNameText, c.name);
+    rewardIcon->sprite = sprites.GetRewardSprite(c.expandReward.type);
+    GameUtilities::SetText(rewardCountText, fmt::format("x{}", c.expandReward.value));
+    std::unique_ptr<Config::StageConfigData> next;
+    try {
+        next = config->LoadStageConfig(c.id + 1);
+    } catch (const std::exception& e) {
+        world().GetLog().Error(std::string("Expand screen: ") + e.what());
+    }
+    if (next) {
+        nextImg->sprite = sprites.GetStageIconById(next->id, false);
+        GameUtilities::SetText(nextNameText, next->name);
+    } else {
+        // Past the last shop: the next slot shows this one again, greyed.
+        nextImg->sprite = sprites.GetStageIconById(c.id, true);
+        GameUtilities::SetText(nextNameText, c.name);
+    }
+    const int perProduct = c.products.empty() ? 0 : c.completeLevel / static_cast<int32_t>(c.products.size());
+    GameUtilities::SetText(requireText, fmt::format("Reach <color=white>Level {}</color> on all worktops", perProduct));
+    expandBtn->SetInteractable(stage->TotalProductLevel() == c.completeLevel);
+}
+
+}  // namespace Quill::Whiskerdom::UI

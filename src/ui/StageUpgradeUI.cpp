@@ -1,0 +1,116 @@
+#include "ui/StageUpgradeUI.h"
+
+#include "audio/GameAudioManager.h"
+#include "core/GameManager.h"
+#include "core/GameUtilities.h"
+#include "core/StageManager.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/DelayedCalls.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "stage/StageController.h"
+#include "tutorial/TutorialManager.h"
+#include "ui/UILayout.h"
+
+namespace Quill::Whiskerdom::UI {
+
+WK_REGISTER_COMPONENT(StageUpgradeUI)
+
+using Utils::GameUtilities;
+using namespace UILayout;
+
+namespace {
+void CloseSound() {
+    if (auto* audio = Manager::GameAudioManager::Instance()) audio->PlaySound(Utils::AudioType::ButtonClose);
+}
+}  // namespace
+
+StageUpgradeUI* StageUpgradeUI::Create(Engine::GameObject* canvas) {
+    Engine::GameObject* screen = &Fill(canvas, "StageUpgradeUI")->gameObject();
+    auto* ui = screen->AddComponent<StageUpgradeUI>();
+    Engine::Image* dim = Fill(screen, "BgClose")->gameObject().AddComponent<Engine::Image>();
+    dim->color = Hex("#2a1a10a0");
+    ui->bgClose = dim->gameObject().AddComponent<Engine::Button>();
+    ui->bgClose->transition = Engine::ButtonTransition::None;
+    Engine::Image* panel = Img(screen, "Panel", "Sprites/UI/Panel", {0, -60}, {960, 1400}, {0.5f, 0.5f}, true);
+    Engine::Image* header = Img(&panel->gameObject(), "Header", "Sprites/UI/PanelHeader", {0, 690}, {640, 130}, {0.5f, 0.5f}, true);
+    Txt(&header->gameObject(), "Title", "Shop Upgrades", 60, {0, 4}, {600, 90}, kCream);
+    ui->closeBtn = Btn(&panel->gameObject(), "CloseBtn", "Sprites/UI/IconClose", {430, 650}, {110, 114}, {0.5f, 0.5f}, false);
+
+    Engine::RectTransform* view = Rect(&panel->gameObject(), "ScrollView", {0.5f, 0.5f}, {0.5f, 0.5f}, {-10, -40}, {880, 1200});
+    view->gameObject().AddComponent<Engine::RectMask>();
+    Engine::Image* hit = view->gameObject().AddComponent<Engine::Image>();
+    hit->color = Hex("#00000000");  // catches drags between rows
+    Engine::RectTransform* content = Rect(&view->gameObject(), "Content", {0, 1}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 1});
+    auto* layout = content->gameObject().AddComponent<Engine::VerticalLayoutGroup>();
+    layout->spacing = 18;
+    layout->padding.top = 10;
+    layout->padding.bottom = 10;
+    layout->childAlignment = Engine::TextAnchor::UpperCenter;
+    content->gameObject().AddComponent<Engine::ContentSizeFitter>();
+    ui->container = &content->gameObject();
+    ui->scrollView = view->gameObject().AddComponent<Engine::ScrollRect>();
+    ui->scrollView->content = content;
+    ui->scrollView->horizontal = false;
+
+    Engine::RectTransform* track = Rect(&panel->gameObject(), "Scrollbar", {0.5f, 0.5f}, {0.5f, 0.5f}, {450, -40}, {18, 1160});
+    track->gameObject().AddComponent<Engine::Image>()->color = Hex("#e6c9a0");
+    Engine::RectTransform* area = Fill(&track->gameObject(), "Sliding");
+    Engine::RectTransform* handle = Fill(&area->gameObject(), "Handle");
+    handle->gameObject().AddComponent<Engine::Image>()->color = Hex("#b9773f");
+    ui->_Scrollbar = track->gameObject().AddComponent<Engine::Scrollbar>();
+    ui->_Scrollbar->handleRect = handle;
+    ui->scrollView->verticalScrollbar = ui->_Scrollbar;
+    screen->SetActive(false);
+    return ui;
+}
+
+void StageUpgradeUI::SetData(const std::vector<Config::StageUpgradeConfigData>& dataList) {
+    gameObject().SetActive(true);
+    items.clear();
+    for (size_t i = 0; i < dataList.size(); ++i) {
+        Engine::GameObject* row = container->Child(i);
+        if (!row) row = StageUpgradeItem::CreateRow(container);
+        row->SetActive(true);
+        auto item = std::make_unique<StageUpgradeItem>(row, [this](const Config::StageUpgradeConfigData& d) { UnlockItem(d); });
+        item->SetData(dataList[i]);
+        items.push_back(std::move(item));
+    }
+    for (size_t i = dataList.size(); i < container->ChildCount(); ++i) container->Child(i)->SetActive(false);
+    GameUtilities::AddListener(bgClose, [this] { CloseSound(); Hide(); });
+    GameUtilities::AddListener(closeBtn, [this] {
+        if (auto* tutorial = Manager::TutorialManager::Instance()) tutorial->HideBlockUI(true);
+        CloseSound();
+        Hide();
+    });
+    Engine::DelayedCalls::Of(world()).After(0.25f, [this] { ResetScrollBar(); }, this);
+    auto* gm = Manager::GameManager::Instance();
+    if (gm && gm->GameData().TutorialStep == 1008)
+        if (auto* tutorial = Manager::TutorialManager::Instance()) tutorial->TriggerTutorial(0.75f);
+}
+
+void StageUpgradeUI::RefreshUpgradeState() {
+    if (!gameObject().ActiveInHierarchy()) return;
+    for (auto& item : items) item->RefreshButton();
+}
+
+void StageUpgradeUI::UnlockItem(const Config::StageUpgradeConfigData& data) {
+    auto* stages = Manager::StageManager::Instance();
+    if (Controller::StageController* stage = stages ? stages->CurrentStage : nullptr) stage->UpgradeStage(data);
+}
+
+void StageUpgradeUI::ResetScrollBar() {
+    if (!gameObject().ActiveInHierarchy()) return;
+    Engine::Layout::Rebuild(*container);
+    if (scrollView) scrollView->SetVerticalNormalizedPosition(1);
+    if (_Scrollbar) _Scrollbar->SetValue(1);
+}
+
+void StageUpgradeUI::Hide() { gameObject().SetActive(false); }
+
+}  // namespace Quill::Whiskerdom::UI

@@ -1,0 +1,410 @@
+#include "ui/UIManager.h"
+
+#include <algorithm>
+
+#include "audio/GameAudioManager.h"
+#include "core/GameManager.h"
+#include "core/GameUtilities.h"
+#include "core/StageManager.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Input.h"
+#include "engine/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SkeletonGraphic.h"
+#include "engine/ui/Text.h"
+#include "stage/StageController.h"
+#include "tutorial/TutorialManager.h"
+#include "ui/AdjustCanvas.h"
+#include "ui/CommonUI.h"
+#include "ui/ExpandUI.h"
+#include "ui/PopCurrency.h"
+#include "ui/ProductUIManager.h"
+#include "ui/StageUpgradeUI.h"
+#include "ui/UILayout.h"
+
+namespace Quill::Whiskerdom::Manager {
+
+WK_REGISTER_COMPONENT(UIManager)
+WK_REGISTER_UI_ACTION(UIManager, GetInstantGold)
+
+using namespace UI::UILayout;
+using Utils::GameUtilities;
+
+namespace {
+
+GameManager* Game() { return GameManager::Instance(); }
+
+int32_t TutorialStep() {
+    GameManager* gm = Game();
+    return gm ? gm->GameData().TutorialStep : 0;
+}
+
+void PopupSound() {
+    if (auto* audio = GameAudioManager::Instance()) audio->PlayPopupSound();
+}
+
+void Sound(Utils::AudioType type) {
+    if (auto* audio = GameAudioManager::Instance()) audio->PlaySound(type);
+}
+
+// HUD buttons that lead somewhere complete a tutorial step pointing at them.
+void TutorialClose() {
+    if (auto* tutorial = TutorialManager::Instance()) tutorial->HideBlockUI(true);
+}
+
+void Show(Engine::GameObject* g, bool on) {
+    if (g) g->SetActive(on);
+}
+void Show(Engine::Component* c, bool on) {
+    if (c) c->gameObject().SetActive(on);
+}
+
+// A looping nudge that makes a hint arrow hard to miss.
+void Bob(Engine::GameObject* arrow, float dy) {
+    auto& t = arrow->transform();
+    const Engine::Vec3 p = t.LocalPosition();
+    Engine::Tweens::Of(arrow->world()).MoveLocal(t, {p.x, p.y + dy, p.z}, 0.45f).SetEase(Engine::Ease::InOutSine).SetLoops(-1, true).SetUnscaled();
+}
+
+}  // namespace
+
+UIManager::UIManager()
+    : characSkinNames{"Main_cat", "Maker_cat", "Customer_1", "Customer_2", "Customer_3", "Partime_cat", "Seller_cat"},
+      characterAnims{"Walk2_Carry_Side", "Cook_Front", "Cook", "Idle", "Walk2_Side", "Walk2_Front"} {}
+
+void UIManager::Awake() { BuildLayout(); }
+
+void UIManager::BuildLayout() {
+    Engine::GameObject& root = gameObject();
+    if (!root.GetComponent<Engine::RectTransform>()) root.AddComponent<Engine::RectTransform>();
+    auto* canvas = root.GetComponent<Engine::Canvas>();
+    if (!canvas) canvas = root.AddComponent<Engine::Canvas>();
+    canvas->sortingOrder = 10;
+    if (!root.GetComponent<Engine::CanvasScaler>()) root.AddComponent<Engine::CanvasScaler>();
+    if (!root.GetComponent<Utils::AdjustCanvas>()) root.AddComponent<Utils::AdjustCanvas>();
+    BuildHud(&root);
+    stageUpgradeUI = UI::StageUpgradeUI::Create(&root);
+    expandUI = UI::ExpandUI::Create(&root);
+    BuildLoading(&root);
+}
+
+void UIManager::BuildHud(Engine::GameObject* canvas) {
+    mainUI = &Fill(canvas, "MainUI")->gameObject();
+    Engine::GameObject* hud = mainUI;
+
+    // Counters, top left.
+    commonUI = hud->AddComponent<UI::CommonUI>();
+    auto counter = [&](const char* name, const char* icon, float y, Engine::Text*& text, Engine::Image*& iconImg) {
+        Engine::Image* bg = Img(hud, name, "Sprites/UI/CounterBg", {230, y}, {360, 100}, {0, 1}, true);
+        iconImg = Img(&bg->gameObject(), "Icon", icon, {-150, 0}, {110, 110});
+        text = Txt(&bg->gameObject(), "Text", "0", 56, {40, 0}, {250, 80}, kCream);
+        return &bg->gameObject();
+    };
+    Engine::Image* goldIcon = nullptr;
+    Engine::Image* diamondIcon = nullptr;
+    counter("GoldCounter", "Sprites/UI/IconGold", -90, commonUI->goldText, goldIcon);
+    commonUI->diamondObj = counter("DiamondCounter", "Sprites/UI/IconDiamond", -205, commonUI->diamondText, diamondIcon);
+
+    // Store and settings, top right.
+    auto round = [&](Engine::GameObject* parent, const char* name, const char* icon, Engine::Vec2 pos, Engine::Vec2 anchor) {
+        Engine::Button* b = Btn(parent, name, "Sprites/UI/ButtonRound", pos, {140, 144}, anchor, false);
+        Img(&b->gameObject(), "Icon", icon, {0, 4}, {86, 86});
+        return b;
+    };
+    storeBtn = round(hud, "StoreBtn", "Sprites/UI/IconStore", {-100, -100}, {1, 1});
+    settingBtn = round(hud, "SettingBtn", "Sprites/UI/IconSettings", {-100, -260}, {1, 1});
+
+    // Stage progress with the next-stage button at its end.
+    Engine::Image* bar = Img(hud, "Progress", "Sprites/UI/ProgressBg", {-50, -350}, {620, 64}, {0.5f, 1}, true);
+    progressImg = Img(&bar->gameObject(), "Fill", "Sprites/UI/ProgressFill", {0, 0}, {604, 50});
+    progressImg->preserveAspect = false;
+    progressImg->type = Engine::ImageType::Filled;
+    progressImg->fillMethod = Engine::FillMethod::Horizontal;
+    progressImg->fillAmount = 0;
+    nextStageBtn = round(hud, "NextStageBtn", "Sprites/UI/ArrowNext", {330, -350}, {0.5f, 1});
+    nextStageArrow = &Img(hud, "NextStageArrow", "Sprites/UI/ArrowUp", {330, -500}, {70, 84}, {0.5f, 1})->gameObject();
+    nextStageArrow->transform().SetLocalRotation(180);
+    Bob(nextStageArrow, 18);
+    nextStageArrow->SetActive(false);
+
+    // Side offers.
+    instantGoldBtn = Btn(hud, "InstantGoldBtn", "Sprites/UI/ButtonOrange", {150, 260}, {250, 110}, {0, 0.5f});
+    Img(&instantGoldBtn->gameObject(), "Icon", "Sprites/UI/IconGold", {-82, 4}, {76, 76});
+    instantGoldText = Txt(&instantGoldBtn->gameObject(), "Text", "+0", 44, {30, 4}, {170, 70}, kCream);
+    instantGoldBtn->persistentCalls.push_back({&gameObject(), kTypeName, "GetInstantGold"});
+    marketingBtn = round(hud, "MarketingBtn", "Sprites/UI/IconMap", {100, 100}, {0, 0.5f});
+    buffTimeBtn = round(hud, "BuffTimeBtn", "Sprites/UI/IconClock", {100, -60}, {0, 0.5f});
+    cheatBtn = round(hud, "CheatBtn", "Sprites/UI/IconSettings", {-100, 0}, {1, 0.5f});
+
+    // The bottom bar of features.
+    Engine::Image* barBg = Img(hud, "BottomBar", "Sprites/UI/Panel", {0, 140}, {1000, 250}, {0.5f, 0}, true);
+    bottomBar = &barBg->gameObject();
+    auto feature = [&](const char* name, const char* icon, const char* label, float x) {
+        Engine::Button* b = Btn(bottomBar, name, "Sprites/UI/BarSlot", {x, 0}, {290, 210});
+        Engine::GameObject* content = &Fill(&b->gameObject(), "Feature")->gameObject();
+        Img(content, "Icon", icon, {0, 22}, {120, 120});
+        Txt(content, "Label", label, 40, {0, -66}, {270, 50});
+        return b;
+    };
+    upgradeBtn = feature("UpgradeBtn", "Sprites/UI/IconUpgrade", "Upgrades", -320);
+    merchandiseBtn = feature("MerchandiseBtn", "Sprites/UI/IconMerchandise", "Goods", 0);
+    cosmeticBtn = feature("CosmeticBtn", "Sprites/UI/IconCosmetic", "Style", 320);
+    upgradeArrow = &Img(&upgradeBtn->gameObject(), "UpgradeArrow", "Sprites/UI/ArrowUp", {105, 70}, {70, 84})->gameObject();
+    Bob(upgradeArrow, 16);
+    upgradeArrow->SetActive(false);
+    cosmeticNoti = &Img(&cosmeticBtn->gameObject(), "Noti", "Sprites/UI/NotiDot", {115, 80}, {54, 54})->gameObject();
+    cosmeticNoti->SetActive(false);
+
+    // The flying diamond.
+    Engine::Image* fly = Img(hud, "PopCurrency", "Sprites/UI/IconDiamond", {}, {90, 90}, {0.5f, 0.5f});
+    popCurrencyUI = fly->gameObject().AddComponent<::PopCurrency>();
+    popCurrencyUI->iconGold = goldIcon;
+    popCurrencyUI->iconDiamond = diamondIcon;
+    popCurrencyUI->iconCurrency = fly;
+    fly->raycastTarget = false;
+    fly->gameObject().SetActive(false);
+}
+
+void UIManager::BuildLoading(Engine::GameObject* canvas) {
+    Engine::RectTransform* screen = Fill(canvas, "LoadingUI");
+    loadingUI = &screen->gameObject();
+    auto* bg = loadingUI->AddComponent<Engine::Image>();
+    bg->color = Hex("#f6c886");
+    Engine::Button* tap = loadingUI->AddComponent<Engine::Button>();
+    tap->transition = Engine::ButtonTransition::None;
+    tap->onClick.AddListener([this] {
+        if (!holdLoading_) return;
+        holdLoading_ = false;
+        ShowLoading(false);
+    });
+    Txt(loadingUI, "Title", "Whiskerdom", 140, {0, 560}, {1000, 180}, "#fff4e0");
+    Txt(loadingUI, "TitleShade", "Whiskerdom", 140, {0, 550}, {1000, 180}, kInk)->gameObject().SetSiblingIndex(0);
+    Txt(loadingUI, "Tagline", "A shop run by cats", 56, {0, 420}, {1000, 80}, "#6b3f22");
+    Engine::RectTransform* cat = Rect(loadingUI, "Cat", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {400, 400}, {0.5f, 0.2f});
+    loadingSkeleton = cat->gameObject().AddComponent<Engine::SkeletonGraphic>();
+    loadingSkeleton->skeleton = "Skeletons/Cat";
+    loadingSkeleton->unitSize = 190;
+    loadingText = Txt(loadingUI, "LoadingText", "Opening the shop…", 52, {0, -260}, {900, 80}, "#6b3f22");
+    loadingMessage = Txt(loadingUI, "Message", "", 42, {0, -520}, {900, 360}, kInk, true, 1);
+    loadingMessage->gameObject().SetActive(false);
+}
+
+void UIManager::Start() {
+    GameUtilities::AddListener(upgradeBtn, [this] { TutorialClose(); Sound(Utils::AudioType::ButtonOpen); OpenStageUpgrade(); });
+    GameUtilities::AddListener(merchandiseBtn, [] { TutorialClose(); Sound(Utils::AudioType::ButtonOpen); });
+    GameUtilities::AddListener(cosmeticBtn, [] { TutorialClose(); Sound(Utils::AudioType::ButtonOpen); });
+    GameUtilities::AddListener(nextStageBtn, [this] { TutorialClose(); Sound(Utils::AudioType::ButtonOpen); OpenExpandUI(); });
+    GameUtilities::AddListener(storeBtn, [] { TutorialClose(); Sound(Utils::AudioType::ButtonOpen); });
+    GameUtilities::AddListener(settingBtn, [] { Sound(Utils::AudioType::ButtonOpen); });
+    Show(instantGoldBtn, false);
+    Show(buffTimeBtn, false);
+    Show(marketingBtn, false);
+    Show(cheatBtn, false);
+}
+
+void UIManager::Update() {
+    Engine::Input& in = world().GetInput();
+    if (in.KeyDown(Engine::Input::kEscape) || in.KeyDown(Engine::Input::kBack)) CloseTopPopup();
+}
+
+bool UIManager::CloseTopPopup() {
+    if (auto* tutorial = TutorialManager::Instance(); tutorial && tutorial->IsShowTutorial) return false;
+    if (expandUI && expandUI->gameObject().ActiveSelf()) {
+        Sound(Utils::AudioType::ButtonClose);
+        expandUI->Hide();
+        return true;
+    }
+    if (stageUpgradeUI && stageUpgradeUI->gameObject().ActiveSelf()) {
+        Sound(Utils::AudioType::ButtonClose);
+        stageUpgradeUI->Hide();
+        return true;
+    }
+    if (!ProductUIManager::IsNull())
+        if (auto* products = ProductUIManager::Instance(); products && products->AnyOpen()) {
+            Sound(Utils::AudioType::ButtonClose);
+            products->HideProductUI();
+            return true;
+        }
+    return false;
+}
+
+void UIManager::OpenStageUpgrade() {
+    PopupSound();
+    auto* stages = StageManager::Instance();
+    Controller::StageController* stage = stages ? stages->CurrentStage : nullptr;
+    if (!stageUpgradeUI || !stage || !stage->stageConfig) return;
+    stageUpgradeUI->SetData(stage->stageConfig->upgrades);
+}
+
+void UIManager::RefreshUpgradeState() {
+    if (stageUpgradeUI) stageUpgradeUI->RefreshUpgradeState();
+}
+
+void UIManager::OpenExpandUI() {
+    PopupSound();
+    if (expandUI) expandUI->Show();
+}
+
+void UIManager::OpenWorldMap() { PopupSound(); }
+
+void UIManager::ShowLoading(bool show) {
+    if (!loadingUI) return;
+    if (!show && holdLoading_) {
+        // The player has not read the message yet.
+        Show(loadingText, false);
+        return;
+    }
+    loadingUI->SetActive(show);
+    if (!show || !loadingSkeleton) return;
+    Engine::Rng& looks = world().GetRandom().Looks();
+    const auto& skin = characSkinNames[static_cast<size_t>(looks.Range(0, static_cast<int>(characSkinNames.size())))];
+    const auto& anim = characterAnims[static_cast<size_t>(looks.Range(0, static_cast<int>(characterAnims.size())))];
+    try {
+        loadingSkeleton->SetSkin(skin);
+        if (auto* sk = loadingSkeleton->GetSkeleton()) sk->SetSlotsToSetupPose();
+        loadingSkeleton->SetAnimation(anim, true);
+    } catch (const std::exception& e) {
+        // A broken cat must not keep the game from loading.
+        world().GetLog().Error(std::string("Loading screen: ") + e.what());
+        loadingSkeleton->gameObject().SetActive(false);
+    }
+}
+
+void UIManager::ShowLoadingMessages(const std::vector<std::string>& messages) {
+    if (messages.empty() || !loadingMessage) return;
+    std::string all;
+    for (const std::string& m : messages) all += (all.empty() ? "" : "\n\n") + m;
+    GameManager* gm = Game();
+    const bool stopped = gm && gm->StartupStopped();
+    if (!stopped) all += "\n\n<color=#6b3f22>Tap to continue</color>";
+    loadingMessage->SetText(all);
+    loadingMessage->gameObject().SetActive(true);
+    holdLoading_ = !stopped;
+    ShowLoading(true);
+}
+
+void UIManager::PopCurrency(Engine::GameObject* from, Utils::CurrencyType type, std::function<void()> onDone) {
+    if (popCurrencyUI) popCurrencyUI->Show(from, type, std::move(onDone));
+}
+
+void UIManager::ShowInstantGold() {
+    GameManager* gm = Game();
+    if (!gm || !instantGoldBtn) return;
+    auto products = gm->GameData().CurrentStage.CurrentProducts;
+    if (products.empty()) return;
+    std::stable_sort(products.begin(), products.end(), [](const auto& a, const auto& b) { return a.ProductCost < b.ProductCost; });
+    Show(instantGoldBtn, true);
+    instantGold = products.back().ProductCost * 5;
+    GameUtilities::SetText(instantGoldText, "+" + GameUtilities::ConvertGold(instantGold));
+}
+
+void UIManager::GetInstantGold() {
+    GameManager* gm = Game();
+    if (!gm) return;
+    gm->AddPlayerCurrency(Utils::CurrencyType::Gold, instantGold);
+    gm->SaveGameData();
+    Show(instantGoldBtn, false);
+}
+
+void UIManager::RefreshCurrency() {
+    if (commonUI) commonUI->RefreshCurrency();
+    GameManager* gm = Game();
+    auto* stages = StageManager::Instance();
+    Controller::StageController* stage = stages ? stages->CurrentStage : nullptr;
+    bool hint = false;
+    if (gm && stage && stage->stageConfig && !stage->stageConfig->upgrades.empty())
+        hint = gm->GameData().CurrentStage.Gold >= stage->stageConfig->upgrades.front().upgradeCost;
+    Show(upgradeArrow, hint);
+    if (hint && TutorialStep() == 1007)
+        if (auto* tutorial = TutorialManager::Instance()) tutorial->TriggerTutorial(0);
+}
+
+void UIManager::RefreshCosmeticNoti() {
+    GameManager* gm = Game();
+    if (!gm) return;
+    const auto& c = gm->GameData().CosmeticData;
+    Show(cosmeticNoti, c.BestCloth > 0 || c.BestHat > 0 || c.BestUtensil > 0);
+}
+
+void UIManager::UpdateProgress(float value) {
+    if (progressImg) progressImg->SetFillAmount(value);
+    Show(nextStageArrow, value == 1.0f);
+}
+
+void UIManager::SetFeature(Engine::Button* button, bool open) {
+    if (!button) return;
+    button->SetInteractable(open);
+    if (Engine::GameObject* content = button->gameObject().Child(0)) content->SetActive(open);
+}
+
+bool UIManager::FeatureOpen(const Engine::Button* button) {
+    if (!button || !button->Interactable()) return false;
+    Engine::GameObject* content = button->gameObject().Child(0);
+    return content && content->ActiveSelf();
+}
+
+void UIManager::ActiveAllUI() {
+    Show(commonUI ? commonUI->diamondObj : nullptr, true);
+    Show(bottomBar, true);
+    SetFeature(merchandiseBtn, true);
+    SetFeature(cosmeticBtn, true);
+    SetFeature(upgradeBtn, true);
+    for (Engine::Button* b : {storeBtn, marketingBtn, settingBtn, instantGoldBtn, buffTimeBtn}) Show(b, true);
+}
+
+void UIManager::DisableFeature() {
+    for (Engine::Button* b : {marketingBtn, instantGoldBtn, buffTimeBtn}) Show(b, false);
+}
+
+void UIManager::HidePopups() {
+    // The store and cosmetics screens come with their own issues; nothing else is closed here.
+}
+
+void UIManager::ActiveUIs(int stageId) {
+    const int32_t step = TutorialStep();
+    switch (stageId) {
+        case 1:
+            Show(commonUI ? commonUI->diamondObj : nullptr, false);
+            Show(bottomBar, step >= 1010);
+            SetFeature(merchandiseBtn, false);
+            SetFeature(cosmeticBtn, false);
+            SetFeature(upgradeBtn, step >= 1010);
+            for (Engine::Button* b : {storeBtn, marketingBtn, settingBtn, instantGoldBtn, buffTimeBtn}) Show(b, false);
+            break;
+        case 2:
+            ActiveAllUI();
+            SetFeature(cosmeticBtn, false);
+            SetFeature(merchandiseBtn, step > 1013);
+            for (Engine::Button* b : {storeBtn, marketingBtn, instantGoldBtn, buffTimeBtn}) Show(b, false);
+            break;
+        case 3:
+            ActiveAllUI();
+            SetFeature(cosmeticBtn, false);
+            for (Engine::Button* b : {storeBtn, marketingBtn, instantGoldBtn, buffTimeBtn}) Show(b, false);
+            break;
+        case 4:
+            ActiveAllUI();
+            SetFeature(cosmeticBtn, step > 1017);
+            DisableFeature();
+            break;
+        default: ActiveAllUI(); break;
+    }
+}
+
+void UIManager::ActiveUIForTutorial() {
+    GameManager* gm = Game();
+    if (!gm) return;
+    const int32_t step = gm->GameData().TutorialStep;
+    if ((step == 1007 && gm->GameData().CurrentStage.Gold >= 5) || step >= 1008) {
+        Show(bottomBar, true);
+        SetFeature(upgradeBtn, true);
+    }
+    if (step > 1011) SetFeature(merchandiseBtn, true);
+    if (step > 1017) SetFeature(cosmeticBtn, true);
+    if (step > 1020) ActiveAllUI();
+}
+
+}  // namespace Quill::Whiskerdom::Manager

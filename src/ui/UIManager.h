@@ -1,0 +1,107 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/Enums.h"
+#include "core/SingletonMonoDontDestroy.h"
+
+namespace Engine {
+class Button;
+class GameObject;
+class Image;
+class Text;
+class SkeletonGraphic;
+}  // namespace Engine
+
+class PopCurrency;
+
+
+namespace Quill::Whiskerdom::UI {
+class CommonUI;
+class StageUpgradeUI;
+class ExpandUI;
+}  // namespace Quill::Whiskerdom::UI
+
+namespace Quill::Whiskerdom::Manager {
+
+// Owns the heads-up display and every popup of the main screen. Game logic
+// asks it to open screens, refresh counters and hints, show the loading
+// screen and open HUD features as the stage and the tutorial allow.
+class UIManager final : public Utils::SingletonMonoDontDestroy<UIManager> {
+    WK_COMPONENT(UIManager)
+public:
+    UIManager();
+
+    Engine::GameObject* mainUI = nullptr;
+    Engine::GameObject* bottomBar = nullptr;
+    Engine::Button* upgradeBtn = nullptr;
+    Engine::Button* merchandiseBtn = nullptr;
+    Engine::Button* cosmeticBtn = nullptr;
+    Engine::GameObject* cosmeticNoti = nullptr;
+    Engine::Image* progressImg = nullptr;
+    Engine::GameObject* upgradeArrow = nullptr;
+    Engine::Button* nextStageBtn = nullptr;
+    Engine::GameObject* nextStageArrow = nullptr;
+    Engine::Button* storeBtn = nullptr;
+    Engine::Button* settingBtn = nullptr;
+    Engine::Button* marketingBtn = nullptr;
+    Engine::Button* instantGoldBtn = nullptr;
+    Engine::Text* instantGoldText = nullptr;
+    Engine::Button* buffTimeBtn = nullptr;
+    Engine::Button* cheatBtn = nullptr;
+    UI::CommonUI* commonUI = nullptr;
+    UI::StageUpgradeUI* stageUpgradeUI = nullptr;
+    ::PopCurrency* popCurrencyUI = nullptr;
+    UI::ExpandUI* expandUI = nullptr;
+    Engine::GameObject* loadingUI = nullptr;
+    Engine::Text* loadingText = nullptr;
+    Engine::SkeletonGraphic* loadingSkeleton = nullptr;
+    // What start-up has to tell the player (a damaged save, a clock behind), on the loading screen.
+    Engine::Text* loadingMessage = nullptr;
+    std::vector<std::string> characSkinNames;
+    std::vector<std::string> characterAnims;
+    double instantGold = 0;
+
+    Engine::GameObject* LoadingUI() const { return loadingUI; }
+    UI::StageUpgradeUI* _StageUpgradeUI() const { return stageUpgradeUI; }
+
+    void OpenStageUpgrade();
+    void RefreshUpgradeState();
+    void OpenExpandUI();
+    // The world map arrives with its own screen; until then the button stays inert.
+    void OpenWorldMap();
+    void ShowLoading(bool show);
+    // Shows start-up's messages on the loading screen.
+    void ShowLoadingMessages(const std::vector<std::string>& messages);
+    void PopCurrency(Engine::GameObject* from, Utils::CurrencyType type, std::function<void()> onDone);
+    void ShowInstantGold();
+    void GetInstantGold();
+    void RefreshCurrency();
+    void RefreshCosmeticNoti();
+    void UpdateProgress(float value);
+    void ActiveAllUI();
+    void ActiveUIs(int stageId);
+    void ActiveUIForTutorial();
+    void DisableFeature();
+    void HidePopups();
+
+    // A feature button is open when it reacts and shows its icon and label.
+    static void SetFeature(Engine::Button* button, bool open);
+    static bool FeatureOpen(const Engine::Button* button);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    void BuildLayout();
+    void BuildHud(Engine::GameObject* canvas);
+    void BuildLoading(Engine::GameObject* canvas);
+    // Esc and the back key close the topmost open popup.
+    bool CloseTopPopup();
+    // A start-up message keeps the loading screen up until the player taps it.
+    bool holdLoading_ = false;
+};
+
+}  // namespace Quill::Whiskerdom::Manager

@@ -1,0 +1,193 @@
+#!/usr/bin/env python3
+"""Draws the interface art (content/Sprites/UI): panels, buttons, counters,
+currency and feature icons, stars, hint arrows, the tutorial hand and the
+stage and shop-upgrade icons. Warm, flat, rounded, thick dark outlines."""
+import os
+
+INK = "#3b2a20"
+OUT = os.path.join(os.path.dirname(__file__), "..", "..", "content", "Sprites", "UI")
+
+
+def svg(w, h, body, pivot="0.5 0.5", border=None):
+    b = f' data-border="{border}"' if border else ""
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}" data-pivot="{pivot}"{b}>\n'
+            + body + "\n</svg>\n")
+
+
+def S(sw=6):
+    return f'stroke="{INK}" stroke-width="{sw}" stroke-linejoin="round" stroke-linecap="round"'
+
+
+def rr(x, y, w, h, r, fill, sw=6, extra=""):
+    return f'<rect x="{x}" y="{y}" width="{w}" height="{h}" rx="{r}" fill="{fill}" {S(sw)} {extra}/>'
+
+
+def shine(x, y, w, h, r):
+    return f'<rect x="{x}" y="{y}" width="{w}" height="{h}" rx="{r}" fill="#ffffff" opacity="0.35"/>'
+
+
+def button(fill, dark):
+    # 9-sliced: a lip below, a glossy band above.
+    return svg(160, 120, rr(6, 14, 148, 100, 36, dark) + rr(6, 6, 148, 94, 36, fill) + shine(22, 16, 116, 22, 11),
+               border="48 48 48 48")
+
+
+def coin(r=30, cx=40, cy=40):
+    return (f'<circle cx="{cx}" cy="{cy + 4}" r="{r}" fill="#d99a22" {S(6)}/>'
+            f'<circle cx="{cx}" cy="{cy}" r="{r}" fill="#f5c242" {S(6)}/>'
+            f'<circle cx="{cx}" cy="{cy}" r="{r * 0.6:.1f}" fill="none" stroke="#d99a22" stroke-width="5"/>'
+            f'<ellipse cx="{cx - r * 0.4:.1f}" cy="{cy - r * 0.4:.1f}" rx="{r * 0.18:.1f}" ry="{r * 0.26:.1f}" fill="#fff" opacity="0.7"/>')
+
+
+def diamond(cx=40, cy=40, s=1.0):
+    def p(x, y):
+        return f"{cx + x * s:.1f},{cy + y * s:.1f}"
+    return (f'<polygon points="{p(-30,-10)} {p(-16,-28)} {p(16,-28)} {p(30,-10)} {p(0,30)}" fill="#5fc8f0" {S(6)}/>'
+            f'<polygon points="{p(-30,-10)} {p(30,-10)} {p(0,30)}" fill="#3aa6d8" stroke="none"/>'
+            f'<polyline points="{p(-30,-10)} {p(30,-10)}" fill="none" {S(5)}/>'
+            f'<polygon points="{p(-14,-24)} {p(-4,-24)} {p(-14,-12)}" fill="#fff" opacity="0.8"/>')
+
+
+def key(fill, dark):
+    return svg(80, 80, f'<circle cx="26" cy="40" r="18" fill="{fill}" {S(6)}/><circle cx="26" cy="40" r="7" fill="{dark}" {S(4)}/>'
+               f'<path d="M44 40 H72 M62 40 V52 M70 40 V50" fill="none" {S(12)}/>'
+               f'<path d="M44 40 H72 M62 40 V52 M70 40 V50" fill="none" stroke="{fill}" stroke-width="5" stroke-linecap="round"/>')
+
+
+def star(fill, inner):
+    import math
+    pts = []
+    for i in range(10):
+        a = -math.pi / 2 + i * math.pi / 5
+        r = 34 if i % 2 == 0 else 15
+        pts.append(f"{40 + r * math.cos(a):.1f},{42 + r * math.sin(a):.1f}")
+    return svg(80, 80, f'<polygon points="{" ".join(pts)}" fill="{fill}" {S(6)}/>' +
+               (f'<ellipse cx="31" cy="32" rx="5" ry="8" fill="{inner}" opacity="0.8" transform="rotate(30 31 32)"/>' if inner else ""))
+
+
+def arrow_up(fill, dark):
+    return svg(80, 96, f'<path d="M40 8 L74 46 H54 V86 H26 V46 H6 Z" fill="{fill}" {S(7)}/>'
+               f'<path d="M40 20 L60 42" stroke="#fff" stroke-width="6" stroke-linecap="round" opacity="0.55"/>', pivot="0.5 0")
+
+
+def gear():
+    import math
+    teeth = "".join(
+        f'<rect x="32" y="2" width="16" height="20" rx="4" fill="#c8c2b8" {S(5)} transform="rotate({i * 45} 40 40)"/>' for i in range(8))
+    return svg(80, 80, teeth + f'<circle cx="40" cy="40" r="24" fill="#c8c2b8" {S(6)}/><circle cx="40" cy="40" r="9" fill="#8d857a" {S(5)}/>')
+
+
+def shop_icon(roof, wall, off=False):
+    g = "#b8b2aa" if off else None
+    roof = g or roof
+    wall = "#d6d1ca" if off else wall
+    door = "#9b948c" if off else "#b9773f"
+    body = (rr(30, 92, 180, 120, 14, wall, 7)
+            + f'<path d="M16 96 L40 40 H200 L224 96 Z" fill="{roof}" {S(7)}/>'
+            + "".join(f'<path d="M{x} 96 q15 22 30 0" fill="{"#f4efe8" if off else "#fff4e0"}" {S(5)}/>' for x in range(16, 224, 30))
+            + rr(96, 140, 48, 72, 10, door, 6)
+            + rr(44, 130, 40, 36, 8, "#c9c4bd" if off else "#bfe3f0", 5) + rr(156, 130, 40, 36, 8, "#c9c4bd" if off else "#bfe3f0", 5)
+            + f'<circle cx="120" cy="66" r="14" fill="{"#e4e0da" if off else "#f5c242"}" {S(5)}/>')
+    return svg(240, 224, body)
+
+
+def cat_head(fill="#f7b267"):
+    return (f'<path d="M16 36 L20 8 L36 22 Z M64 36 L60 8 L44 22 Z" fill="{fill}" {S(5)}/>'
+            f'<ellipse cx="40" cy="44" rx="28" ry="24" fill="{fill}" {S(6)}/>'
+            f'<circle cx="30" cy="42" r="4" fill="{INK}"/><circle cx="50" cy="42" r="4" fill="{INK}"/>'
+            f'<path d="M36 52 q4 4 8 0" fill="none" {S(4)}/>')
+
+
+def plus(cx, cy):
+    return (f'<circle cx="{cx}" cy="{cy}" r="15" fill="#7cc46b" {S(5)}/>'
+            f'<path d="M{cx - 7} {cy} H{cx + 7} M{cx} {cy - 7} V{cy + 7}" stroke="#fff" stroke-width="5" stroke-linecap="round"/>')
+
+
+def clock():
+    return (f'<circle cx="40" cy="42" r="30" fill="#fff4e0" {S(6)}/>'
+            f'<path d="M40 24 V42 L54 50" fill="none" {S(6)}/><rect x="32" y="2" width="16" height="10" rx="4" fill="#e76f51" {S(5)}/>')
+
+
+def boot():
+    return (f'<path d="M26 12 H48 V44 L70 52 Q74 66 64 68 H22 Z" fill="#e76f51" {S(6)}/>'
+            f'<path d="M4 30 H18 M2 44 H16 M8 58 H18" stroke="{INK}" stroke-width="5" stroke-linecap="round"/>')
+
+
+def up_coin():
+    return coin(24, 34, 46) + f'<path d="M62 36 L74 20 L86 36 H78 V56 H70 V36 Z" fill="#7cc46b" {S(5)}/>'
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    a = {}
+    a["Panel"] = svg(200, 200, rr(6, 6, 188, 188, 44, "#fff4e0", 8) + '<rect x="22" y="22" width="156" height="156" rx="30" fill="none" stroke="#f0d9b5" stroke-width="4"/>',
+                     border="60 60 60 60")
+    a["PanelHeader"] = svg(200, 120, rr(6, 14, 188, 100, 40, "#c9743f", 7) + rr(6, 6, 188, 94, 40, "#e8914f", 7) + shine(26, 16, 148, 18, 9),
+                           border="56 50 56 50")
+    a["Bubble"] = svg(200, 200, rr(6, 6, 188, 188, 40, "#fff4e0", 8), border="56 56 56 56")
+    a["BubbleTail"] = svg(60, 60, f'<path d="M6 8 L54 30 L6 52" fill="#fff4e0" {S(7)}/><rect x="0" y="14" width="9" height="32" fill="#fff4e0"/>', pivot="0 0.5")
+    a["ButtonGreen"] = button("#7cc46b", "#4f9a45")
+    a["ButtonOrange"] = button("#f4a259", "#d17a35")
+    a["ButtonBlue"] = button("#6fb1e8", "#3f82c0")
+    a["ButtonGrey"] = button("#c8c2b8", "#9a948a")
+    a["ButtonRound"] = svg(120, 124, f'<circle cx="60" cy="66" r="54" fill="#d17a35" {S(7)}/><circle cx="60" cy="60" r="54" fill="#fff4e0" {S(7)}/>'
+                           f'<ellipse cx="40" cy="34" rx="16" ry="9" fill="#fff" opacity="0.7"/>')
+    a["BarSlot"] = svg(200, 200, rr(8, 14, 184, 180, 40, "#9a5f2e", 7) + rr(8, 6, 184, 176, 40, "#f6dcb2", 7), border="56 56 56 56")
+    a["CounterBg"] = svg(120, 80, rr(5, 5, 110, 70, 35, "#3b2a20", 4, 'fill-opacity="0.55"'), border="38 38 38 38")
+    a["ProgressBg"] = svg(120, 60, rr(5, 5, 110, 50, 25, "#6b4a33", 6), border="30 28 30 28")
+    a["ProgressFill"] = svg(120, 60, rr(5, 5, 110, 50, 25, "#9ad76b", 0) + f'<rect x="16" y="12" width="88" height="12" rx="6" fill="#fff" opacity="0.45"/>',
+                            border="30 28 30 28")
+    a["IconGold"] = svg(80, 84, coin())
+    a["IconDiamond"] = svg(80, 80, diamond())
+    a["IconIronKey"] = key("#c8c2b8", "#8d857a")
+    a["IconDiamondKey"] = key("#5fc8f0", "#3aa6d8")
+    a["Star"] = star("#f5c242", "#fff")
+    a["StarEmpty"] = star("#8d6f55", None)
+    a["ArrowUp"] = arrow_up("#7cc46b", "#4f9a45")
+    a["ArrowNext"] = svg(96, 80, f'<path d="M8 26 H48 V6 L90 40 L48 74 V54 H8 Z" fill="#f5c242" {S(7)}/>', pivot="0 0.5")
+    a["NotiDot"] = svg(48, 48, f'<circle cx="24" cy="24" r="18" fill="#e63946" {S(5)}/><ellipse cx="18" cy="17" rx="5" ry="4" fill="#fff" opacity="0.7"/>')
+    a["IconClose"] = svg(96, 100, f'<circle cx="48" cy="54" r="42" fill="#b02f3a" {S(7)}/><circle cx="48" cy="48" r="42" fill="#e63946" {S(7)}/>'
+                         f'<path d="M32 32 L64 64 M64 32 L32 64" stroke="#fff" stroke-width="11" stroke-linecap="round"/>')
+    a["IconSettings"] = gear()
+    a["IconStore"] = svg(80, 80, rr(10, 30, 60, 42, 8, "#b9773f", 6) + f'<path d="M10 34 Q40 2 70 34 Z" fill="#e8914f" {S(6)}/>'
+                         + rr(34, 40, 12, 16, 4, "#f5c242", 4))
+    a["IconUpgrade"] = svg(96, 96, f'<path d="M10 50 L24 22 H72 L86 50 Z" fill="#e76f51" {S(6)}/>' + rr(16, 50, 64, 36, 6, "#fff4e0", 6)
+                           + f'<path d="M48 92 L48 62 M36 72 L48 58 L60 72" fill="none" stroke="#4f9a45" stroke-width="9" stroke-linecap="round" stroke-linejoin="round"/>')
+    a["IconMerchandise"] = svg(96, 96, f'<path d="M34 30 Q34 10 48 10 Q62 10 62 30" fill="none" {S(7)}/>' + rr(16, 28, 64, 60, 14, "#86a8d8", 7)
+                               + f'<path d="M48 44 l5 10 11 2 -8 8 2 11 -10 -5 -10 5 2 -11 -8 -8 11 -2 z" fill="#f5c242" {S(4)}/>')
+    a["IconCosmetic"] = svg(96, 96, f'<ellipse cx="48" cy="70" rx="42" ry="14" fill="#9c6ad0" {S(6)}/>'
+                            f'<path d="M28 70 Q26 22 48 12 Q70 22 68 70 Z" fill="#b58ae6" {S(6)}/>' + rr(28, 54, 40, 12, 5, "#f5c242", 4))
+    a["IconMap"] = svg(96, 96, f'<path d="M8 20 L34 10 L62 20 L88 10 V76 L62 86 L34 76 L8 86 Z" fill="#bfe3a0" {S(6)}/>'
+                       f'<path d="M34 10 V76 M62 20 V86" {S(4)}/><circle cx="48" cy="44" r="8" fill="#e63946" {S(4)}/>')
+    a["IconClock"] = svg(80, 80, clock())
+    a["Hand"] = svg(110, 130, f'<path d="M40 10 Q52 4 56 16 V56 Q66 50 74 58 Q84 52 90 62 Q100 60 102 72 V100 Q100 124 74 124 H52 Q34 124 24 106 L8 76 Q6 64 18 66 L30 80 V18 Q32 10 40 10 Z" fill="#fff4e0" {S(7)}/>'
+                    f'<path d="M56 60 V80 M74 62 V82 M90 66 V84" {S(4)}/>', pivot="0.38 0.95")
+    a["FocusFrame"] = svg(200, 200, f'<rect x="8" y="8" width="184" height="184" rx="40" fill="none" stroke="#fff4e0" stroke-width="12"/>'
+                          f'<rect x="8" y="8" width="184" height="184" rx="40" fill="none" stroke="#f5c242" stroke-width="6"/>', border="60 60 60 60")
+    a["LabelBox"] = svg(140, 150, rr(8, 18, 124, 124, 30, "#c98a52", 7) + rr(8, 8, 124, 122, 30, "#fff4e0", 7)
+                        + f'<path d="M70 148 L58 130 H82 Z" fill="#fff4e0" {S(6)}/>', pivot="0.5 0.5")
+    a["LabelEmpty"] = svg(140, 150, rr(8, 18, 124, 124, 30, "#9a5f2e", 7) + rr(8, 8, 124, 122, 30, "#f0c37a", 7)
+                          + f'<path d="M44 54 H96 V100 H44 Z" fill="#b9773f" {S(6)}/><path d="M38 54 H102 V66 H38 Z" fill="#d79a62" {S(5)}/>'
+                          + f'<path d="M70 54 V100" stroke="#f5c242" stroke-width="8"/>'
+                          )
+    a["Glow"] = svg(300, 300, "".join(f'<path d="M150 150 L{150 + 150 * __import__("math").cos(i * 0.5236):.1f} {150 + 150 * __import__("math").sin(i * 0.5236):.1f} '
+                                      f'L{150 + 150 * __import__("math").cos(i * 0.5236 + 0.26):.1f} {150 + 150 * __import__("math").sin(i * 0.5236 + 0.26):.1f} Z" fill="#fff4a8" opacity="0.55"/>' for i in range(12)))
+    a["Upgrade_Customer"] = svg(80, 80, cat_head("#f7b267") + plus(62, 62))
+    a["Upgrade_Staff"] = svg(80, 80, cat_head("#b08968") + rr(26, 58, 28, 16, 5, "#7fb77e", 4) + plus(62, 62))
+    a["Upgrade_Time"] = svg(80, 80, clock())
+    a["Upgrade_Price"] = svg(96, 80, up_coin())
+    a["Upgrade_Speed"] = svg(80, 80, boot())
+    a["Upgrade_AllPrice"] = svg(96, 80, coin(18, 24, 52) + coin(18, 46, 40) + f'<path d="M68 36 L80 20 L92 36 H84 V56 H76 V36 Z" fill="#7cc46b" {S(5)}/>')
+    roofs = {1: ("#e76f51", "#f3c98b"), 2: ("#6fb1e8", "#f2d6a2"), 3: ("#9c6ad0", "#e9d3b8"), 4: ("#7cc46b", "#dfe1c6"),
+             5: ("#f4a259", "#f0c7b0"), 6: ("#3aa6d8", "#e6e0f0"), 7: ("#e63946", "#f6e7c1")}
+    for sid, (roof, wall) in roofs.items():
+        a[f"Stage{sid}"] = shop_icon(roof, wall)
+        a[f"Stage{sid}_Off"] = shop_icon(roof, wall, True)
+    a["Loading"] = svg(200, 200, rr(6, 6, 188, 188, 60, "#f6c886", 0), border="70 70 70 70")
+    for name, text in a.items():
+        with open(os.path.join(OUT, name + ".svg"), "w") as f:
+            f.write(text)
+
+
+if __name__ == "__main__":
+    main()
