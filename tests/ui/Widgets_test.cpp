@@ -23,10 +23,10 @@ struct HoldButton {
 
 HoldButton MakeHoldButton(World& w, Canvas* canvas, bool spamable) {
     HoldButton h{MakeImage(&canvas->gameObject(), "LevelUp", {}, {300, 120}), nullptr};
-    h.image->sprite = "normal";
+    h.image->sprite = "Sprites/UI/ButtonGreen";
     h.button = h.image->gameObject().AddComponent<UIButton>();
     h.button->isSpamable = spamable;
-    h.button->disableSprite = "disabled";
+    h.button->disableSprite = "Sprites/UI/ButtonGrey";
     w.RunFrames(1);
     return h;
 }
@@ -38,17 +38,19 @@ TEST(UIButton, IgnoresPressesWhileNotInteractable) {
     Canvas* canvas = MakeCanvas(w);
     HoldButton h = MakeHoldButton(w, canvas, true);
     h.button->AddListener([&] { h.clicks++; });
-    h.button->interactable(false);
-    EXPECT_EQ(h.image->sprite, "disabled");
-    w.GetInput().PressPointer(Centre(*h.image->Rect()));
-    w.RunFrames(70);
-    w.GetInput().ReleasePointer(Centre(*h.image->Rect()));
-    w.RunFrames(1);
-    EXPECT_EQ(h.clicks, 0);
     h.button->interactable(true);
-    EXPECT_EQ(h.image->sprite, "normal");
-    Tap(w, Centre(*h.image->Rect()));
-    EXPECT_EQ(h.clicks, 1);
+    EXPECT_EQ(h.image->sprite, "Sprites/UI/ButtonGreen");
+    PointerEventData e;
+    h.button->OnPointerClick(e);
+    ASSERT_EQ(h.clicks, 1);
+    h.clicks = 0;
+    h.button->interactable(false);
+    EXPECT_EQ(h.image->sprite, "Sprites/UI/ButtonGrey");
+    h.button->OnPointerDown(e);
+    w.RunFrames(70);
+    h.button->OnPointerUp(e);
+    h.button->OnPointerClick(e);
+    EXPECT_EQ(h.clicks, 0);
 }
 
 // Held: the first repeat after 0.2 s, then one every 0.05 s; release adds the final click.
