@@ -5,6 +5,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/Renderer.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 
 namespace Engine {
 
@@ -120,6 +122,21 @@ Tween& Tweens::Fade(Renderer& r, float alpha, float duration) {
 Tween& Tweens::Size(SpriteRenderer& r, Vec2 end, float duration) {
     SpriteRenderer* p = &r;
     return Vector2(&r, [p] { return p->DrawSize(); }, [p](Vec2 s) { p->size = s; }, end, duration);
+}
+
+Tween& Tweens::Size(RectTransform& rt, Vec2 end, float duration) {
+    RectTransform* p = &rt;
+    return Vector2(&rt, [p] { return p->Size(); }, [p](Vec2 s) { p->SetSize(s); }, end, duration);
+}
+
+Tween& Tweens::AnchorPos(RectTransform& rt, Vec2 end, float duration) {
+    RectTransform* p = &rt;
+    return Vector2(&rt, [p] { return p->AnchoredPosition(); }, [p](Vec2 v) { p->SetAnchoredPosition(v); }, end, duration);
+}
+
+Tween& Tweens::Fade(Graphic& g, float alpha, float duration) {
+    Graphic* p = &g;
+    return Float(&g, [p] { return p->color.a; }, [p](float a) { p->color.a = a; }, alpha, duration);
 }
 
 void Tweens::Kill(Tween::Id id, bool complete) {

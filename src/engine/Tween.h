@@ -12,6 +12,8 @@ namespace Engine {
 class Transform;
 class Renderer;
 class SpriteRenderer;
+class RectTransform;
+class Graphic;
 
 // Easing curves; the shapes are tweeny's.
 enum class Ease {
@@ -77,6 +79,10 @@ public:
     Tween& Scale(Transform& t, float end, float duration) { return Scale(t, Vec3{end, end, end}, duration); }
     Tween& Fade(Renderer& r, float alpha, float duration);
     Tween& Size(SpriteRenderer& r, Vec2 end, float duration);
+    // UI: the rectangle's size, its anchored position, a graphic's alpha.
+    Tween& Size(RectTransform& rt, Vec2 end, float duration);
+    Tween& AnchorPos(RectTransform& rt, Vec2 end, float duration);
+    Tween& Fade(Graphic& g, float alpha, float duration);
 
     void Kill(Tween::Id id, bool complete = false);
     // Kills every tween of a target; returns how many.

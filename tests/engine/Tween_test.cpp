@@ -2,6 +2,8 @@
 
 #include "engine/Renderer.h"
 #include "engine/Tween.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 using namespace Engine;
 
@@ -120,4 +122,28 @@ TEST(Tween, DelayLoopsAndKill) {
     EXPECT_EQ(v, frozen);
     EXPECT_EQ(completes, 1);
     tweens.Kill(id);  // an id of a finished tween is harmless
+}
+
+TEST(Tween, UISizePositionAndFadeEndExactlyAndDieWithTheirObject) {
+    World world = MakeWorld();
+    GameObject* canvas = world.CreateObject("Canvas");
+    canvas->AddComponent<RectTransform>()->sizeDelta = {1080, 1920};
+    GameObject* panel = world.CreateObject("Panel", canvas);
+    auto* rt = panel->AddComponent<RectTransform>();
+    auto* img = panel->AddComponent<Image>();
+    auto& tweens = Tweens::Of(world);
+    tweens.Size(*rt, {333.3f, 77.7f}, 0.25f).SetEase(Ease::OutBack);
+    tweens.AnchorPos(*rt, {-12.5f, 40.25f}, 0.25f);
+    tweens.Fade(*img, 0.35f, 0.25f);
+    world.RunFrames(30);
+    EXPECT_EQ(rt->Size(), (Vec2{333.3f, 77.7f}));
+    EXPECT_EQ(rt->AnchoredPosition(), (Vec2{-12.5f, 40.25f}));
+    EXPECT_EQ(img->color.a, 0.35f);
+
+    tweens.Fade(*img, 1.0f, 1.0f);
+    tweens.Size(*rt, {10, 10}, 1.0f);
+    world.RunFrames(5);
+    world.Destroy(panel);
+    world.RunFrames(1);
+    EXPECT_EQ(tweens.ActiveCount(), 0u);
 }

@@ -175,3 +175,18 @@ TEST(SdlRender, WritesAPortraitPng) {
     EXPECT_GT(std::filesystem::file_size(file), 60u);
     std::filesystem::remove(file);
 }
+
+TEST(SdlRender, PartsScaledToNothingDrawNothingAndNeverFail) {
+    RenderScene s;
+    SpriteRenderer* sr = s.Sprite("Sprites/Square", {0, 0}, "Default", 0);
+    for (Vec3 scale : {Vec3{0, 0, 1}, Vec3{0.001f, 1, 1}, Vec3{1e-4f, 1e-4f, 1}, Vec3{0.004f, 0.004f, 1}, Vec3{-0.01f, 2, 1}}) {
+        SCOPED_TRACE(testing::Message() << scale.x << " " << scale.y);
+        sr->transform().SetLocalScale(scale);
+        sr->transform().SetLocalRotation(30);
+        EXPECT_NO_THROW(s.world.RunFrames(1));
+        EXPECT_TRUE(IsWhite(s.At(0.3f, 0.3f)));
+    }
+    sr->transform().SetLocalScale({1, 1, 1});  // and back to full size, rotated
+    s.world.RunFrames(1);
+    EXPECT_TRUE(IsRed(s.At(0.168f, 0.628f)));  // the corner turned up past the unrotated edge
+}

@@ -210,6 +210,7 @@ void Painter::DrawSprite(const Sprite& s, const Affine& m, Vec2 size, Color colo
     if (!s.HasBorder() || !stretched) {
         // The whole sprite through the linear part of the map (its size folded in).
         Affine lin{m.a * size.x / natural.x, m.b * size.x / natural.x, m.c * size.y / natural.y, m.d * size.y / natural.y, 0, 0};
+        if (std::abs(lin.Determinant()) < 1e-6f) return;  // scaled to nothing
         bool plain = std::abs(lin.a - ppu_) < 0.05f && std::abs(lin.d + ppu_) < 0.05f && std::abs(lin.b) < 0.05f && std::abs(lin.c) < 0.05f;
         if (!plain && !transient) {
             if (const SvgCache::Raster* r = sprites_.GetTransformed(s, lin)) {

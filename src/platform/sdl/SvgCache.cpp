@@ -107,6 +107,9 @@ const SvgCache::Raster* SvgCache::GetTransformed(const Engine::Sprite& sprite, c
     if (madeThisFrame_ >= kNewRastersPerFrame) return nullptr;
     // Rasterise with the quantised map, so every draw that shares the key looks the same.
     Engine::Affine lin{key.a / kQuantum, key.b / kQuantum, key.c / kQuantum, key.d / kQuantum, 0, 0};
+    // Nearly flat (a part scaling up from nothing): too thin to rasterise, the plain copy draws it.
+    if (std::abs(lin.Determinant()) < 1) return nullptr;
+    Get(sprite);  // a broken file fails here, naming it
     Engine::Vec2 size = sprite.Size();
     float x0 = -sprite.pivot.x * size.x, y0 = -sprite.pivot.y * size.y;
     Engine::Vec2 corners[4] = {{x0, y0}, {x0 + size.x, y0}, {x0, y0 + size.y}, {x0 + size.x, y0 + size.y}};
@@ -124,7 +127,12 @@ const SvgCache::Raster* SvgCache::GetTransformed(const Engine::Sprite& sprite, c
     // SVG px (y down from the top-left) to local units (pivot at the origin, y up), then to the texture.
     Engine::Affine svgToLocal{1 / Engine::kPixelsPerUnit, 0, 0, -1 / Engine::kPixelsPerUnit, x0, y0 + size.y};
     Engine::Affine toTexture = Engine::Affine{lin.a, lin.b, lin.c, lin.d, ox, oy} * svgToLocal;
-    SDL_Surface* surf = Rasterise(Handle(sprite), sprite, w, h, toTexture);
+    SDL_Surface* surf = nullptr;
+    try {
+        surf = Rasterise(Handle(sprite), sprite, w, h, toTexture);
+    } catch (const Engine::ContentError&) {
+        return nullptr;  // the file drew at its own size, so this is the map's fault: copy instead
+    }
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surf);
     SDL_FreeSurface(surf);
     if (!tex) return nullptr;
