@@ -97,9 +97,16 @@ def paw(cx, cy, s, c, opacity=1.0):
 # ---- the kit ---------------------------------------------------------------------------------------
 # Each maker returns (width, height, body, pivot); heights include the floor shadow.
 
-def counter(p, length):
+def counter(p, length, till=False):
     """Sales counter, `length` px long. Top edge 1.14 above the foot line; the
-    slab 0.7..1.14 is where coins and products sit."""
+    slab 0.7..1.14 is where coins and products sit. `till`: a brass till at the
+    left end, clear of the serving places."""
+    if till:
+        L, h, b, pv = counter(p, length)
+        t = [rect(14, 0, 60, 38, 9, fill=p.metal, sw=SW), rect(22, 7, 44, 13, 4, fill="#fff4d0", sw=THIN),
+             rect(10, 34, 68, 12, 5, fill=shade(p.metal, -0.2), sw=THIN + 1)]
+        t += [circle(28 + i * 16, 28, 3.5, fill="#fff4d0", sw=2) for i in range(3)]
+        return L, h + 30, [group(b, transform="translate(0 30)"), group(t, transform="translate(0 0)")], pv
     L, h = length, 120
     b = [fill_shadow(L / 2, h - 5, L / 2 - 4, 6),
          rect(8, 40, L - 16, 76, 14, fill=p.wood, sw=SW)]
@@ -524,59 +531,61 @@ def stations(row_y, xs, kinds):
 LAYOUTS = {
     1: dict(title="Village shop", half=4.6, t=0.35, F=-7.0, W=4.6, wall_h=3.0, bottom=-9.6, top=9.6,
             counter=(-1.6, 6.0), slot_xs=[-1.9, 1.9], rows=3, aisle=-5.2, street=-10.2, hall=[0.9],
-            rest=[(-3.8, -1.15), (3.8, -1.15)], rest_bed="Cushion",
+            rest=[(-3.8, -0.1), (3.8, -0.1)], rest_bed="Cushion",
             products=[("HPPotion", "Hearth"), ("MPPotion", "Hearth"), ("Scroll", "Workbench")],
             stations=[[(-3.75, 3.7), (-2.25, 3.7)], [(-0.75, 3.7), (0.75, 3.7)], [(2.25, 3.7), (3.75, 3.7)]],
             windows=[-3.0, 3.0], sign=(0, 6.55), wall_lamps=[-4.2, 4.2],
-            decor=[("Plant", -4.0, -3.4), ("PlantPot", 4.1, -3.3), ("DisplayCase", -3.45, -6.3),
+            decor=[("PlantPot", -3.85, -2.35), ("PlantPot", 3.85, -2.35), ("Plant", -4.0, -4.6), ("DisplayCase", -3.45, -6.3),
                    ("DisplayCase", 3.45, -6.3), ("Barrel", -4.05, 1.6), ("CrateStack", 3.75, 1.45),
                    ("RugRunner", 0, -4.9), ("DoorMat", 0, -6.45)]),
     2: dict(title="Market hall", half=5.0, t=0.35, F=-9.0, W=7.2, wall_h=3.4, bottom=-11.4, top=12.4,
             counter=(-3.0, 7.0), slot_xs=[-2.4, 0.0, 2.4], rows=3, aisle=-6.8, street=-12.2, hall=[-0.6, 4.6],
-            rest=[(-4.15, -1.45), (4.15, -1.45)],
+            rest=[(-4.15, -1.25), (4.15, -1.25)],
             products=[("HPPotion", "Hearth"), ("MPPotion", "Hearth"), ("Glove", "Workbench"), ("Scroll", "Workbench")],
             stations=[[(-3.0, 6.3), (-1.0, 6.3)], [(1.0, 6.3), (3.0, 6.3)], [(-2.4, 1.6), (-0.8, 1.6)],
                       [(0.8, 1.6), (2.4, 1.6)]],
             windows=[-4.0, 4.0], sign=(0, 9.15), wall_lamps=[-2.0, 2.0],
-            decor=[("Plant", -4.3, -3.15), ("Plant", 4.3, -3.15), ("DisplayCase", -3.9, -8.2),
-                   ("DisplayCase", 3.9, -8.2), ("Shelf", -4.2, -6.2), ("Shelf", 4.2, -6.2),
-                   ("CrateStack", -4.3, 0.5), ("Barrel", 4.45, 0.6), ("Sack", 4.4, 5.0), ("Crate", -4.45, 5.0),
+            decor=[("PlantPot", -4.35, -3.75), ("PlantPot", 4.35, -3.75), ("DisplayCase", -3.9, -8.4),
+                   ("DisplayCase", 3.9, -8.4), ("Shelf", -4.15, -6.6), ("Shelf", 4.15, -6.6),
+                   ("Crate", -4.45, 6.2), ("Barrel", 4.45, 6.1), ("RugLong", 0, 4.6),
                    ("RugRunner", 0, -5.4), ("DoorMat", 0, -8.45)]),
     3: dict(title="Wizard's emporium", half=5.0, t=0.35, F=-10.0, W=7.6, wall_h=3.6, bottom=-12.4, top=13.2,
             counter=(-3.6, 7.0), slot_xs=[-2.4, 0.0, 2.4], rows=4, aisle=-8.4, street=-13.2, hall=[-1.2, 4.8],
-            rest=[(-4.15, -2.05), (4.15, -2.05)],
+            rest=[(-4.15, -1.85), (4.15, -1.85)],
             products=[("CurePotion", "Hearth"), ("IronSword", "Hearth"), ("Shield", "Floor"), ("Glove", "Workbench"),
                       ("Scroll", "Workbench")],
             stations=[[(-4.0, 6.7), (-2.0, 6.7)], [(0.0, 6.7), (2.0, 6.7)], [(4.0, 6.7), (-3.2, 1.4)],
                       [(-1.6, 1.4), (0.0, 1.4)], [(1.6, 1.4), (3.2, 1.4)]],
             windows=[-3.0, 3.0], sign=(0, 9.7), wall_lamps=[-4.3, 0.0, 4.3],
-            decor=[("Plant", -4.3, -3.75), ("Plant", 4.3, -3.75), ("DisplayCase", -3.9, -9.2),
-                   ("DisplayCase", 3.9, -9.2), ("Shelf", -4.2, -7.2), ("Shelf", 4.2, -7.2),
-                   ("Lantern", -4.5, -5.0), ("Lantern", 4.5, -5.0), ("RugRound", 0, -6.4), ("DoorMat", 0, -9.45)]),
+            decor=[("PlantPot", -4.35, -4.35), ("PlantPot", 4.35, -4.35), ("DisplayCase", -3.9, -9.4),
+                   ("DisplayCase", 3.9, -9.4), ("Shelf", -4.15, -7.3), ("Shelf", 4.15, -7.3),
+                   ("RugLong", 0, 4.8),
+                   ("RugRound", 0, -6.6), ("DoorMat", 0, -9.45)]),
     4: dict(title="Guild hall", half=5.0, t=0.35, F=-10.0, W=7.6, wall_h=3.8, bottom=-12.4, top=13.4,
             counter=(-3.6, 7.0), slot_xs=[-2.4, 0.0, 2.4], rows=4, aisle=-8.4, street=-13.2, hall=[-1.2, 4.8],
-            rest=[(-4.15, -2.05), (4.15, -2.05)],
+            rest=[(-4.15, -1.85), (4.15, -1.85)],
             products=[("Armor", "Stump"), ("Blade", "Hearth"), ("Book", "Workbench"), ("Rune", "Dais"),
                       ("HighHpPotion", "Hearth")],
-            stations=[[(-3.2, 1.4), (-1.6, 1.4)], [(-2.0, 6.7), (0.0, 6.7)], [(0.0, 1.4), (1.6, 1.4)],
-                      [(-4.0, 6.9), (4.0, 6.9)], [(2.0, 6.7), (3.2, 1.4)]],
+            stations=[[(-3.2, 1.4), (-1.6, 1.4)], [(-1.7, 6.7), (0.0, 6.7)], [(0.0, 1.4), (1.6, 1.4)],
+                      [(-3.85, 6.95), (3.85, 6.95)], [(1.7, 6.7), (3.2, 1.4)]],
             windows=[-3.0, 3.0], sign=(0, 9.85), wall_lamps=[-1.0, 1.0], banners=[-4.3, 4.3],
-            decor=[("Plant", -4.3, -3.75), ("Plant", 4.3, -3.75), ("DisplayCase", -3.9, -9.2),
-                   ("DisplayCase", 3.9, -9.2), ("Shelf", -4.2, -7.2), ("Shelf", 4.2, -7.2),
-                   ("Barrel", -4.5, -5.1), ("CrateStack", 4.3, -5.2), ("RugLong", 0, -6.3), ("DoorMat", 0, -9.45)]),
+            decor=[("PlantPot", -4.35, -4.35), ("PlantPot", 4.35, -4.35), ("DisplayCase", -3.9, -9.4),
+                   ("DisplayCase", 3.9, -9.4), ("Shelf", -4.15, -7.3), ("Shelf", 4.15, -7.3),
+                   ("RugLong", 0, 4.8), ("RugLong", 0, -6.5),
+                   ("DoorMat", 0, -9.45)]),
     5: dict(title="Harbour trade house", half=5.0, t=0.35, F=-10.5, W=8.0, wall_h=3.6, bottom=-12.8, top=13.6,
             counter=(-4.2, 7.0), slot_xs=[-2.4, 0.0, 2.4], rows=4, aisle=-9.0, street=-13.6, hall=[1.4, 5.3],
             casher_hall=-2.2, partition=-1.0, hatches=[-1.8, 1.8],
-            rest=[(-4.15, 1.2), (4.15, 1.2)], rest_casher=[(-4.15, -2.8), (4.15, -2.8)],
+            rest=[(-4.15, 1.2), (4.15, 1.2)], rest_casher=[(-4.15, -2.45), (4.15, -2.45)], till=True,
             products=[("HighMpPotion", "Hearth"), ("Paper", "Workbench"), ("MedHPPotion", "Hearth"),
                       ("Book", "Workbench")],
             stations=[[(-3.0, 7.1), (-1.0, 7.1)], [(-2.4, 2.6), (-0.8, 2.6)], [(1.0, 7.1), (3.0, 7.1)],
                       [(0.8, 2.6), (2.4, 2.6)]],
             windows=[-3.6, 0.0, 3.6], sign=(0, 10.0), wall_lamps=[-1.8, 1.8],
-            decor=[("Plant", -4.3, -4.35), ("Plant", 4.3, -4.35), ("DisplayCase", -3.9, -9.7),
-                   ("DisplayCase", 3.9, -9.7), ("CrateStack", -4.3, -7.4), ("Barrel", 4.45, -7.3),
-                   ("Sack", 4.4, -6.2), ("Crate", -4.45, 4.6), ("Barrel", 4.5, 4.7), ("RugLong", 0, -6.9),
-                   ("DoorMat", 0, -9.95)]),
+            decor=[("PlantPot", -4.35, -4.95), ("PlantPot", 4.35, -4.95), ("DisplayCase", -3.9, -9.9),
+                   ("DisplayCase", 3.9, -9.9), ("CrateStack", -4.2, -7.9), ("Barrel", 4.45, -7.6),
+                   ("Sack", 4.45, -6.3), ("Crate", -4.45, 6.3), ("Barrel", 4.5, 6.2), ("RugLong", 0, 5.3),
+                   ("RugLong", 0, -7.0), ("DoorMat", 0, -9.95)]),
 }
 
 # Furniture a station stands on, and how far above its foot the tool's own foot goes.
@@ -921,7 +930,7 @@ KIT = {
     "Hearth": hearth, "Stump": stump, "Dais": dais,
     "Shelf": shelf_tall, "DisplayCase": shelf_low,
     "Cushion": cushion, "CatBed": cat_bed,
-    "RestRug": lambda p: rug(p, 240, 140, p.cloth2, p.cloth, oval=True),
+    "RestRug": lambda p: rug(p, 172, 124, p.cloth2, p.cloth, oval=True),
     "DoorClosed": door, "DoorOpen": lambda p: door(p, True), "GateClosed": gate, "GateOpen": lambda p: gate(p, True),
     "Window": window, "WindowWide": lambda p: window(p, 250, 156),
     "RugRound": lambda p: rug(p, 300, 150, p.accent2, p.cloth2, oval=True),
@@ -980,7 +989,7 @@ def stage_pieces(sid):
     p, lay = STAGE_PALETTES[sid], LAYOUTS[sid]
     out = {"Backdrop": backdrop(sid, p, lay), "Floor": room_floor(sid, p, lay), "BackWall": room_back_wall(sid, p, lay),
            "FrontWall": room_front_wall(sid, p, lay), "Door": entrance(sid, p, lay),
-           "Counter": counter(p, px(lay["counter"][1])), "Sign": sign(p, EMBLEMS[sid])}
+           "Counter": counter(p, px(lay["counter"][1]), lay.get("till", False)), "Sign": sign(p, EMBLEMS[sid])}
     if "partition" in lay:
         out["Partition"] = partition(p, lay)
     for name in STAGE_KIT:
