@@ -9,6 +9,10 @@ Usage: make_stages.py [--out DIR] [--fixture]   (--fixture: the tiny test stages
 import argparse
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art"))
+import rooms  # noqa: E402  the room art and where everything stands
 
 # Products of each stage in configuration order, with the tool each station uses.
 TOOLS = {
@@ -269,6 +273,208 @@ def build(stage, layout, fixture):
     return {"name": f"Stage{stage}", "components": [controller], "children": children}
 
 
+def order_by_foot(y):
+    """Background order of standing furniture: lower on screen, drawn later."""
+    return 100 - int(round(y * 4))
+
+
+def build_room(stage):
+    """A shipped stage laid out from the room art's own layout (tools/art/rooms.py,
+    listed in docs/stage-art.md), so furniture, points and paths agree."""
+    lay = rooms.LAYOUTS[stage]
+    cg = rooms.counter_geometry(lay)
+    cashers = stage >= 5
+    art = f"Sprites/Stages/Stage{stage}"
+    half, F = lay["half"], lay["F"]
+    side = half - 0.6           # the side aisles staff walk to the back row
+    cust = Graph("CustomerGraph")
+    staff = Graph("EmployeeGraph")
+    cash = Graph("CasherGraph") if cashers else None
+    two_rows = len(lay["hall"]) > 1
+    stations = [(pname, base, k, x, y) for (pname, base), spots in zip(lay["products"], lay["stations"])
+                for k, (x, y) in enumerate(spots)]
+
+    def back_row(y):
+        return two_rows and y > lay["hall"][1]
+
+    def nearest(g, prefix, x):
+        return min((n for n in g.order if n.startswith(prefix)), key=lambda n: abs(g.nodes[n][0] - x))
+
+    # Customers: in from the street, along the aisle, up the queue columns to the counter.
+    cust.node("Street", 0, lay["street"], "Start")
+    cust.node("Door", 0, F)
+    slot_xs = lay["slot_xs"]
+    aisle = [cust.node(f"Aisle_{i}_x{x:+.1f}", x, lay["aisle"]) for i, x in enumerate(sorted(set(slot_xs + [0.0])))]
+    cust.chain(aisle)
+    cust.link("Street", "Door")
+    cust.link("Door", nearest(cust, "Aisle", 0.0))
+
+    # Staff walkways: the front one behind the counter (or in the workshop), the back one
+    # behind the island of stations, joined by the side aisles.
+    front = [x for _, _, _, x, y in stations if not back_row(y)]
+    hall0 = sorted(set(([] if cashers else slot_xs) + front + [x for x, _ in lay["rest"]] + [-side, side]))
+    if cashers:
+        hall0 = sorted(set(hall0 + lay["hatches"]))
+    staff.chain([staff.node(f"Hall_{i}_x{x:+.1f}", x, lay["hall"][0]) for i, x in enumerate(hall0)])
+    if two_rows:
+        back = sorted(set([x for _, _, _, x, y in stations if back_row(y)] + [-side, side]))
+        staff.chain([staff.node(f"BackHall_{i}_x{x:+.1f}", x, lay["hall"][1]) for i, x in enumerate(back)])
+        for x in (-side, side):
+            staff.link(nearest(staff, "Hall_", x), nearest(staff, "BackHall_", x))
+    server = cash if cashers else staff
+    if cashers:
+        cxs = sorted(set(slot_xs + lay["hatches"] + [x for x, _ in lay["rest_casher"]]))
+        cash.chain([cash.node(f"Counter_{i}_x{x:+.1f}", x, lay["casher_hall"]) for i, x in enumerate(cxs)])
+    serve_prefix = "Counter_" if cashers else "Hall_"
+
+    slots, groups, tips = [], [], []
+    rows_of = []
+    for row in range(lay["rows"]):
+        made = []
+        for x in slot_xs:
+            name = f"Slot_r{row}_x{x:+.1f}"
+            cp = cust.node(f"{name}_Customer", x, cg["customer"] - row * 1.1, "Order")
+            ahead = f"Slot_r{row - 1}_x{x:+.1f}_Customer"
+            if row > 0:
+                cust.link(cp, ahead)
+            ep = server.node(f"{name}_Staff", x, cg["staff"], "Order")
+            server.link(ep, nearest(server, serve_prefix, x))
+            made.append({"row": row, "customerPoint": cust.path(cp), "customerDirection": DIR["Top"],
+                         "employeePoint": server.path(ep), "employeeDirection": DIR["Bottom"],
+                         "tipPoint": f"Counter/{name}_Tip"})
+            tips.append((name, x))
+        rows_of.append(made)
+    # the back-most row opens onto the aisle
+    for x in slot_xs:
+        cust.link(f"Slot_r{lay['rows'] - 1}_x{x:+.1f}_Customer", nearest(cust, "Aisle", x))
+    slots = rows_of[0]
+    for gi, made in enumerate(rows_of[1:]):
+        groups.append({"parent": f"Queue/Group{gi}", "slots": made})
+
+    product_slots, labels = [], []
+    for pname, base, k, x, y in stations:
+        node = staff.node(f"Station_{pname}_{k}", x, y - 0.6, "Obj")
+        staff.link(node, nearest(staff, "BackHall_" if back_row(y) else "Hall_", x))
+        product_slots.append({"index": k, "productType": PRODUCT_ID[pname], "table": f"Workstations/{pname}_{k}",
+                              "productPoint": staff.path(node), "productDirection": DIR["Top"]})
+        if k == 0:
+            labels.append({"productType": PRODUCT_ID[pname], "productCanvas": f"Workstations/{pname}_0"})
+
+    rest = []
+    for i, (x, y) in enumerate(lay["rest"]):
+        n = staff.node(f"Rest_{i}", x, y)
+        staff.link(n, nearest(staff, "Hall_", x))
+        rest.append(staff.path(n))
+    rest_casher, delivery = [], []
+    if cashers:
+        for i, (x, y) in enumerate(lay["rest_casher"]):
+            n = cash.node(f"CasherRest_{i}", x, y)
+            cash.link(n, nearest(cash, "Counter_", x))
+            rest_casher.append(cash.path(n))
+        P = lay["partition"]
+        for i, x in enumerate(lay["hatches"]):
+            take = staff.node(f"Pass_{i}_Take", x, P + 1.6)
+            staff.link(take, nearest(staff, "Hall_", x))
+            get = cash.node(f"Pass_{i}_Get", x, P - 0.45)
+            cash.link(get, nearest(cash, "Counter_", x))
+            delivery.append({"takePoint": staff.path(take), "getPoint": cash.path(get),
+                             "productPoint": f"Pass/Pass_{i}/Product", "_BeEmpty": True})
+
+    mid = staff.path(nearest(staff, "Hall_", 0.0))
+    # --- the room ---------------------------------------------------------------
+    flat_names = ("Rug", "DoorMat")
+    room = [sprite("Backdrop", f"{art}/Backdrop", 0, (lay["top"] + lay["bottom"]) / 2, "Background", 0),
+            sprite("Floor", f"{art}/Floor", 0, F, "Background", 1),
+            sprite("BackWall", f"{art}/BackWall", 0, lay["W"], "Background", 2),
+            sprite("Sign", f"{art}/Sign", lay["sign"][0], lay["sign"][1], "Background", 3),
+            sprite("FrontWall", f"{art}/FrontWall", 0, F - 0.45, "Background", 4),
+            sprite("Door", f"{art}/Door", 0, F - 0.45, "Background", 5)]
+    bed = lay.get("rest_bed", "CatBed")
+    for i, (x, y) in enumerate(lay["rest"] + lay.get("rest_casher", [])):
+        if bed == "CatBed":
+            room.append(sprite(f"RestRug_{i}", f"{art}/RestRug", x, y, "Background", 6))
+        room.append(sprite(f"{bed}_{i}", f"{art}/{bed}", x, y, "Background", 7))
+    for i, (what, x, y) in enumerate(lay["decor"]):
+        flat = what.startswith(flat_names)
+        room.append(sprite(f"{what}_{i}", f"{art}/{what}", x, y, "Background", 6 if flat else order_by_foot(y)))
+    for x in slot_xs:
+        room.append(sprite(f"WaitSpot_r0_x{x:+.1f}", f"{art}/WaitSpot", x, cg["customer"], "Background", 7))
+    if cashers:
+        room.append(sprite("Partition", f"{art}/Partition", 0, lay["partition"], "Background",
+                           order_by_foot(lay["partition"]) - 1))
+    children = [{"name": "Room", "children": room}]
+
+    # The counter draws with the customers, under all of them: it hides the feet of the
+    # staff behind it, and coins on it show above the staff.
+    counter_children = [sprite("CounterTop", f"{art}/Counter", 0, cg["y"], "CustomerRender", 0)]
+    for name, x in tips:
+        counter_children.append({"name": f"{name}_Tip", "position": [r(x + 0.6), r(cg["tip"])],
+                                 "components": [{"type": "TipPointRenderConfig", "_Surface": "Counter/CounterTop"}],
+                                 "children": [{"name": "CoinFx", "active": False, "components": [
+                                     {"type": "ParticleEmitter", "sprite": "Sprites/Effects/Sparkle", "burst": 6, "rate": 0,
+                                      "duration": 0.3, "sortingLayer": "Effects", "sortingOrder": 40}]}]})
+    children.append({"name": "Counter", "position": [0, 0], "children": counter_children})
+
+    # Queue rows that upgrades open, with their floor marks.
+    queue = []
+    for gi, made in enumerate(rows_of[1:]):
+        y = cg["customer"] - (gi + 1) * 1.1
+        queue.append({"name": f"Group{gi}", "active": False,
+                      "children": [sprite(f"WaitSpot_x{x:+.1f}", f"{art}/WaitSpot", x, y, "Background", 7) for x in slot_xs]})
+    children.append({"name": "Queue", "children": queue})
+
+    ws = []
+    for pname, base, k, x, y in stations:
+        t = {"name": f"{pname}_{k}", "position": [r(x), r(y)], "active": False}
+        if base != "Floor":
+            t["components"] = [{"type": "SpriteRenderer", "sprite": f"{art}/{base}", "sortingLayer": "Background",
+                                "sortingOrder": order_by_foot(y)}]
+        ws.append(t)
+    children.append({"name": "Workstations", "children": ws})
+
+    if cashers:
+        passes = []
+        for i, x in enumerate(lay["hatches"]):
+            P = lay["partition"]
+            passes.append({"name": f"Pass_{i}", "position": [r(x), r(P)],
+                           "components": [{"type": "SpriteRenderer", "sprite": f"{art}/Pass", "sortingLayer": "Background",
+                                           "sortingOrder": order_by_foot(P)}],
+                           "children": [{"name": "Product", "position": [0, 0.62], "components": [
+                               {"type": "ProductDeliveryPointRenderConfig", "_Surface": f"Pass/Pass_{i}"}]}]})
+        children.append({"name": "Pass", "children": passes})
+
+    children.append(cust.template())
+    children.append(staff.template())
+    if cash:
+        children.append(cash.template())
+    children.append({"name": "TopEdge", "position": [0, lay["top"]]})
+    children.append({"name": "BottomEdge", "position": [0, lay["bottom"]]})
+
+    controller = {
+        "type": "StageController",
+        "customerEnterPoint": [cust.path("Street")],
+        "customerExitPoint": [cust.path("Street")],
+        "employeePoints": [mid],
+        "chefPoints": [mid] if cashers else [],
+        "casherPoints": [cash.path(nearest(cash, "Counter_", 0.0))] if cashers else [],
+        "_RestPoint": rest,
+        "_RestPointCasher": rest_casher,
+        "topEdge": "TopEdge",
+        "bottomEdge": "BottomEdge",
+        "customerSlots": slots,
+        "additionSlots": groups,
+        "productSlots": product_slots,
+        "deliverySlots": delivery,
+        "productLabels": labels,
+        "_CustomerPath": "CustomerGraph",
+        "_EmployeePath": "EmployeeGraph",
+        "canSpawn": False,
+    }
+    if cash:
+        controller["_CasherPath"] = "CasherGraph"
+    return {"name": f"Stage{stage}", "components": [controller], "children": children}
+
+
 def spread(n, half):
     if n == 1:
         return [0.0]
@@ -303,13 +509,6 @@ STAGES = {
     4: (["Armor", "Blade", "Book", "Rune", "HighHpPotion"], 2, 3, 1, 3, 10.4),
     5: (["HighMpPotion", "Paper", "MedHPPotion", "Book"], 2, 3, 1, 3, 10.4),
 }
-DECOR = {
-    1: [(-3.3, 6.3, "Shelf"), (3.3, 6.3, "Shelf"), (-3.4, -5.5, "Plant"), (3.4, -5.5, "Barrel")],
-    2: [(-3.6, 5.4, "Shelf"), (3.6, 5.4, "Shelf"), (-4.0, -5.5, "Plant"), (4.0, -5.5, "Barrel"), (0, 6.0, "Sign")],
-    3: [(-3.8, 5.4, "Shelf"), (3.8, 5.4, "Shelf"), (-4.2, -5.5, "Plant"), (4.2, -5.5, "Barrel"), (0, 6.0, "Sign")],
-    4: [(-3.8, 5.4, "Shelf"), (3.8, 5.4, "Shelf"), (-4.2, -5.5, "Plant"), (4.2, -5.5, "Plant"), (0, 6.0, "Sign")],
-    5: [(-3.8, 5.6, "Shelf"), (3.8, 5.6, "Shelf"), (-4.2, -5.5, "Plant"), (4.2, -5.5, "Barrel"), (0, 6.2, "Sign")],
-}
 
 
 def main():
@@ -320,10 +519,14 @@ def main():
     os.makedirs(a.out, exist_ok=True)
     stages = STAGES if not a.fixture else {1: (["HPPotion", "MPPotion"], 1, 2, 1, 1, 6.0), 5: (["HPPotion", "MPPotion"], 1, 2, 1, 1, 6.0)}
     for sid, (products, per, cols, rows, groups, width) in stages.items():
-        lay = layout_for(products, per, cols, rows, groups, sid >= 5, width)
-        lay["decor"] = DECOR.get(sid, []) if not a.fixture else []
+        if a.fixture:
+            lay = layout_for(products, per, cols, rows, groups, sid >= 5, width)
+            lay["decor"] = []
+            stage = build(sid, lay, True)
+        else:
+            stage = build_room(sid)
         with open(os.path.join(a.out, f"Stage{sid}.json"), "w") as f:
-            json.dump(build(sid, lay, a.fixture), f, indent=1)
+            json.dump(stage, f, indent=1)
             f.write("\n")
 
 
