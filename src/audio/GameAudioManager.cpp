@@ -123,7 +123,7 @@ Engine::AudioSource* GameAudioManager::CreatePlayer(const std::string& name, Eng
     return source;
 }
 
-void GameAudioManager::Start(Engine::AudioSource& player) {
+void GameAudioManager::PlayFromStart(Engine::AudioSource& player) {
     try {
         player.Play();
     } catch (const Engine::ContentError& e) {
@@ -150,7 +150,7 @@ void GameAudioManager::PlayEffect(const AudioInfo& info) {
     }
     player->SetVolume(info.volume);
     // An inactive root is the sound switch: the player exists but stays quiet.
-    if (audioRootObj && audioRootObj->ActiveSelf()) Start(*player);
+    if (audioRootObj && audioRootObj->ActiveSelf()) PlayFromStart(*player);
 }
 
 void GameAudioManager::PlayMusic(const AudioInfo& info) {
@@ -195,7 +195,7 @@ void GameAudioManager::FadeTick() {
     if (fadeIn <= 0 && track && ClipExists(track->resPath)) {
         player->clip = track->resPath;
         // With music switched off the clip waits; switching on starts it.
-        if (player->IsActiveAndEnabled()) Start(*player);
+        if (player->IsActiveAndEnabled()) PlayFromStart(*player);
     }
     const float target = track ? track->volume : 1.0f;
     if (fadeIn >= target - kFadeEpsilon) {
@@ -216,7 +216,7 @@ void GameAudioManager::EnableMusic(bool on) {
     // Switching the music back on plays the track from its start, as a
     // player that starts by itself does when it wakes.
     Engine::AudioSource* player = MusicPlayer();
-    if (on && player && !player->clip.empty() && !player->IsPlaying()) Start(*player);
+    if (on && player && !player->clip.empty() && !player->IsPlaying()) PlayFromStart(*player);
     ApplyGlobalPause();
 }
 
@@ -246,7 +246,7 @@ Engine::AudioSource* GameAudioManager::PlayButtonSoundLoop() {
     const AudioInfo* info = Effect(AudioType::ButtonLoop);
     const std::string clip = info && ClipExists(info->resPath) ? info->resPath : std::string();
     Engine::AudioSource* player = CreatePlayer("ButtonOpenLoop", audioRootObj.Get(), clip, true);
-    if (player->IsActiveAndEnabled()) Start(*player);
+    if (player->IsActiveAndEnabled()) PlayFromStart(*player);
     return player;
 }
 

@@ -54,7 +54,7 @@ private:
     Engine::AudioSource* CreatePlayer(const std::string& name, Engine::GameObject* root, const std::string& clip,
                                       bool loop);
     // Plays from the start; a clip that cannot be read is logged and dropped.
-    void Start(Engine::AudioSource& player);
+    void PlayFromStart(Engine::AudioSource& player);
     void PlayEffect(const AudioInfo& info);
     void PlayMusic(const AudioInfo& info);
     void StartFade();
