@@ -168,3 +168,32 @@ TEST(UIPaint, MasksClipImagesAndTexts) {
     EXPECT_GT(redInside, 50);
     EXPECT_EQ(redOutside, 0);
 }
+
+TEST(UIPaint, WorldSpaceCanvasSortsAmongTheRenderers) {
+    UIScene s;
+    Camera* cam = s.world.FindObjectOfType<Camera>();
+    cam->orthographicSize = 1;  // 100 px per unit: world (x, y) is pixel (100 + 100x, 100 + 100y) with y up
+    auto sprite = [&](const char* path, Vec2 at, int order, float scale) {
+        auto* sr = s.world.CreateObject(path)->AddComponent<SpriteRenderer>();
+        sr->sprite = path;
+        sr->sortingOrder = order;
+        sr->transform().SetLocalPosition(at);
+        sr->transform().SetLocalScale({scale, scale, 1});
+    };
+    sprite("Sprites/Blue", {0, 0}, 0, 3);
+    sprite("Sprites/Square", {0.5f, 0}, 10, 1);
+    GameObject* g = s.world.CreateObject("WorldCanvas");
+    g->transform().SetLocalScale({0.01f, 0.01f, 1});
+    g->AddComponent<RectTransform>()->sizeDelta = {100, 100};
+    auto* canvas = g->AddComponent<Canvas>();
+    canvas->renderMode = CanvasRenderMode::WorldSpace;
+    canvas->sortingOrder = 5;
+    UIScene::MakeImage(g, {0, 0}, {100, 100}, {0, 1, 0, 1});
+    s.world.RunFrames(1);
+    EXPECT_TRUE(Near(s.At(100 - 30, 100), 0, 255, 0));  // the canvas above the blue sprite
+    EXPECT_TRUE(Near(s.At(100 + 30, 100), 255, 0, 0));  // and below the red one
+    EXPECT_TRUE(Near(s.At(20, 180), 0, 0, 255));
+    canvas->sortingOrder = 20;
+    s.world.RunFrames(1);
+    EXPECT_TRUE(Near(s.At(100 + 30, 100), 0, 255, 0));
+}
