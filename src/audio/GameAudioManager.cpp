@@ -69,9 +69,10 @@ void GameAudioManager::Awake() {
     fadeOut = 1;
 
     // The save is loaded before anyone asks for sound; without a game
-    // manager (tools, tests) both switches stay on.
+    // manager (tools, tests) both switches stay on. Looked up, never made:
+    // a button's hold sound must not start the whole game behind it.
     bool soundOn = true, musicOn = true;
-    if (GameManager* gm = GameManager::Instance()) {
+    if (GameManager* gm = world().GetSingleton<GameManager>()) {
         soundOn = gm->GameData().SoundOn;
         musicOn = gm->GameData().MusicOn;
     }

@@ -33,24 +33,27 @@ HoldButton MakeHoldButton(World& w, Canvas* canvas, bool spamable) {
 
 }  // namespace
 
+// Through Input and the event system, as the window delivers it; the hold
+// sound of a repeat button must not bring anything up over the button.
 TEST(UIButton, IgnoresPressesWhileNotInteractable) {
     World w(Quiet());
     Canvas* canvas = MakeCanvas(w);
     HoldButton h = MakeHoldButton(w, canvas, true);
     h.button->AddListener([&] { h.clicks++; });
-    h.button->interactable(true);
-    EXPECT_EQ(h.image->sprite, "Sprites/UI/ButtonGreen");
-    PointerEventData e;
-    h.button->OnPointerClick(e);
-    ASSERT_EQ(h.clicks, 1);
-    h.clicks = 0;
     h.button->interactable(false);
     EXPECT_EQ(h.image->sprite, "Sprites/UI/ButtonGrey");
-    h.button->OnPointerDown(e);
+    const Vec2 at = Centre(*h.image->Rect());
+    w.GetInput().PressPointer(at);
     w.RunFrames(70);
-    h.button->OnPointerUp(e);
-    h.button->OnPointerClick(e);
+    w.GetInput().ReleasePointer(at);
+    w.RunFrames(1);
     EXPECT_EQ(h.clicks, 0);
+    h.button->interactable(true);
+    EXPECT_EQ(h.image->sprite, "Sprites/UI/ButtonGreen");
+    Tap(w, at);
+    EXPECT_EQ(h.clicks, 1);
+    Tap(w, at);
+    EXPECT_EQ(h.clicks, 2) << "the second tap reaches the button too";
 }
 
 // Held: the first repeat after 0.2 s, then one every 0.05 s; release adds the final click.
