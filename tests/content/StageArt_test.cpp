@@ -65,7 +65,7 @@ TEST(StageArt, CatalogueMatchesEveryRoomPicture) {
     Engine::Resources res(Engine::Resources::DefaultRoot());
     const auto listed = ReadCatalogue();
     ASSERT_FALSE(listed.empty()) << "no sprite rows in docs/stage-art.md";
-    for (int stage = 1; stage <= 5; ++stage) {
+    for (int stage = 1; stage <= 7; ++stage) {
         for (const char* piece : {"Backdrop", "Floor", "BackWall", "FrontWall", "Door", "Counter", "Workbench", "Sign"})
             EXPECT_TRUE(listed.count("Sprites/Stages/Stage" + std::to_string(stage) + "/" + piece))
                 << "stage " << stage << " lacks its " << piece;

@@ -20,6 +20,12 @@ TOOL_ART = {
     "IronSword": ["ToolBlackSmith/forge"], "Blade": ["ToolBlackSmith/forge"], "Shield": ["ToolShield/bench"],
     "Armor": ["ToolHammer/anvil"], "Paper": ["ToolScrollChest/box", "ToolScrollChest/lid"],
     "Book": ["ToolBookStash/stack"], "Rune": ["ToolMagicCircle/base"],
+    "StaminaPotion": ["ToolHPPotion/cauldron"], "LuMpPotion": ["ToolMPPotion/flask"], "HolyWater": ["ToolMPPotion/flask"],
+    "LuHpPotion": ["ToolHyperPotion/cauldron"], "Axe": ["ToolBlackSmith/forge"], "ExpBlade": ["ToolBlackSmith/forge"],
+    "Helmet": ["ToolHammer/anvil"], "ExpShield": ["ToolShield/bench"], "RareScroll": ["ToolPen/paper", "ToolPen/quill"],
+    "Cape": ["ToolScissors/cloth"], "WitchHat": ["ToolScissors/cloth"], "ExpBook": ["ToolBookStash/stack"],
+    "RareRune": ["ToolMagicCircle/base"], "Ring": ["ToolScrollChest/box"], "Necklace": ["ToolScrollChest/box"],
+    "Wand": ["ToolPen/paper", "ToolPen/quill"],
 }
 _CACHE = {}
 
@@ -65,10 +71,6 @@ class Canvas:
         subprocess.run(["rsvg-convert", "--unlimited", out + ".svg", "-o", out], check=True)
 
 
-def station_list(lay):
-    for (pname, base), spots in zip(lay["products"], lay["stations"]):
-        for k, (x, y) in enumerate(spots):
-            yield pname, base, k, x, y
 
 
 def layout(content, sid, out):
@@ -89,13 +91,15 @@ def layout(content, sid, out):
     if bed == "CatBed":
         for (x, y) in lay["rest"] + lay.get("rest_casher", []):
             cv.put(f"{art}/RestRug", x, y)
-    for row in range(lay["rows"]):
-        for x in lay["slot_xs"]:
-            cv.put(f"{art}/WaitSpot", x, cg["customer"] - row * 1.1)
+    spots = [(x, cg["customer"] - row * 1.1) for row in range(lay["rows"]) for x in lay["slot_xs"]]
+    if "order_point" in lay:
+        spots = [lay["order_point"]] + lay["queue"]
+    for x, y in spots:
+        cv.put(f"{art}/WaitSpot", x, y)
     standing = [(n, x, y) for n, x, y in lay["decor"] if (n, x, y) not in flat]
     for (x, y) in lay["rest"] + lay.get("rest_casher", []):
         standing.append((bed, x, y))
-    stations = list(station_list(lay))
+    stations = rooms.station_plan(sid)
     for pname, base, k, x, y in stations:
         if base != "Floor":
             standing.append((base, x, y))
@@ -117,18 +121,24 @@ def layout(content, sid, out):
         staff.append((lay["hatches"][1], lay["partition"] - 0.45, "Idle", 0.0))
     for j, x in enumerate(lay["slot_xs"][:2]):
         staff.append((x, cg["staff"], "Idle", 0.3 * j))
-        customers.append((x, cg["customer"]))
-    customers.append((lay["slot_xs"][0], cg["customer"] - 1.1))
-    customers.append((0.6, lay["aisle"]))
+    customers = spots[:3] + [(0.6, lay["aisle"])]
     for i, (x, y, anim, t) in enumerate(sorted(staff, key=lambda e: -e[1])):
         cv.cat(skel, skins[i % len(skins)], anim, t, x, y)
     x, y = lay["rest"][0]
+    cargo = "order_point" in lay
     cv.cat(skel, "Partime_cat", "Sleep", 0.3, x, y - 0.1)
     cv.put(f"{art}/Counter", 0, cg["y"])
     cv.put("Sprites/Effects/CoinPile", lay["slot_xs"][0] + 0.6, cg["tip"])
     cv.put("Sprites/Products/" + ("HPPotion" if sid < 4 else "Book"), lay["slot_xs"][-1] - 0.55, cg["tip"] + 0.1)
+    if cargo:
+        with open(os.path.join(content, "Skeletons", "CargoCustomer.json")) as f:
+            cargo_skel = json.load(f)
     for i, (x, y) in enumerate(sorted(customers, key=lambda e: -e[1])):
-        cv.cat(skel, ["Customer_1", "Customer_2", "Customer_3"][i % 3], "Idle", 0.2 * i, x, y)
+        skin = ["Customer_1", "Customer_2", "Customer_3"][i % 3]
+        if cargo:
+            cv.cat(cargo_skel, skin, "Front_Idle", 0.2 * i, x, y)
+        else:
+            cv.cat(skel, skin, "Idle", 0.2 * i, x, y)
     cv.put(f"{art}/FrontWall", 0, lay["F"] - 0.45)
     cv.put(f"{art}/Door", 0, lay["F"] - 0.45)
     cv.save(out, (rooms.BACKDROP_W - 1.2) * S, (lay["top"] - lay["bottom"]) * S)

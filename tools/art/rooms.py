@@ -6,7 +6,9 @@ Drawn in px, y down, 100 px per world unit. Standing furniture has its pivot
 at the bottom centre so the stage can sort it by its foot line; flat floor
 pieces (rugs, mats, cushions) and wall hangings are pivoted at their centre.
 """
+import json
 import math
+import os
 
 from svg import INK, circle, ellipse, group, path, poly, rect, shade, star_points, mix
 
@@ -24,32 +26,47 @@ VILLAGE = Palette(
     wood="#c4834a", wood_d="#9a6035", top="#ecbd82", wall="#f7e2b8", wall_d="#ecc996", wain="#c98d57",
     floor="#e3ad72", floor2="#d89f63", cap="#a56a3c", accent="#7fbf7a", accent2="#e4716a", glass="#bfe6f2",
     metal="#e8b94a", cloth="#e98b7c", cloth2="#f6d8a8", stone="#cbbfae", outside="#a9d58f", outside2="#96c67e",
-    path="#e2d3b5", roof="#d9725a", roof_d="#b95a45", night=False)
+    path="#e2d3b5", roof="#d9725a", roof_d="#b95a45", night=False, look=1)
 
-STAGE_PALETTES = {
+LOOKS = {
     1: VILLAGE,
     # timber-framed hall off the town square: oak, terracotta tiles, striped awnings
-    2: Palette(VILLAGE, name="Market hall", wood="#b07443", wood_d="#86522c", top="#e2b07a", wall="#f5dfa9",
+    2: Palette(VILLAGE, wood="#b07443", wood_d="#86522c", top="#e2b07a", wall="#f5dfa9",
                wall_d="#e6c482", wain="#a86c3e", floor="#efc79c", floor2="#e0a779", cap="#8d5a34",
                accent="#e57b6b", accent2="#f3c35a", cloth="#e57b6b", cloth2="#fff1d6", outside="#d8cdbb",
                outside2="#cbbfab", path="#e8dcc6", roof="#c96f4f", roof_d="#a9573b"),
     # a wizard's emporium at dusk: plum wood, violet walls, gold stars
-    3: Palette(VILLAGE, name="Wizard's emporium", wood="#8e6498", wood_d="#6c4877", top="#c6a0cf", wall="#d9cdf0",
+    3: Palette(VILLAGE, wood="#8e6498", wood_d="#6c4877", top="#c6a0cf", wall="#d9cdf0",
                wall_d="#c2b2e4", wain="#7d5a9a", floor="#a897cf", floor2="#9a88c3", cap="#5f4a82",
                accent="#f2c75c", accent2="#7fd1c7", glass="#ffe9a8", cloth="#7fb2e8", cloth2="#f2c75c",
                stone="#b7aed0", outside="#5c5a92", outside2="#524f86", path="#8f89bf", roof="#4a3f78",
                roof_d="#3a3163", night=True),
     # the guild hall under the castle: pale stone, walnut, royal blue banners
-    4: Palette(VILLAGE, name="Guild hall", wood="#96603d", wood_d="#70442a", top="#d7a878", wall="#e6dfd2",
+    4: Palette(VILLAGE, wood="#96603d", wood_d="#70442a", top="#d7a878", wall="#e6dfd2",
                wall_d="#d3c9b8", wain="#8a5a3b", floor="#cdc2b0", floor2="#bfb39f", cap="#9b8f7e",
                accent="#6f8fd6", accent2="#f0c054", cloth="#6f8fd6", cloth2="#f0c054", stone="#b9ad9b",
                outside="#9fcb86", outside2="#8fbd77", path="#d6cbb8", roof="#7d8db0", roof_d="#66749a"),
     # the harbour trade house: teal boards, ship's deck floor, brass and rope
-    5: Palette(VILLAGE, name="Harbour trade house", wood="#a86a3e", wood_d="#7f4c2a", top="#e4b47e",
+    5: Palette(VILLAGE, wood="#a86a3e", wood_d="#7f4c2a", top="#e4b47e",
                wall="#cfeae4", wall_d="#aed8cf", wain="#4f8f98", floor="#ddb581", floor2="#cfa470", cap="#3f7580",
                accent="#4f76b0", accent2="#e8b94a", cloth="#4f76b0", cloth2="#f4ede0", outside="#86c9dc",
                outside2="#76bcd2", path="#cfa874", roof="#4f76b0", roof_d="#3f6294"),
+    # a guild's great room: crimson panelling, gold trim, parquet
+    6: Palette(VILLAGE, wood="#9a5a3a", wood_d="#733f26", top="#e0aa78", wall="#f3e3c8", wall_d="#e3cba6",
+               wain="#a8423f", floor="#d29a66", floor2="#bf8553", cap="#7d4a32", accent="#c8504a", accent2="#f0c054",
+               cloth="#c8504a", cloth2="#f6e2b0", roof="#a8423f", roof_d="#8a3331"),
+    # a dockside warehouse: tan boards, navy trim, buoy orange
+    7: Palette(VILLAGE, wood="#a0683f", wood_d="#77492a", top="#dcae7a", wall="#ecd8b4", wall_d="#d6ba8c",
+               wain="#3f6294", floor="#cfa472", floor2="#c09463", cap="#5b4636", accent="#e9824a", accent2="#f4ede0",
+               cloth="#3f6294", cloth2="#f4ede0", outside="#7cbfd6", outside2="#6cb2cb", path="#bf9866",
+               roof="#5b6f8c", roof_d="#4a5c76"),
 }
+for _look, _p in LOOKS.items():
+    _p["look"] = _look
+
+# Which look each stage wears, after its name in the configuration.
+STAGE_LOOK = {1: 1, 2: 2, 3: 5, 4: 4, 5: 6, 6: 7, 7: 3}
+STAGE_PALETTES = {sid: LOOKS[look] for sid, look in STAGE_LOOK.items()}
 
 
 def fill_shadow(cx, cy, rx, ry, opacity=0.16):
@@ -516,7 +533,27 @@ def emblem_anchor(p, cx, cy):
             path(f"M{cx - 34} {cy + 6} C{cx - 30} {cy + 32} {cx + 30} {cy + 32} {cx + 34} {cy + 6}", stroke=p.metal, sw=4)]
 
 
-EMBLEMS = {1: emblem_potion, 2: emblem_awning, 3: emblem_star, 4: emblem_shield, 5: emblem_anchor}
+def emblem_crown(p, cx, cy):
+    return [path(f"M{cx - 40} {cy + 22} L{cx - 46} {cy - 22} L{cx - 22} {cy} L{cx} {cy - 34} L{cx + 22} {cy} "
+                 f"L{cx + 46} {cy - 22} L{cx + 40} {cy + 22} Z", fill=p.accent2, sw=SW),
+            rect(cx - 42, cy + 18, 84, 16, 6, fill=shade(p.accent2, -0.15), sw=THIN + 1),
+            circle(cx, cy + 4, 7, fill=p.accent, sw=THIN), circle(cx - 46, cy - 24, 6, fill=p.accent, sw=THIN),
+            circle(cx + 46, cy - 24, 6, fill=p.accent, sw=THIN), circle(cx, cy - 36, 6, fill=p.accent, sw=THIN)]
+
+
+def emblem_wheel(p, cx, cy):
+    out = []
+    for a in range(0, 360, 45):
+        ca, sa = math.cos(math.radians(a)), math.sin(math.radians(a))
+        out.append(path(f"M{cx + 10 * ca:.1f} {cy + 10 * sa:.1f} L{cx + 44 * ca:.1f} {cy + 44 * sa:.1f}", stroke=INK, sw=10))
+        out.append(path(f"M{cx + 10 * ca:.1f} {cy + 10 * sa:.1f} L{cx + 44 * ca:.1f} {cy + 44 * sa:.1f}", stroke=p.wood, sw=5))
+    out += [circle(cx, cy, 30, fill=None, stroke=INK, sw=13), circle(cx, cy, 30, fill=None, stroke=p.wood, sw=7),
+            circle(cx, cy, 10, fill=p.metal, sw=THIN + 1)]
+    return out
+
+
+EMBLEMS = {1: emblem_potion, 2: emblem_awning, 3: emblem_star, 4: emblem_shield, 5: emblem_anchor, 6: emblem_crown,
+           7: emblem_wheel}
 
 
 # ---- stage layouts (world units, y up) ------------------------------------------------------------
@@ -524,69 +561,127 @@ EMBLEMS = {1: emblem_potion, 2: emblem_awning, 3: emblem_star, 4: emblem_shield,
 # wall line F (the floor's bottom edge), the back wall's foot W and height.
 # Everything else is where the kit stands; docs/stage-art.md is written from this.
 
-def stations(row_y, xs, kinds):
-    return [(x, row_y, k) for x, k in zip(xs, kinds)]
+X4 = [-2.4, -0.8, 0.8, 2.4]          # an island of four, side aisles either side
+X5 = [-3.2, -1.6, 0.0, 1.6, 3.2]     # an island of five, narrower aisles
+X6 = [-4.0, -2.4, -0.8, 0.8, 2.4, 4.0]  # a row against the back wall
 
-
+# Rows of stations, nearest the counter first (the first products, unlocked first,
+# stand where the player looks); `dais`: spots kept for magic-circle products.
+# `hall[i]` is the staff walkway in front of row i; side aisles join them.
 LAYOUTS = {
-    1: dict(title="Village shop", half=4.6, t=0.35, F=-7.0, W=4.6, wall_h=3.0, bottom=-9.6, top=9.6,
+    1: dict(half=4.6, t=0.35, F=-7.0, W=4.6, wall_h=3.0, bottom=-9.6, top=9.6,
             counter=(-1.6, 6.0), slot_xs=[-1.9, 1.9], rows=3, aisle=-5.2, street=-10.2, hall=[0.9],
             rest=[(-3.8, -0.1), (3.8, -0.1)], rest_bed="Cushion",
-            products=[("HPPotion", "Hearth"), ("MPPotion", "Hearth"), ("Scroll", "Workbench")],
-            stations=[[(-3.75, 3.7), (-2.25, 3.7)], [(-0.75, 3.7), (0.75, 3.7)], [(2.25, 3.7), (3.75, 3.7)]],
+            station_rows=[(3.7, [-3.75, -2.25, -0.75, 0.75, 2.25, 3.75])],
             windows=[-3.0, 3.0], sign=(0, 6.55), wall_lamps=[-4.2, 4.2],
             decor=[("PlantPot", -3.85, -2.35), ("PlantPot", 3.85, -2.35), ("Plant", -4.0, -4.6), ("DisplayCase", -3.45, -6.3),
                    ("DisplayCase", 3.45, -6.3), ("Barrel", -4.05, 1.6), ("CrateStack", 3.75, 1.45),
                    ("RugRunner", 0, -4.9), ("DoorMat", 0, -6.45)]),
-    2: dict(title="Market hall", half=5.0, t=0.35, F=-9.0, W=7.2, wall_h=3.4, bottom=-11.4, top=12.4,
+    2: dict(half=5.0, t=0.35, F=-9.0, W=7.2, wall_h=3.4, bottom=-11.4, top=12.4,
             counter=(-3.0, 7.0), slot_xs=[-2.4, 0.0, 2.4], rows=3, aisle=-6.8, street=-12.2, hall=[-0.6, 4.6],
             rest=[(-4.15, -1.25), (4.15, -1.25)],
-            products=[("HPPotion", "Hearth"), ("MPPotion", "Hearth"), ("Glove", "Workbench"), ("Scroll", "Workbench")],
-            stations=[[(-3.0, 6.3), (-1.0, 6.3)], [(1.0, 6.3), (3.0, 6.3)], [(-2.4, 1.6), (-0.8, 1.6)],
-                      [(0.8, 1.6), (2.4, 1.6)]],
+            station_rows=[(1.6, X4), (6.3, [-3.0, -1.0, 1.0, 3.0])],
             windows=[-4.0, 4.0], sign=(0, 9.15), wall_lamps=[-2.0, 2.0],
             decor=[("PlantPot", -4.35, -3.75), ("PlantPot", 4.35, -3.75), ("DisplayCase", -3.9, -8.4),
                    ("DisplayCase", 3.9, -8.4), ("Shelf", -4.15, -6.6), ("Shelf", 4.15, -6.6),
                    ("Crate", -4.45, 6.2), ("Barrel", 4.45, 6.1), ("RugLong", 0, 4.6),
                    ("RugRunner", 0, -5.4), ("DoorMat", 0, -8.45)]),
-    3: dict(title="Wizard's emporium", half=5.0, t=0.35, F=-10.0, W=7.6, wall_h=3.6, bottom=-12.4, top=13.2,
+    3: dict(half=5.0, t=0.35, F=-10.0, W=7.6, wall_h=3.6, bottom=-12.4, top=13.2,
             counter=(-3.6, 7.0), slot_xs=[-2.4, 0.0, 2.4], rows=4, aisle=-8.4, street=-13.2, hall=[-1.2, 4.8],
             rest=[(-4.15, -1.85), (4.15, -1.85)],
-            products=[("CurePotion", "Hearth"), ("IronSword", "Hearth"), ("Shield", "Floor"), ("Glove", "Workbench"),
-                      ("Scroll", "Workbench")],
-            stations=[[(-4.0, 6.7), (-2.0, 6.7)], [(0.0, 6.7), (2.0, 6.7)], [(4.0, 6.7), (-3.2, 1.4)],
-                      [(-1.6, 1.4), (0.0, 1.4)], [(1.6, 1.4), (3.2, 1.4)]],
-            windows=[-3.0, 3.0], sign=(0, 9.7), wall_lamps=[-4.3, 0.0, 4.3],
+            station_rows=[(1.4, X4), (6.7, X6)],
+            windows=[-3.0, 3.0], sign=(0, 9.7), wall_lamps=[-1.8, 1.8],
             decor=[("PlantPot", -4.35, -4.35), ("PlantPot", 4.35, -4.35), ("DisplayCase", -3.9, -9.4),
-                   ("DisplayCase", 3.9, -9.4), ("Shelf", -4.15, -7.3), ("Shelf", 4.15, -7.3),
-                   ("RugLong", 0, 4.8),
-                   ("RugRound", 0, -6.6), ("DoorMat", 0, -9.45)]),
-    4: dict(title="Guild hall", half=5.0, t=0.35, F=-10.0, W=7.6, wall_h=3.8, bottom=-12.4, top=13.4,
-            counter=(-3.6, 7.0), slot_xs=[-2.4, 0.0, 2.4], rows=4, aisle=-8.4, street=-13.2, hall=[-1.2, 4.8],
+                   ("DisplayCase", 3.9, -9.4), ("CrateStack", -4.2, -7.5), ("Barrel", 4.45, -7.4),
+                   ("Sack", 4.45, -6.1), ("RugLong", 0, 4.8), ("RugRound", 0, -6.6), ("DoorMat", 0, -9.45)]),
+    4: dict(half=5.0, t=0.35, F=-10.0, W=11.0, wall_h=3.8, bottom=-12.4, top=16.6,
+            counter=(-3.6, 7.0), slot_xs=[-2.4, 0.0, 2.4], rows=4, aisle=-8.4, street=-13.2, hall=[-1.2, 4.8, 9.0],
             rest=[(-4.15, -1.85), (4.15, -1.85)],
-            products=[("Armor", "Stump"), ("Blade", "Hearth"), ("Book", "Workbench"), ("Rune", "Dais"),
-                      ("HighHpPotion", "Hearth")],
-            stations=[[(-3.2, 1.4), (-1.6, 1.4)], [(-1.7, 6.7), (0.0, 6.7)], [(0.0, 1.4), (1.6, 1.4)],
-                      [(-3.85, 6.95), (3.85, 6.95)], [(1.7, 6.7), (3.2, 1.4)]],
-            windows=[-3.0, 3.0], sign=(0, 9.85), wall_lamps=[-1.0, 1.0], banners=[-4.3, 4.3],
+            station_rows=[(1.4, X4), (6.0, X4), (10.1, [-3.0, -1.0, 1.0, 3.0])], dais=[(10.1, -3.0), (10.1, 3.0)],
+            windows=[-3.0, 3.0], sign=(0, 13.25), wall_lamps=[-1.0, 1.0], banners=[-4.3, 4.3],
             decor=[("PlantPot", -4.35, -4.35), ("PlantPot", 4.35, -4.35), ("DisplayCase", -3.9, -9.4),
                    ("DisplayCase", 3.9, -9.4), ("Shelf", -4.15, -7.3), ("Shelf", 4.15, -7.3),
-                   ("RugLong", 0, 4.8), ("RugLong", 0, -6.5),
-                   ("DoorMat", 0, -9.45)]),
-    5: dict(title="Harbour trade house", half=5.0, t=0.35, F=-10.5, W=8.0, wall_h=3.6, bottom=-12.8, top=13.6,
-            counter=(-4.2, 7.0), slot_xs=[-2.4, 0.0, 2.4], rows=4, aisle=-9.0, street=-13.6, hall=[1.4, 5.3],
+                   ("RugLong", 0, 4.8), ("RugLong", 0, 9.0), ("RugLong", 0, -6.5), ("DoorMat", 0, -9.45)]),
+    5: dict(half=5.0, t=0.35, F=-10.5, W=11.8, wall_h=3.6, bottom=-12.8, top=17.2,
+            counter=(-4.2, 7.0), slot_xs=[-2.4, 0.0, 2.4], rows=4, aisle=-9.0, street=-13.6, hall=[1.4, 6.0, 9.8],
             casher_hall=-2.2, partition=-1.0, hatches=[-1.8, 1.8],
             rest=[(-4.15, 1.2), (4.15, 1.2)], rest_casher=[(-4.15, -2.45), (4.15, -2.45)], till=True,
-            products=[("HighMpPotion", "Hearth"), ("Paper", "Workbench"), ("MedHPPotion", "Hearth"),
-                      ("Book", "Workbench")],
-            stations=[[(-3.0, 7.1), (-1.0, 7.1)], [(-2.4, 2.6), (-0.8, 2.6)], [(1.0, 7.1), (3.0, 7.1)],
-                      [(0.8, 2.6), (2.4, 2.6)]],
-            windows=[-3.6, 0.0, 3.6], sign=(0, 10.0), wall_lamps=[-1.8, 1.8],
+            station_rows=[(2.6, X4), (7.2, X4), (10.9, [-3.0, -1.0, 1.0, 3.0])],
+            windows=[-3.0, 3.0], sign=(0, 13.6), wall_lamps=[-1.0, 1.0], banners=[-4.3, 4.3],
             decor=[("PlantPot", -4.35, -4.95), ("PlantPot", 4.35, -4.95), ("DisplayCase", -3.9, -9.9),
-                   ("DisplayCase", 3.9, -9.9), ("CrateStack", -4.2, -7.9), ("Barrel", 4.45, -7.6),
-                   ("Sack", 4.45, -6.3), ("Crate", -4.45, 6.3), ("Barrel", 4.5, 6.2), ("RugLong", 0, 5.3),
-                   ("RugLong", 0, -7.0), ("DoorMat", 0, -9.95)]),
+                   ("DisplayCase", 3.9, -9.9), ("Shelf", -4.15, -7.9), ("Shelf", 4.15, -7.9),
+                   ("RugLong", 0, 6.0), ("RugLong", 0, 9.8), ("RugLong", 0, -7.0), ("DoorMat", 0, -9.95)]),
+    # cargo customers order at one window, wait single file, and are paid at the counter
+    6: dict(half=5.0, t=0.35, F=-10.5, W=16.4, wall_h=3.6, bottom=-12.8, top=21.8,
+            counter=(-4.2, 7.0), slot_xs=[-2.4, 0.0, 2.4], rows=1, aisle=-9.0, street=-13.6, hall=[1.4, 6.0, 10.6, 15.0],
+            casher_hall=-2.2, partition=-1.0, hatches=[-1.8, 1.8],
+            order_point=(-2.4, -4.5), queue=[(0.0, -4.5), (2.4, -4.5), (2.4, -5.9), (2.4, -7.3), (0.9, -7.3)],
+            rest=[(-4.15, 1.2), (4.15, 1.2)], rest_casher=[(-4.15, -2.45), (4.15, -2.45)], till=True,
+            station_rows=[(2.6, X5), (7.2, X5), (11.8, X4), (15.5, [-3.0, -1.0, 1.0, 3.0])], dais=[(15.5, -3.0), (15.5, 3.0)],
+            windows=[-3.6, 0.0, 3.6], sign=(0, 18.3), wall_lamps=[-1.8, 1.8],
+            decor=[("CrateStack", -4.2, -7.9), ("Barrel", -4.45, -9.6), ("Sack", 4.45, -9.6), ("Crate", 4.45, -8.6),
+                   ("PlantPot", -4.35, -4.95), ("RugLong", 0, 6.0), ("RugLong", 0, 10.6), ("DoorMat", 0, -9.95)]),
+    7: dict(half=5.0, t=0.35, F=-10.5, W=16.4, wall_h=4.0, bottom=-12.8, top=22.2,
+            counter=(-4.2, 7.0), slot_xs=[-2.4, 0.0, 2.4], rows=4, aisle=-9.0, street=-13.6, hall=[1.4, 6.0, 10.6, 15.0],
+            casher_hall=-2.2, partition=-1.0, hatches=[-1.8, 1.8],
+            rest=[(-4.15, 1.2), (4.15, 1.2)], rest_casher=[], till=True,
+            station_rows=[(2.6, X4), (7.2, X4), (11.8, X4), (15.5, [-3.0, -1.0, 1.0, 3.0])], dais=[(15.5, -3.0), (15.5, 3.0)],
+            windows=[-3.0, 3.0], sign=(0, 18.4), wall_lamps=[-4.3, 0.0, 4.3],
+            decor=[("PlantPot", -4.35, -4.95), ("PlantPot", 4.35, -4.95), ("DisplayCase", -3.9, -9.9),
+                   ("DisplayCase", 3.9, -9.9), ("Shelf", -4.15, -7.9), ("Shelf", 4.15, -7.9),
+                   ("RugLong", 0, 6.0), ("RugLong", 0, 10.6), ("RugRound", 0, -7.0), ("DoorMat", 0, -9.95)]),
 }
+
+PRODUCT_NAMES = ["HPPotion", "MPPotion", "Scroll", "CurePotion", "Glove", "IronSword", "Shield", "Armor", "MedHPPotion",
+                 "Paper", "HighHpPotion", "HighMpPotion", "Blade", "Book", "Rune", "StaminaPotion", "Axe", "Cape",
+                 "Helmet", "HolyWater", "Ring", "LuHpPotion", "LuMpPotion", "ExpBlade", "ExpShield", "RareScroll",
+                 "ExpBook", "RareRune", "WitchHat", "Wand", "Necklace"]
+PRODUCT_ID = {n: i + 1 for i, n in enumerate(PRODUCT_NAMES)}
+
+# What each product's station stands on: cauldrons, flasks and forges on a hearth,
+# anvils on a stump, small tools on a workbench, magic circles on a dais, the
+# shield bench on the floor.
+BASE_OF = {
+    "HPPotion": "Hearth", "MedHPPotion": "Hearth", "StaminaPotion": "Hearth", "MPPotion": "Hearth",
+    "HighMpPotion": "Hearth", "LuMpPotion": "Hearth", "HolyWater": "Hearth", "CurePotion": "Hearth",
+    "HighHpPotion": "Hearth", "LuHpPotion": "Hearth", "IronSword": "Hearth", "Blade": "Hearth", "Axe": "Hearth",
+    "ExpBlade": "Hearth", "Armor": "Stump", "Helmet": "Stump", "Shield": "Floor", "ExpShield": "Floor",
+    "Scroll": "Workbench", "RareScroll": "Workbench", "Glove": "Workbench", "Cape": "Workbench",
+    "WitchHat": "Workbench", "Paper": "Workbench", "Book": "Workbench", "ExpBook": "Workbench",
+    "Ring": "Workbench", "Necklace": "Workbench", "Wand": "Workbench", "Rune": "Dais", "RareRune": "Dais",
+}
+CONFIG_DIR = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "Configs", "Stages"))
+
+
+def stage_name(sid):
+    with open(os.path.join(CONFIG_DIR, f"{sid}.json"), encoding="utf-8") as f:
+        return json.load(f)["name"]
+
+
+def stage_products(sid):
+    """The stage's products in configuration order."""
+    with open(os.path.join(CONFIG_DIR, f"{sid}.json"), encoding="utf-8") as f:
+        return [PRODUCT_NAMES[p["product"] - 1] for p in json.load(f)["products"]]
+
+
+def station_plan(sid, per=2):
+    """[(product, base, index, x, y)]: two stations per product, in configuration order."""
+    lay = LAYOUTS[sid]
+    kept = set(lay.get("dais", []))
+    spots = [(y, x) for y, xs in lay["station_rows"] for x in xs]
+    free = [s for s in spots if s not in kept]
+    dais = [s for s in spots if s in kept]
+    plan = []
+    for name in stage_products(sid):
+        base = BASE_OF[name]
+        pool = dais if base == "Dais" and dais else (free if free else dais)
+        for k in range(per):
+            if not pool:
+                raise SystemExit(f"stage {sid}: no room for {name}'s station {k}")
+            y, x = pool.pop(0)
+            plan.append((name, base, k, x, y))
+    return plan
+
 
 # Furniture a station stands on, and how far above its foot the tool's own foot goes.
 STATION_BASE = {"Hearth": 0.3, "Workbench": 0.56, "Stump": 0.4, "Dais": 0.0, "Floor": 0.0}
@@ -607,8 +702,8 @@ def floor_pattern(sid, p, x0, x1, y0, y1):
     """Floor fill of the interior rectangle (px, y down)."""
     out = [rect(x0, y0, x1 - x0, y1 - y0, 0, fill=p.floor, stroke=None)]
     seam = dict(stroke=shade(p.floor, -0.28), sw=3)
-    if sid in (1, 3, 5):
-        ph = 50 if sid != 5 else 44
+    if sid in (1, 3, 5, 7):
+        ph = 50 if sid not in (5, 7) else 44
         i = 0
         y = y1
         while y > y0:
@@ -620,7 +715,7 @@ def floor_pattern(sid, p, x0, x1, y0, y1):
             x = x0 + off
             while x < x1 - 20:
                 out.append(path(f"M{x} {top} L{x} {y}", **seam))
-                if sid == 5:
+                if sid in (5, 7):
                     out += [circle(x - 9, top + 11, 2.5, fill=shade(p.floor, -0.35), stroke=None),
                             circle(x + 9, y - 11, 2.5, fill=shade(p.floor, -0.35), stroke=None)]
                 x += 300
@@ -629,8 +724,8 @@ def floor_pattern(sid, p, x0, x1, y0, y1):
                 out.append(poly(star_points(sx, (top + y) / 2, 11, 5, 5), fill=p.accent, stroke=None, opacity=0.55))
             y -= ph
             i += 1
-    elif sid == 2:
-        size = 80
+    elif sid in (2, 6):
+        size = 80 if sid == 2 else 60
         cols = int((x1 - x0) // size) + 1
         rows = int((y1 - y0) // size) + 1
         for r_ in range(rows):
@@ -711,10 +806,17 @@ def wall_face(sid, p, W, H, t, x0, x1):
     elif sid == 5:
         for x in range(int(x0) + 60, int(x1), 60):
             b.append(path(f"M{x} 36 L{x} {H - wain_h}", stroke=p.wall_d, sw=3))
+    elif sid == 6:
+        for x in range(int(x0) + 20, int(x1) - 100, 130):
+            b.append(rect(x, 56, 110, H - wain_h - 80, 10, fill=None, stroke=p.wall_d, sw=4))
+        b.append(path(f"M{x0} 46 L{x1} 46", stroke=p.accent2, sw=6))
+    elif sid == 7:
+        for y in range(70, int(H - wain_h), 34):
+            b.append(path(f"M{x0} {y} L{x1} {y}", stroke=p.wall_d, sw=3))
     # wainscot and skirting
     b += [rect(x0, H - wain_h, x1 - x0, wain_h, 0, fill=p.wain, stroke=None),
           path(f"M{x0} {H - wain_h} L{x1} {H - wain_h}", stroke=INK, sw=SW)]
-    if sid == 5:
+    if sid in (5, 7):
         b.append(path(f"M{x0} {H - wain_h + 8} L{x1} {H - wain_h + 8}", stroke="#e8cf9a", sw=8))
         for x in range(int(x0) + 20, int(x1), 36):
             b.append(path(f"M{x} {H - wain_h + 4} l10 8", stroke=shade("#e8cf9a", -0.3), sw=2.5))
@@ -767,10 +869,10 @@ def room_back_wall(sid, p, lay):
     win_cy = H * 0.5
     for wx in lay["windows"]:
         X = cx + px(wx)
-        if sid == 5:
+        if sid in (5, 7):
             b += round_window(p, X, win_cy - 10, 50)
             continue
-        ww, wh = (144, 156) if sid != 4 else (130, 190)
+        ww, wh = (144, 156) if sid not in (4, 6) else (130, 190)
         _, _, wb, _ = window(p, ww, wh)
         if sid == 2:
             b.append(group(wb, transform=f"translate({X - ww / 2} {win_cy - wh / 2 + 20})"))
@@ -866,7 +968,7 @@ def backdrop(sid, p, lay):
     rnd = random.Random(sid * 7919)
     for _ in range(int(W * H / 9000)):
         x, y = rnd.uniform(0, W), rnd.uniform(0, H)
-        if sid in (1, 4):
+        if sid in (1, 4, 6):
             b.append(path(f"M{x - 8} {y} q4 -12 8 0 q4 -12 8 0", stroke=p.outside2, sw=3))
         elif sid == 2:
             b.append(rect(x, y, 44, 30, 10, fill=p.outside2, stroke=None, opacity=0.7))
@@ -877,7 +979,7 @@ def backdrop(sid, p, lay):
     # the street or pier leading up to the door
     F = lay["F"]
     pw = 2.6
-    if sid == 5:
+    if sid in (5, 7):
         b.append(rect(X(-pw / 2 - 0.3), Y(F), px(pw + 0.6), Y(lo) - Y(F) + 10, 0, fill=p.path, sw=SW))
         for yy in range(int(Y(F)) + 40, int(H), 40):
             b.append(path(f"M{X(-pw / 2 - 0.3)} {yy} L{X(pw / 2 + 0.3)} {yy}", stroke=shade(p.path, -0.3), sw=3))
@@ -987,9 +1089,10 @@ STAGE_KIT = ["Workbench", "Hearth", "Stump", "Dais", "Shelf", "DisplayCase", "Ca
 
 def stage_pieces(sid):
     p, lay = STAGE_PALETTES[sid], LAYOUTS[sid]
-    out = {"Backdrop": backdrop(sid, p, lay), "Floor": room_floor(sid, p, lay), "BackWall": room_back_wall(sid, p, lay),
-           "FrontWall": room_front_wall(sid, p, lay), "Door": entrance(sid, p, lay),
-           "Counter": counter(p, px(lay["counter"][1]), lay.get("till", False)), "Sign": sign(p, EMBLEMS[sid])}
+    look = p.look
+    out = {"Backdrop": backdrop(look, p, lay), "Floor": room_floor(look, p, lay), "BackWall": room_back_wall(look, p, lay),
+           "FrontWall": room_front_wall(look, p, lay), "Door": entrance(look, p, lay),
+           "Counter": counter(p, px(lay["counter"][1]), lay.get("till", False)), "Sign": sign(p, EMBLEMS[look])}
     if "partition" in lay:
         out["Partition"] = partition(p, lay)
     for name in STAGE_KIT:
@@ -1047,7 +1150,12 @@ def catalogue():
            "- A station's tool stands on its base: the tool's foot goes the listed height above the",
            "  base's foot (Workbench +0.56, Hearth +0.30, Stump +0.40; the magic circle centres on the",
            "  Dais; the shield bench stands on the floor). The worker stands 0.6 below the base's foot,",
-           "  facing `Top`.", ""]
+           "  facing `Top`.",
+           "- Stations are laid out from the configuration: each stage's products in configuration order,",
+           "  two stations each, filling the row nearest the counter first (the first products, bought",
+           "  first, stand where the player looks). A product's base follows its tool: potions and forged",
+           "  goods on a Hearth, armour pieces on a Stump, shields on the floor, runes on a Dais, everything",
+           "  made by hand on a Workbench. `tools/stages/make_stages.py` writes stages 1 to 5 from these layouts.", ""]
     out += ["## The kit (`Sprites/Stages/Common/`)", "",
             "The warm village look. Every stage folder repaints the same pieces, same sizes and pivots,",
             "in the stage's own palette (`Sprites/Stages/StageN/<piece>`); use the stage's copy in a stage.", "",
@@ -1057,7 +1165,7 @@ def catalogue():
         out.append(f"| `Sprites/Stages/Common/{name}` | {_f(W / 100)} × {_f(H / 100)} | {_f(pv[0])} {_f(pv[1])} | {USES[name]} |")
     for sid, lay in LAYOUTS.items():
         p = STAGE_PALETTES[sid]
-        out += ["", f"## Stage {sid}: {lay['title']}", "", f"### Pieces (`Sprites/Stages/Stage{sid}/`)", "",
+        out += ["", f"## Stage {sid}: {stage_name(sid)}", "", f"### Pieces (`Sprites/Stages/Stage{sid}/`)", "",
                 "| sprite | size (w × h) | pivot | use |", "|---|---|---|---|"]
         for name in stage_pieces(sid):
             W, H, _, pv = sprites[f"Sprites/Stages/Stage{sid}/{name}"]
@@ -1081,32 +1189,42 @@ def layout_text(sid, lay):
              f"| entrance | {_pt(0, F)}; doormat inside at {_pt(0, F + 0.55)} |",
              f"| aisle in front of the queue | y {_f(lay['aisle'])}, x from {_f(min(lay['slot_xs']))} to {_f(max(lay['slot_xs']))} |",
              f"| {'cashier' if cash else 'sales'} counter | foot y {_f(cg['y'])}, {_f(cg['length'])} long, centred on x 0 |"]
+    if "order_point" in lay:
+        ox, oy = lay["order_point"]
+        rows += [f"| order point (`_CustomerOrderPoint`) | {_pt(ox, oy)} facing `Top`; casher takes the order at "
+                 f"{_pt(ox, cg['staff'])} (`_CasherOrderPoint`) |",
+                 "| waiting queue (`_QueuePointList`, head first) | " + ", ".join(_pt(x, y) for x, y in lay["queue"]) +
+                 "; a WaitSpot under each; a `Turn` point at the door so cargo customers face front inside |"]
     for r_ in range(lay["rows"]):
         ys = cg["customer"] - r_ * 1.1
         label = "front row (first slots)" if r_ == 0 else f"queue row {r_} (an addition group)"
+        if "order_point" in lay:
+            rows.append("| counter slots (`customerSlots`, where cashers are paid; their customer points share the "
+                        "queue's front places) | " + ", ".join(_pt(x, ys) for x in lay["slot_xs"]) + " |")
+            continue
         rows.append(f"| customers, {label} | " + ", ".join(_pt(x, ys) for x in lay["slot_xs"]) + " facing `Top`; a WaitSpot under each |")
     who = "cashers" if cash else "staff"
     rows += [f"| {who} serving (employee points) | " + ", ".join(_pt(x, cg["staff"]) for x in lay["slot_xs"]) + " facing `Bottom` |",
              "| tip points (coin piles, on the counter top) | " + ", ".join(_pt(x + 0.6, cg["tip"]) for x in lay["slot_xs"]) + " |"]
     if cash:
         rows += [f"| cashers' walkway | y {_f(lay['casher_hall'])} |",
-                 f"| cashers' rest | " + ", ".join(_pt(x, y) for x, y in lay["rest_casher"]) + " |",
+                 f"| cashers' rest | " + (", ".join(_pt(x, y) for x, y in lay["rest_casher"]) or "none: cashers never rest here") + " |",
                  f"| partition (Partition) | foot y {_f(lay['partition'])} |"]
         for i, hx in enumerate(lay["hatches"]):
             P = lay["partition"]
             rows.append(f"| delivery slot {i} (Pass) | hatch foot {_pt(hx, P)}; product {_pt(hx, P + 0.62)}; "
                         f"chef puts down at {_pt(hx, P + 1.6)}, casher takes at {_pt(hx, P - 0.45)} |")
     rows.append(f"| {'workshop ' if cash else ''}staff walkways | y " + ", ".join(_f(h) for h in lay["hall"]) +
-                (" (the second behind the island of stations; reach it by the side aisles)" if len(lay["hall"]) > 1 else "") + " |")
+                (", one in front of each row of stations, nearest first; side aisles at x ±" + _f(lay["half"] - 0.6) +
+                 " join them" if len(lay["hall"]) > 1 else "") + " |")
     bed = lay.get("rest_bed", "CatBed")
     rows.append(f"| rest points ({bed}{' on a RestRug' if bed == 'CatBed' else ''}) | " + ", ".join(_pt(x, y) for x, y in lay["rest"]) + " |")
     rows += ["", "Workstations (in configuration order; base = the furniture under the tool):", "",
              "| product | slot | base | base foot | tool foot | worker stands |", "|---|---|---|---|---|---|"]
-    for (pname, base), spots in zip(lay["products"], lay["stations"]):
-        for k, (x, y) in enumerate(spots):
-            foot = _pt(x, y + STATION_BASE[base]) if base != "Dais" else f"centred {_pt(x, y)}"
-            b = f"`{art}/{base}`" if base != "Floor" else "none (stands on the floor)"
-            rows.append(f"| {pname} | {k} | {b} | {_pt(x, y)} | {foot} | {_pt(x, y - 0.6)} facing `Top` |")
+    for pname, base, k, x, y in station_plan(sid):
+        foot = _pt(x, y + STATION_BASE[base]) if base != "Dais" else f"centred {_pt(x, y)}"
+        b = f"`{art}/{base}`" if base != "Floor" else "none (stands on the floor)"
+        rows.append(f"| {pname} | {k} | {b} | {_pt(x, y)} | {foot} | {_pt(x, y - 0.6)} facing `Top` |")
     rows += ["", "Room pieces and decoration:", "", "| sprite | position |", "|---|---|",
              f"| `{art}/Backdrop` | {_pt(0, (lay['top'] + lay['bottom']) / 2)} |",
              f"| `{art}/Floor` | {_pt(0, F)} |", f"| `{art}/BackWall` | {_pt(0, W)} |",

@@ -158,7 +158,7 @@ def build(stage, layout, fixture):
             near = min((n for n in staff.order if n.startswith("Hall")), key=lambda n: abs(staff.nodes[n][0] - x))
             staff.link(node, near)
             table = f"Workstations/{pname}_{k}"
-            product_slots.append({"index": k, "productType": PRODUCT_ID[pname], "table": table,
+            product_slots.append({"index": k, "productType": rooms.PRODUCT_ID[pname], "table": table,
                                   "productPoint": staff.path(node), "productDirection": DIR["Top"]})
             stations.append((pname, k, x))
         labels.append({"productType": PRODUCT_ID[pname],
@@ -286,16 +286,17 @@ def build_room(stage):
     cashers = stage >= 5
     art = f"Sprites/Stages/Stage{stage}"
     half, F = lay["half"], lay["F"]
-    side = half - 0.6           # the side aisles staff walk to the back row
+    side = half - 0.6           # the side aisles staff walk to the rows further back
     cust = Graph("CustomerGraph")
     staff = Graph("EmployeeGraph")
     cash = Graph("CasherGraph") if cashers else None
-    two_rows = len(lay["hall"]) > 1
-    stations = [(pname, base, k, x, y) for (pname, base), spots in zip(lay["products"], lay["stations"])
-                for k, (x, y) in enumerate(spots)]
+    stations = rooms.station_plan(stage)
+    row_ys = [y for y, _ in lay["station_rows"]]
 
-    def back_row(y):
-        return two_rows and y > lay["hall"][1]
+    def hall_of(y):
+        """Walkway prefix of the row a station at foot y stands in."""
+        i = row_ys.index(y)
+        return "Hall_" if i == 0 else f"Hall{i}_"
 
     def nearest(g, prefix, x):
         return min((n for n in g.order if n.startswith(prefix)), key=lambda n: abs(g.nodes[n][0] - x))
@@ -309,18 +310,18 @@ def build_room(stage):
     cust.link("Street", "Door")
     cust.link("Door", nearest(cust, "Aisle", 0.0))
 
-    # Staff walkways: the front one behind the counter (or in the workshop), the back one
-    # behind the island of stations, joined by the side aisles.
-    front = [x for _, _, _, x, y in stations if not back_row(y)]
-    hall0 = sorted(set(([] if cashers else slot_xs) + front + [x for x, _ in lay["rest"]] + [-side, side]))
-    if cashers:
-        hall0 = sorted(set(hall0 + lay["hatches"]))
-    staff.chain([staff.node(f"Hall_{i}_x{x:+.1f}", x, lay["hall"][0]) for i, x in enumerate(hall0)])
-    if two_rows:
-        back = sorted(set([x for _, _, _, x, y in stations if back_row(y)] + [-side, side]))
-        staff.chain([staff.node(f"BackHall_{i}_x{x:+.1f}", x, lay["hall"][1]) for i, x in enumerate(back)])
-        for x in (-side, side):
-            staff.link(nearest(staff, "Hall_", x), nearest(staff, "BackHall_", x))
+    # Staff walkways: one in front of each row of stations (the first behind the counter,
+    # or in the workshop), joined by the side aisles.
+    for i, hy in enumerate(lay["hall"]):
+        xs = [x for _, _, _, x, y in stations if row_ys.index(y) == i] + [-side, side]
+        if i == 0:
+            xs += ([] if cashers else slot_xs) + [x for x, _ in lay["rest"]] + (lay["hatches"] if cashers else [])
+        prefix = "Hall_" if i == 0 else f"Hall{i}_"
+        staff.chain([staff.node(f"{prefix}{j}_x{x:+.1f}", x, hy) for j, x in enumerate(sorted(set(xs)))])
+        if i > 0:
+            before = "Hall_" if i == 1 else f"Hall{i - 1}_"
+            for x in (-side, side):
+                staff.link(nearest(staff, before, x), nearest(staff, prefix, x))
     server = cash if cashers else staff
     if cashers:
         cxs = sorted(set(slot_xs + lay["hatches"] + [x for x, _ in lay["rest_casher"]]))
@@ -354,11 +355,11 @@ def build_room(stage):
     product_slots, labels = [], []
     for pname, base, k, x, y in stations:
         node = staff.node(f"Station_{pname}_{k}", x, y - 0.6, "Obj")
-        staff.link(node, nearest(staff, "BackHall_" if back_row(y) else "Hall_", x))
-        product_slots.append({"index": k, "productType": PRODUCT_ID[pname], "table": f"Workstations/{pname}_{k}",
+        staff.link(node, nearest(staff, hall_of(y), x))
+        product_slots.append({"index": k, "productType": rooms.PRODUCT_ID[pname], "table": f"Workstations/{pname}_{k}",
                               "productPoint": staff.path(node), "productDirection": DIR["Top"]})
         if k == 0:
-            labels.append({"productType": PRODUCT_ID[pname], "productCanvas": f"Workstations/{pname}_0"})
+            labels.append({"productType": rooms.PRODUCT_ID[pname], "productCanvas": f"Workstations/{pname}_0"})
 
     rest = []
     for i, (x, y) in enumerate(lay["rest"]):
