@@ -23,6 +23,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Physics2D.h"
 #include "stage/StageController.h"
+#include "tutorial/TutorialManager.h"
 
 namespace Quill::Whiskerdom::Manager {
 
@@ -52,6 +53,9 @@ void GameManager::StartUp() {
         return;
     }
     if (AdsManager* ads = AdsManager::Instance()) ads->InitAds();
+    // Made now so a restart inside a tutorial sequence resumes at its start
+    // before anything reads the step.
+    TutorialManager::Instance();
     // Merchandise and cosmetic attributes are built here by their managers.
     if (StageManager* stages = StageManager::Instance()) stages->LoadStage();
     if (auto* ui = UIManager::Instance()) {

@@ -1,245 +1,416 @@
 #include "tutorial/TutorialManager.h"
 
-#include <cstdlib>
-#include <sstream>
-#include <vector>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include <fmt/format.h>
 
 #include "core/GameManager.h"
-#include "core/GameUtilities.h"
 #include "core/LocalDataManager.h"
 #include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/DelayedCalls.h"
+#include "engine/GameObject.h"
 #include "engine/Tween.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
+#include "engine/World.h"
 #include "engine/ui/RectTransform.h"
-#include "ui/UILayout.h"
+#include "engine/Scene.h"
+#include "engine/ui/Text.h"
 #include "ui/UIManager.h"
 
 namespace Quill::Whiskerdom::Manager {
 
 WK_REGISTER_COMPONENT(TutorialManager)
 
-using namespace UI::UILayout;
-
 namespace {
 
-std::vector<std::string> Split(const std::string& s) {
-    std::vector<std::string> out;
-    std::string part;
-    std::istringstream in(s);
-    while (std::getline(in, part, '|')) out.push_back(part);
-    if (!s.empty() && s.back() == '|') out.emplace_back();
-    return out;
+constexpr Engine::Vec2 kCentre{0.5f, 0.5f};
+
+std::vector<std::string_view> Split(std::string_view text) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    for (;;) {
+        size_t bar = text.find('|', start);
+        parts.push_back(text.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
+        if (bar == std::string_view::npos) return parts;
+        start = bar + 1;
+    }
 }
 
-constexpr float kBlockSize = 4000;  // each panel covers the screen on its own
+bool ParseFloat(std::string_view text, float& out) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    if (text.empty()) return false;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+    return r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(out) && out >= 0;
+}
+
+Engine::GameObject* FindIn(Engine::GameObject& root, std::string_view name, bool activeOnly) {
+    if (root.Name() == name && (!activeOnly || root.ActiveInHierarchy())) return &root;
+    for (size_t i = 0; i < root.ChildCount(); ++i)
+        if (Engine::GameObject* hit = FindIn(*root.Child(i), name, activeOnly)) return hit;
+    return nullptr;
+}
+
+void Show(Engine::RectTransform* rect, bool shown) {
+    if (rect) rect->gameObject().SetActive(shown);
+}
 
 }  // namespace
 
+void TutorialManager::VisitFields(Engine::FieldVisitor& v) {
+    v.Ref("cameraTr", cameraTr);
+    v.Ref("tutorialSceneFocus", tutorialSceneFocus);
+    v.Ref("tutorialUIFocus", tutorialUIFocus);
+    v.Ref("blockUI", blockUI);
+    v.Ref("topBlock", topBlock);
+    v.Ref("bottomBlock", bottomBlock);
+    v.Ref("leftBlock", leftBlock);
+    v.Ref("rightBlock", rightBlock);
+    v.Ref("avoidTouch", avoidTouch);
+    v.Ref("pointerPaw", pointerPaw);
+    v.Ref("hintBox", hintBox);
+    v.Ref("hintText", hintText);
+    v.Field("hints", hints);
+}
+
+void TutorialManager::Awake() {
+    // A restart inside a sequence goes back to where that sequence begins; the
+    // save catches up with the next write.
+    if (GameManager* gm = GameManager::Instance()) {
+        int32_t& step = gm->GameData().TutorialStep;
+        step = ResumeStep(step);
+    }
+    SetOverlayShown(false);
+}
+
+void TutorialManager::OnDestroy() {
+    StopPending();
+    SingletonMonoDontDestroy<TutorialManager>::OnDestroy();
+}
+
 int32_t TutorialManager::ResumeStep(int32_t saved) {
     switch (saved) {
-        case 1004: case 1006: return 1005;
+        case 1004:
+        case 1006: return 1005;
         case 1008: return 1007;
-        case 1009: case 1011: return 1010;
+        case 1009:
+        case 1011: return 1010;
         case 1013: return 1012;
-        case 1015: case 1016: return 1014;
-        case 1017: case 1019: case 1020: return 1018;
+        case 1015:
+        case 1016: return 1014;
+        case 1017:
+        case 1019:
+        case 1020: return 1018;
         default: return saved;
     }
 }
 
-void TutorialManager::Awake() {
-    Build();
-    if (auto* gm = GameManager::Instance()) gm->GameData().TutorialStep = ResumeStep(gm->GameData().TutorialStep);
+int32_t TutorialManager::SavedStep() {
+    GameManager* gm = GameManager::Instance();
+    return gm ? gm->GameData().TutorialStep : 0;
 }
 
-void TutorialManager::Build() {
-    Engine::GameObject& root = gameObject();
-    if (!root.GetComponent<Engine::RectTransform>()) root.AddComponent<Engine::RectTransform>();
-    auto* canvas = root.AddComponent<Engine::Canvas>();
-    canvas->sortingOrder = 30;  // above the HUD and its popups
-    root.AddComponent<Engine::CanvasScaler>();
-    blockUI = Fill(&root, "BlockUI");
-    auto block = [&](const char* name) {
-        Engine::RectTransform* r = Rect(&blockUI->gameObject(), name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kBlockSize, kBlockSize});
-        r->gameObject().AddComponent<Engine::Image>()->color = Hex("#1a0f08b0");
-        r->gameObject().SetActive(false);
-        return r;
-    };
-    topBlock = block("TopBlock");
-    bottomBlock = block("BottomBlock");
-    leftBlock = block("LeftBlock");
-    rightBlock = block("RightBlock");
-    tutorialUIFocus = Rect(&blockUI->gameObject(), "Focus", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200});
-    auto* frame = tutorialUIFocus->gameObject().AddComponent<Engine::Image>();
-    frame->sprite = "Sprites/UI/FocusFrame";
-    frame->type = Engine::ImageType::Sliced;
-    frame->raycastTarget = false;
-    Engine::Image* hand = Img(&tutorialUIFocus->gameObject(), "Hand", "Sprites/UI/Hand", {40, -40}, {110, 130}, {0.5f, 0.5f});
-    hand->raycastTarget = false;
-    auto& ht = hand->gameObject().transform();
-    const Engine::Vec3 hp = ht.LocalPosition();
-    Engine::Tweens::Of(world()).MoveLocal(ht, {hp.x + 18, hp.y - 18, hp.z}, 0.5f).SetEase(Engine::Ease::InOutSine).SetLoops(-1, true).SetUnscaled();
-    tutorialUIFocus->gameObject().SetActive(false);
-    Engine::RectTransform* avoid = Fill(&root, "AvoidTouch");
-    avoid->gameObject().AddComponent<Engine::Image>()->color = Hex("#00000000");
-    avoidTouch = &avoid->gameObject();
-    avoidTouch->SetActive(false);
-    tutorialSceneFocus = world().CreateObject("TutorialSceneFocus", &root);
+bool TutorialManager::OverlayShown() {
+    Engine::World* w = Engine::World::Current();
+    TutorialManager* t = w ? w->GetSingleton<TutorialManager>() : nullptr;
+    return t && t->IsShowTutorial;
 }
 
-Engine::GameObject* TutorialManager::FindTarget(const std::string& rootName, const std::string& name, bool activate) const {
-    if (rootName.empty()) return world().Find(name);
-    Engine::GameObject* root = nullptr;
-    for (Engine::Scene* s : {&world().ActiveScene(), &world().PersistentScene()}) {
-        for (size_t i = 0; i < s->RootCount() && !root; ++i) root = Utils::GameUtilities::GetGameObjectByName(s->Root(i), rootName);
-        if (root) break;
-    }
-    if (!root) return nullptr;
-    Engine::GameObject* target = Utils::GameUtilities::GetGameObjectByName(root, name);
-    if (target && activate && !target->ActiveSelf()) target->SetActive(true);
-    return target;
+Engine::GameObject* TutorialManager::FindTarget(Engine::World& world, std::string_view root, std::string_view name) {
+    if (root.empty()) return world.Find(name);
+    // A screen that is hidden now is still where its element lives.
+    for (Engine::Scene* scene : {&world.ActiveScene(), &world.PersistentScene()})
+        for (size_t i = 0; i < scene->RootCount(); ++i)
+            if (Engine::GameObject* top = FindIn(*scene->Root(i), root, false)) return FindIn(*top, name, false);
+    return nullptr;
+}
+
+bool TutorialManager::CameraMoving() const {
+    Engine::GameObject* cam = movingCamera_.Get();
+    return cameraMoving_ && cam && Engine::Tweens::Of(world()).IsTweening(cam);
+}
+
+Engine::GameObject* TutorialManager::SceneCamera() {
+    // The camera belongs to the game scene and goes with it; the manager stays.
+    if (cameraTr && !cameraTr->IsDestroyed()) return cameraTr;
+    Engine::Camera* main = Engine::Camera::Main(world());
+    cameraTr = main ? &main->gameObject() : nullptr;
+    return cameraTr;
 }
 
 void TutorialManager::TriggerTutorial(float delayBlock) {
     GameManager* gm = GameManager::Instance();
-    auto* config = LocalDataManager::Instance();
+    LocalDataManager* config = LocalDataManager::Instance();
     if (!gm || !config) return;
-    currentStep = config->GetTutorialConfig(gm->GameData().TutorialStep);
-    if (!currentStep || currentStep->stageId != gm->GameData().StageId) return;
-    const std::vector<std::string> f = Split(currentStep->param);
-    if (f.size() < 2) {
-        world().GetLog().Warning("Tutorial: step " + std::to_string(currentStep->id) + " has no target in '" + currentStep->param + "'");
+    const Data::GameData& data = gm->GameData();
+    const Config::TutorialConfig* step = config->GetTutorialConfig(data.TutorialStep);
+    if (!step) {
+        currentStep.reset();
         return;
     }
-    const bool ui = currentStep->type == Config::TutorialType::UIInteraction;
-    if (ui)
-        if (auto* hud = UIManager::Instance()) hud->ActiveUIForTutorial();
-    Engine::GameObject* target = FindTarget(f[0], f[1], ui);
+    currentStep = *step;
+    if (step->stageId != data.StageId) return;
+    // A step already on screen stays; a second trigger never replaces it.
+    if (IsShowTutorial || CameraMoving()) return;
+
+    const std::vector<std::string_view> fields = Split(step->param);
+    const size_t needed = step->type == Config::TutorialType::ObjectInteraction ? 4 : 2;
+    if (step->type == Config::TutorialType::UIInteraction)
+        if (UIManager* hud = UIManager::Instance()) hud->ActiveUIForTutorial();
+    Engine::Log& log = world().GetLog();
+    if (fields.size() < needed) {
+        log.Error(fmt::format("Tutorial: step {} param \"{}\" needs {} fields separated by '|'", step->id, step->param, needed));
+        return;
+    }
+    Engine::GameObject* target = FindTarget(world(), fields[0], fields[1]);
     if (!target) {
-        // The player must never wait behind an overlay whose target is missing.
-        world().GetLog().Warning("Tutorial: step " + std::to_string(currentStep->id) + " target '" + currentStep->param + "' not found");
+        // Nothing to point at: show nothing rather than an overlay with no way out.
+        log.Warning(fmt::format("Tutorial: step {} finds no \"{}\"{}", step->id, fields[1],
+                                fields[0].empty() ? std::string() : fmt::format(" under \"{}\"", fields[0])));
         return;
     }
-    switch (currentStep->type) {
-        case Config::TutorialType::CameraFocus: {
-            Engine::GameObject* cam = cameraTr;
-            if (!cam)
-                if (Engine::Camera* main = Engine::Camera::Main(world())) cam = &main->gameObject();
-            if (!cam) return;
-            const Engine::Vec3 p = cam->transform().Position();
-            Engine::Tweens::Of(world()).Move(cam->transform(), {p.x, target->transform().Position().y, p.z}, 0.5f).OnComplete([this] {
-                CompleteStep();
-                TriggerTutorial(0);
-            });
+
+    switch (step->type) {
+        case Config::TutorialType::CameraFocus:
+            RunCameraStep(*step, *target);
             break;
-        }
         case Config::TutorialType::ObjectInteraction: {
-            const float w = f.size() > 2 ? std::strtof(f[2].c_str(), nullptr) : 1.0f;
-            const float h = f.size() > 3 ? std::strtof(f[3].c_str(), nullptr) : 1.0f;
-            ShowBlockUI(delayBlock, target, {w, h}, 10);
+            float w = 0, h = 0;
+            if (!ParseFloat(fields[2], w) || !ParseFloat(fields[3], h)) {
+                log.Error(fmt::format("Tutorial: step {} param \"{}\": width and height must be numbers", step->id, step->param));
+                return;
+            }
+            if (!target->ActiveInHierarchy()) {
+                log.Warning(fmt::format("Tutorial: step {} target \"{}\" is hidden", step->id, target->Path()));
+                return;
+            }
+            ShowBlockUI(delayBlock, target, {w, h}, kOffset);
             break;
         }
-        case Config::TutorialType::UIInteraction:
-            if (auto* rect = target->GetComponent<Engine::RectTransform>()) ShowBlockUI(delayBlock, currentStep->setParent, rect, 10);
+        case Config::TutorialType::UIInteraction: {
+            if (!fields[0].empty() && !target->ActiveSelf()) target->SetActive(true);
+            auto* rect = target->GetComponent<Engine::RectTransform>();
+            if (!rect) {
+                log.Error(fmt::format("Tutorial: step {} target \"{}\" is not a UI element", step->id, target->Path()));
+                return;
+            }
+            if (!target->ActiveInHierarchy()) {
+                log.Warning(fmt::format("Tutorial: step {} target \"{}\" is hidden", step->id, target->Path()));
+                return;
+            }
+            ShowBlockUI(delayBlock, step->setParent, rect, kOffset);
             break;
+        }
     }
 }
 
+void TutorialManager::RunCameraStep(const Config::TutorialConfig& step, Engine::GameObject& target) {
+    Engine::GameObject* cam = SceneCamera();
+    if (!cam) {
+        world().GetLog().Warning(fmt::format("Tutorial: step {} has no camera to move", step.id));
+        return;
+    }
+    Engine::Vec3 to = cam->transform().Position();
+    to.y = target.transform().Position().y;
+    const int32_t id = step.id;
+    cameraMoving_ = true;
+    movingCamera_ = cam;
+    Engine::Tweens::Of(world()).Move(cam->transform(), to, kCameraSeconds).OnComplete([this, id] {
+        cameraMoving_ = false;
+        // The move belongs to its step: a save that moved on meanwhile is not moved again.
+        if (SavedStep() != id) return;
+        CompleteStep();
+        TriggerTutorial(0);
+    });
+}
+
 void TutorialManager::ShowBlockUI(float delayShow, bool setParent, Engine::RectTransform* pointer, float offset) {
-    if (IsShowTutorial) return;
+    if (IsShowTutorial || !pointer || !tutorialUIFocus || !blockUI) return;
     IsShowTutorial = true;
-    avoidTouch->SetActive(true);
-    Engine::Weak<Engine::RectTransform> weakPointer(pointer);
-    Engine::DelayedCalls::Of(world()).After(delayShow + 0.1f, [this, weakPointer, setParent, offset] {
-        Engine::RectTransform* target = weakPointer.Get();
-        if (!IsShowTutorial) return;
-        if (!target || !target->gameObject().ActiveInHierarchy()) {
-            // Its target went away meanwhile: let the player go on.
+    placed_ = false;
+    target_ = &pointer->gameObject();
+    if (avoidTouch) avoidTouch->SetActive(true);
+    Engine::Weak<Engine::RectTransform> weak(pointer);
+    pendingCall_ = Engine::DelayedCalls::Of(world()).After(delayShow + 0.1f, [this, weak, setParent, offset] {
+        pendingCall_ = 0;
+        Engine::RectTransform* p = weak.Get();
+        if (!p || !p->gameObject().ActiveInHierarchy()) {
             HideBlockUI(false);
             return;
         }
-        const Engine::Vec2 s = target->Size();
-        auto& hole = *tutorialUIFocus;
-        if (setParent) {
-            hole.gameObject().SetParent(&target->gameObject(), false);
-            hole.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-            hole.SetAnchoredPosition({0, 0});
-        } else {
-            hole.gameObject().SetParent(target->gameObject().Parent(), false);
-            const auto c = target->WorldCorners();
-            const Engine::Vec2 mid = (c[0] + c[2]) * 0.5f;
-            hole.transform().SetPosition({mid.x, mid.y, 0});
-        }
-        hole.SetSize({s.x + offset + 200, s.y + offset + 200});
-        hole.gameObject().SetParent(&blockUI->gameObject(), true);
-        hole.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-        hole.transform().SetLocalScale({1, 1, 1});
-        ShrinkHole({s.x + offset, s.y + offset}, offset);
+        PlaceAroundUI(setParent, *p, offset);
     }, this);
 }
 
 void TutorialManager::ShowBlockUI(float delayShow, Engine::GameObject* pointer, Engine::Vec2 size, float offset) {
-    if (IsShowTutorial) return;
+    if (IsShowTutorial || !pointer || !tutorialUIFocus || !blockUI) return;
     IsShowTutorial = true;
-    avoidTouch->SetActive(true);
-    Engine::Weak<Engine::GameObject> weakPointer(pointer);
-    Engine::DelayedCalls::Of(world()).After(delayShow, [this, weakPointer, size, offset] {
-        Engine::GameObject* target = weakPointer.Get();
-        if (!IsShowTutorial) return;
-        if (!target || !target->ActiveInHierarchy()) {
+    placed_ = false;
+    target_ = pointer;
+    if (avoidTouch) avoidTouch->SetActive(true);
+    Engine::Weak<Engine::GameObject> weak(pointer);
+    pendingCall_ = Engine::DelayedCalls::Of(world()).After(delayShow, [this, weak, size, offset] {
+        pendingCall_ = 0;
+        Engine::GameObject* p = weak.Get();
+        if (!p || !p->ActiveInHierarchy()) {
             HideBlockUI(false);
             return;
         }
-        tutorialSceneFocus->SetParent(target, false);
-        tutorialSceneFocus->transform().SetLocalPosition({0, 0, 0});
-        tutorialSceneFocus->SetParent(&gameObject(), true);
-        Engine::Camera* cam = Engine::Camera::Main(world());
-        const Engine::Vec2 screen = cam ? cam->WorldToScreenPoint(tutorialSceneFocus->transform().Position().xy()) : Engine::Vec2{};
-        auto& hole = *tutorialUIFocus;
-        hole.gameObject().SetParent(&blockUI->gameObject(), true);
-        hole.transform().SetPosition({screen.x, screen.y, 0});
-        hole.SetSize({size.x * 100 + 200, size.y * 100 + 200});
-        ShrinkHole({size.x * 100, size.y * 100}, offset);
+        PlaceAroundObject(*p, size, offset);
     }, this);
 }
 
-void TutorialManager::ShrinkHole(Engine::Vec2 finalSize, float offset) {
-    auto& hole = *tutorialUIFocus;
-    const Engine::Vec2 p = hole.AnchoredPosition();
-    LayoutBlocks(p, hole.Size(), offset);
-    Engine::Tweens::Of(world())
-        .Vector2(&hole, [&hole] { return hole.Size(); },
-                 [this, &hole, p, offset](Engine::Vec2 v) {
-                     hole.SetSize(v);
-                     LayoutBlocks(p, v, offset);
-                 },
-                 finalSize, 0.5f)
-        .OnComplete([this] { avoidTouch->SetActive(false); });
+void TutorialManager::PlaceAroundUI(bool setParent, Engine::RectTransform& pointer, float offset) {
+    Engine::GameObject& focus = tutorialUIFocus->gameObject();
+    if (setParent) {
+        focus.SetParent(&pointer.gameObject(), false);
+        tutorialUIFocus->SetAnchors(kCentre, kCentre);
+        tutorialUIFocus->SetAnchoredPosition({0, 0});
+    } else {
+        focus.SetParent(pointer.gameObject().Parent(), false);
+        focus.transform().SetPosition(pointer.transform().Position());
+    }
+    // The element's size as it is drawn, in the overlay's units: a popup still
+    // scaling in or a scaled list row then gets a hole that fits.
+    auto corners = pointer.WorldCorners();
+    Engine::Vec2 a = blockUI->WorldToLocal(corners[0]);
+    Engine::Vec2 b = blockUI->WorldToLocal(corners[2]);
+    Engine::Vec2 s{std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+
+    focus.SetParent(&blockUI->gameObject(), true);
+    focus.transform().SetLocalScale({1, 1, 1});
+    focus.transform().SetLocalRotation(0);
+    tutorialUIFocus->SetAnchors(kCentre, kCentre);
+    tutorialUIFocus->SetSize({s.x + offset + kShrink, s.y + offset + kShrink});
+    holeCentre_ = tutorialUIFocus->AnchoredPosition();
+    ShrinkHole({s.x + offset, s.y + offset}, offset);
 }
 
-void TutorialManager::LayoutBlocks(Engine::Vec2 p, Engine::Vec2 f, float o) {
-    tutorialUIFocus->gameObject().SetActive(true);
-    for (auto* b : {topBlock, bottomBlock, leftBlock, rightBlock}) b->gameObject().SetActive(true);
-    topBlock->SetAnchoredPosition({p.x, p.y + (topBlock->Size().y + f.y) / 2 + o});
-    bottomBlock->SetAnchoredPosition({p.x, p.y - (bottomBlock->Size().y + f.y) / 2 - o});
-    leftBlock->SetHeight(f.y + 2 * o);
-    rightBlock->SetHeight(f.y + 2 * o);
-    leftBlock->SetAnchoredPosition({p.x - (leftBlock->Size().x + f.x) / 2 - o, p.y});
-    rightBlock->SetAnchoredPosition({p.x + (rightBlock->Size().x + f.x) / 2 + o, p.y});
+void TutorialManager::PlaceAroundObject(Engine::GameObject& pointer, Engine::Vec2 size, float offset) {
+    Engine::GameObject* marker = tutorialSceneFocus;
+    Engine::Vec3 at = pointer.transform().Position();
+    if (marker) {
+        marker->SetParent(&pointer, false);
+        marker->transform().SetLocalPosition({0, 0, 0});
+        marker->SetParent(&gameObject(), true);
+        at = marker->transform().Position();
+    }
+    Engine::Camera* camera = Engine::Camera::Main(world());
+    if (!camera) {
+        HideBlockUI(false);
+        return;
+    }
+    const Engine::Vec2 screen = camera->WorldToScreenPoint(at.xy());
+    tutorialUIFocus->gameObject().transform().SetPosition({screen.x, screen.y, 0});
+    // 100 canvas units to the world unit at the reference screen; other
+    // aspects scale the canvas and the camera differently, so measure it.
+    const float canvasScale = std::max(1e-6f, blockUI->transform().LossyScale().x);
+    const float perUnit = camera->PixelsPerUnit(world().GetInput().ScreenSize().y) / canvasScale;
+    const Engine::Vec2 s = size * perUnit;
+    tutorialUIFocus->SetSize({s.x + kShrink, s.y + kShrink});
+    holeCentre_ = tutorialUIFocus->AnchoredPosition();
+    ShrinkHole(s, offset);
+}
+
+void TutorialManager::ShrinkHole(Engine::Vec2 finalSize, float offset) {
+    placed_ = true;
+    if (hintText) hintText->SetText(HintFor(currentStep ? currentStep->id : 0));
+    Engine::RectTransform* hole = tutorialUIFocus;
+    LayoutBlocks(offset);
+    Engine::Tweens::Of(world())
+        .Vector2(hole, [hole] { return hole->Size(); },
+                 [this, hole, offset](Engine::Vec2 v) {
+                     hole->SetSize(v);
+                     LayoutBlocks(offset);
+                 },
+                 finalSize, kHoleSeconds)
+        .OnComplete([this] {
+            if (avoidTouch) avoidTouch->SetActive(false);
+            TapPaw();
+        });
+}
+
+void TutorialManager::TapPaw() {
+    if (!pointerPaw) return;
+    Engine::Transform& paw = pointerPaw->transform();
+    paw.SetLocalScale({1, 1, 1});
+    Engine::Tweens::Of(world()).Scale(paw, 0.86f, 0.45f).SetEase(Engine::Ease::InOutSine).SetLoops(-1, true);
+}
+
+void TutorialManager::LayoutBlocks(float offset) {
+    const Engine::Vec2 p = holeCentre_;
+    const Engine::Vec2 f = tutorialUIFocus->Size();
+    Show(tutorialUIFocus, true);
+    Show(topBlock, true);
+    Show(bottomBlock, true);
+    Show(leftBlock, true);
+    Show(rightBlock, true);
+    if (topBlock) topBlock->SetAnchoredPosition({p.x, p.y + (topBlock->Size().y + f.y) / 2 + offset});
+    if (bottomBlock) bottomBlock->SetAnchoredPosition({p.x, p.y - (bottomBlock->Size().y + f.y) / 2 - offset});
+    if (leftBlock) {
+        leftBlock->SetHeight(f.y + 2 * offset);
+        leftBlock->SetAnchoredPosition({p.x - (leftBlock->Size().x + f.x) / 2 - offset, p.y});
+    }
+    if (rightBlock) {
+        rightBlock->SetHeight(f.y + 2 * offset);
+        rightBlock->SetAnchoredPosition({p.x + (rightBlock->Size().x + f.x) / 2 + offset, p.y});
+    }
+    PlaceHint(offset);
+}
+
+void TutorialManager::PlaceHint(float offset) {
+    if (!hintBox) return;
+    const bool hasText = hintText && !hintText->text.empty();
+    Show(hintBox, hasText);
+    if (!hasText) return;
+    // Beside the hole on the side with more room, kept inside the screen.
+    const Engine::Vec2 screen = blockUI->Size();
+    const Engine::Vec2 box = hintBox->Size();
+    const Engine::Vec2 p = holeCentre_;
+    const float gap = tutorialUIFocus->Size().y / 2 + offset + 30 + box.y / 2;
+    const float y = p.y <= 0 ? p.y + gap : p.y - gap;
+    const float halfRoom = std::max(0.0f, (screen.x - box.x) / 2 - 20);
+    hintBox->SetAnchoredPosition({std::clamp(p.x, -halfRoom, halfRoom), y});
+}
+
+std::string TutorialManager::HintFor(int32_t step) const {
+    for (const TutorialHint& h : hints)
+        if (h.step == step) return h.text;
+    return {};
+}
+
+void TutorialManager::SetOverlayShown(bool shown) {
+    Show(tutorialUIFocus, shown);
+    Show(topBlock, shown);
+    Show(bottomBlock, shown);
+    Show(leftBlock, shown);
+    Show(rightBlock, shown);
+    Show(hintBox, shown);
+    if (avoidTouch) avoidTouch->SetActive(shown);
+}
+
+void TutorialManager::StopPending() {
+    if (pendingCall_) Engine::DelayedCalls::Of(world()).Cancel(pendingCall_);
+    pendingCall_ = 0;
+    if (tutorialUIFocus) Engine::Tweens::Of(world()).Kill(tutorialUIFocus);
+    if (pointerPaw) {
+        Engine::Tweens::Of(world()).Kill(pointerPaw);
+        pointerPaw->transform().SetLocalScale({1, 1, 1});
+    }
 }
 
 void TutorialManager::HideBlockUI(bool completeStep) {
     if (!IsShowTutorial) return;
-    Engine::Tweens::Of(world()).Kill(tutorialUIFocus);
-    Engine::DelayedCalls::Of(world()).CancelTarget(this);
-    tutorialUIFocus->gameObject().SetActive(false);
-    tutorialUIFocus->gameObject().SetParent(&blockUI->gameObject(), true);
-    for (auto* b : {topBlock, bottomBlock, leftBlock, rightBlock}) b->gameObject().SetActive(false);
-    avoidTouch->SetActive(false);
+    StopPending();
+    // The hole goes back under the overlay whatever it was parented to.
+    if (tutorialUIFocus && blockUI && tutorialUIFocus->gameObject().Parent() != &blockUI->gameObject())
+        tutorialUIFocus->gameObject().SetParent(&blockUI->gameObject(), true);
+    SetOverlayShown(false);
     IsShowTutorial = false;
+    placed_ = false;
+    target_ = nullptr;
     if (completeStep) CompleteStep();
 }
 
@@ -247,16 +418,32 @@ void TutorialManager::CompleteStep() {
     if (!currentStep) return;
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
-    auto* hud = UIManager::Instance();
-    if (currentStep->toHomeScreen && hud) hud->HidePopups();
-    gm->GameData().TutorialStep = currentStep->nextId;
+    const Config::TutorialConfig step = *currentStep;
+    // One completion per step: the next trigger reads the step afresh.
+    currentStep.reset();
+    UIManager* hud = UIManager::Instance();
+    if (step.toHomeScreen && hud) hud->HidePopups();
+    gm->GameData().TutorialStep = step.nextId;
     gm->SaveGameData();
-    const int32_t next = gm->GameData().TutorialStep;
-    if (next == 1018) TriggerTutorial(0);
-    if (next == 1021 && hud) {
+    world().GetLog().Info(fmt::format("Tutorial: step {} done, next {}", step.id, step.nextId));
+    if (step.nextId == 1018) TriggerTutorial(0);
+    if (step.nextId == 1021 && hud) {
+        // The end of the tutorial opens every feature; the ones a stage start
+        // decides stay hidden until then.
         hud->ActiveAllUI();
         hud->DisableFeature();
     }
+}
+
+void TutorialManager::Update() {
+    // An overlay whose target went away (a popup closed under it, a stage
+    // change) would leave the player with nothing to touch: take it down and
+    // let the step run again on its next trigger.
+    if (!IsShowTutorial || !placed_) return;
+    Engine::GameObject* target = target_.Get();
+    if (target && target->ActiveInHierarchy() && !target->IsDestroyed()) return;
+    world().GetLog().Warning(fmt::format("Tutorial: step {} lost its target; overlay removed", currentStep ? currentStep->id : 0));
+    HideBlockUI(false);
 }
 
 }  // namespace Quill::Whiskerdom::Manager

@@ -1,21 +1,42 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "core/SingletonMonoDontDestroy.h"
 #include "core/TutorialConfig.h"
 #include "engine/Math.h"
+#include "engine/Object.h"
+#include "tutorial/TutorialHint.h"
 
 namespace Engine {
 class GameObject;
 class RectTransform;
+class Text;
 }  // namespace Engine
 
 namespace Quill::Whiskerdom::Manager {
 
-// Runs the guided steps: a camera move to a scene object, or a dark overlay
-// with a hole around one scene object or UI element that the player must touch.
+// Runs the guided first steps one at a time: a step either moves the camera
+// to a scene object or darkens the screen around one scene object or UI
+// element, so the player can touch only that. The game decides when a step
+// starts and what completes it; the tutorial configuration says what each
+// step points at. The progress is the save's TutorialStep.
 class TutorialManager final : public Utils::SingletonMonoDontDestroy<TutorialManager> {
     WK_COMPONENT(TutorialManager)
 public:
+    // The offset every step's overlay is given.
+    static constexpr float kOffset = 10;
+    // The hole starts this many canvas units larger and shrinks to its size.
+    static constexpr float kShrink = 200;
+    static constexpr float kHoleSeconds = 0.5f;
+    static constexpr float kCameraSeconds = 0.5f;
+
+    // --- Layout references ---
+    // The scene camera; the game scene's main camera when not set or gone.
     Engine::GameObject* cameraTr = nullptr;
     Engine::GameObject* tutorialSceneFocus = nullptr;
     Engine::RectTransform* tutorialUIFocus = nullptr;
@@ -25,25 +46,70 @@ public:
     Engine::RectTransform* leftBlock = nullptr;
     Engine::RectTransform* rightBlock = nullptr;
     Engine::GameObject* avoidTouch = nullptr;
-    bool IsShowTutorial = false;
-    const Config::TutorialConfig* currentStep = nullptr;
+    // The paw on the hole's graphic that taps at the target.
+    Engine::GameObject* pointerPaw = nullptr;
+    // The bubble with a line of help beside the hole, and its text.
+    Engine::RectTransform* hintBox = nullptr;
+    Engine::Text* hintText = nullptr;
+    std::vector<TutorialHint> hints;
 
+    // True while an overlay is shown (from the moment it is asked for).
+    bool IsShowTutorial = false;
+    // The step being run; none when no step matches the saved one.
+    std::optional<Config::TutorialConfig> currentStep;
+
+    // Runs the saved step; delayBlock delays its overlay, in seconds.
     void TriggerTutorial(float delayBlock);
+    // Overlay around a UI element.
     void ShowBlockUI(float delayShow, bool setParent, Engine::RectTransform* pointer, float offset);
+    // Overlay around a scene object; size in world units.
     void ShowBlockUI(float delayShow, Engine::GameObject* pointer, Engine::Vec2 size, float offset);
+    // Removes the overlay; with completeStep the current step completes.
     void HideBlockUI(bool completeStep);
+    // Saves the next step of the current one.
     void CompleteStep();
 
-    // A saved step inside a sequence goes back to the sequence's start.
+    // The saved step, 0 before the save is loaded.
+    static int32_t SavedStep();
+    // Whether an overlay is shown, without making the manager.
+    static bool OverlayShown();
+    // Where a step saved at restart resumes: a step inside a sequence goes back to its start.
     static int32_t ResumeStep(int32_t saved);
+    // The target of a step: with an empty root the active object named name
+    // anywhere; otherwise the first object named name under the object named
+    // root, inactive ones included.
+    static Engine::GameObject* FindTarget(Engine::World& world, std::string_view root, std::string_view name);
 
+    // The anchored position the hole settled around (P).
+    Engine::Vec2 HoleCentre() const { return holeCentre_; }
+    // A camera move of a step is running.
+    bool CameraMoving() const;
+
+    void VisitFields(Engine::FieldVisitor& v) override;
     void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
 
 private:
-    void Build();
-    void LayoutBlocks(Engine::Vec2 p, Engine::Vec2 hole, float offset);
+    Engine::GameObject* SceneCamera();
+    void RunCameraStep(const Config::TutorialConfig& step, Engine::GameObject& target);
+    void PlaceAroundUI(bool setParent, Engine::RectTransform& pointer, float offset);
+    void PlaceAroundObject(Engine::GameObject& pointer, Engine::Vec2 size, float offset);
+    // Shrinks the hole to its final size, the blocks following it.
     void ShrinkHole(Engine::Vec2 finalSize, float offset);
-    Engine::GameObject* FindTarget(const std::string& root, const std::string& name, bool activate) const;
+    void LayoutBlocks(float offset);
+    void TapPaw();
+    void PlaceHint(float offset);
+    std::string HintFor(int32_t step) const;
+    void SetOverlayShown(bool shown);
+    void StopPending();
+
+    Engine::Vec2 holeCentre_{};
+    Engine::Weak<Engine::GameObject> target_;
+    bool placed_ = false;
+    uint64_t pendingCall_ = 0;
+    bool cameraMoving_ = false;
+    Engine::Weak<Engine::GameObject> movingCamera_;
 };
 
 }  // namespace Quill::Whiskerdom::Manager

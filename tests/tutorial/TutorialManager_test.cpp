@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "core/LocalDataManager.h"
+#include "engine/Camera.h"
+#include "engine/Template.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "stage/ShopFixture.h"
+#include "tutorial/TutorialManager.h"
+
+using Quill::Whiskerdom::Config::TutorialConfig;
+using Quill::Whiskerdom::Config::TutorialConfigDataList;
+using Quill::Whiskerdom::Config::TutorialType;
+using Quill::Whiskerdom::Manager::LocalDataManager;
+using Quill::Whiskerdom::Manager::TutorialManager;
+using TestSupport::SaveWith;
+using TestSupport::ShopWorld;
+
+namespace {
+
+TutorialConfig Step(int id, int next, TutorialType type, std::string param, int stage = 1, bool setParent = true) {
+    TutorialConfig c;
+    c.id = id;
+    c.nextId = next;
+    c.type = type;
+    c.stageId = stage;
+    c.setParent = setParent;
+    c.param = std::move(param);
+    return c;
+}
+
+// A stage-1 shop with the shipped overlay, a HUD canvas with two buttons, a
+// crate in the scene and a camera.
+struct TutorialWorld {
+    ShopWorld shop;
+    TutorialManager* tutorial = nullptr;
+    Engine::Button* sell = nullptr;
+    Engine::Button* other = nullptr;
+    Engine::GameObject* crate = nullptr;
+    Engine::GameObject* camera = nullptr;
+    int sold = 0, others = 0;
+
+    explicit TutorialWorld(int step, std::vector<TutorialConfig> steps)
+        : shop(SaveWith(1, 0, TestSupport::Product(1, 1, 10, 2)) , "tutorial") {
+        auto list = std::make_unique<TutorialConfigDataList>();
+        list->dataList = std::move(steps);
+        LocalDataManager::Instance()->tutorialConfig = std::move(list);
+        Engine::World& w = *shop.world;
+
+        camera = w.CreateObject("Main Camera");
+        camera->SetTag("MainCamera");
+        camera->AddComponent<Engine::Camera>();
+        camera->transform().SetPosition({0, 0, -10});
+        crate = w.CreateObject("Crate");
+        crate->transform().SetPosition({2, -3, 0});
+
+        Engine::GameObject* hud = w.CreateObject("Hud");
+        hud->AddComponent<Engine::RectTransform>();
+        hud->AddComponent<Engine::Canvas>()->sortingOrder = 10;
+        hud->AddComponent<Engine::CanvasScaler>();
+        sell = MakeButton(hud, "SellBtn", {-200, -500}, {240, 120});
+        other = MakeButton(hud, "OtherBtn", {300, 600}, {240, 120});
+        sell->onClick.AddListener([this] { ++sold; });
+        other->onClick.AddListener([this] { ++others; });
+
+        std::ifstream in(std::string(WK_TEST_FIXTURES_DIR) + "/../../content/Managers/TutorialManager.json");
+        Engine::Template::InstantiateJson(w, nlohmann::json::parse(in), "Managers/TutorialManager");
+        tutorial = TutorialManager::Instance();
+        // After the manager was made, so the restart rule leaves it alone.
+        shop.Save().TutorialStep = step;
+    }
+
+    static Engine::Button* MakeButton(Engine::GameObject* parent, const char* name, Engine::Vec2 at, Engine::Vec2 size) {
+        Engine::GameObject* g = parent->world().CreateObject(name, parent);
+        auto* rt = g->AddComponent<Engine::RectTransform>();
+        rt->sizeDelta = size;
+        rt->SetAnchoredPosition(at);
+        g->AddComponent<Engine::Image>();
+        return g->AddComponent<Engine::Button>();
+    }
+    void Frames(float seconds) { shop.world->RunFrames(static_cast<int>(seconds * 70) + 1); }
+    void Tap(Engine::Vec2 at) {
+        shop.world->GetInput().PressPointer(at);
+        shop.world->RunFrames(1);
+        shop.world->GetInput().ReleasePointer(at);
+        shop.world->RunFrames(1);
+    }
+    static Engine::Vec2 Centre(Engine::Component& c) {
+        auto k = c.GetComponent<Engine::RectTransform>()->WorldCorners();
+        return (k[0] + k[2]) * 0.5f;
+    }
+    // Window-pixel edges of a block: left, bottom, right, top.
+    static std::array<float, 4> Edges(Engine::RectTransform* r) {
+        auto k = r->WorldCorners();
+        return {k[0].x, k[0].y, k[2].x, k[2].y};
+    }
+};
+
+}  // namespace
+
+TEST(Tutorial, RestartInsideASequenceResumesAtItsStartInMemoryOnly) {
+    // The manager applies it when it is made; the file keeps 1016 until the next save.
+    ShopWorld shop(R"({"StageId":1,"TutorialStep":1016,"CurrentStage":{"Gold":0}})", "tutorial-resume");
+    std::ifstream in(std::string(WK_TEST_FIXTURES_DIR) + "/../../content/Managers/TutorialManager.json");
+    Engine::Template::InstantiateJson(*shop.world, nlohmann::json::parse(in), "Managers/TutorialManager");
+    EXPECT_EQ(shop.Save().TutorialStep, 1014);
+    auto saved = Quill::Whiskerdom::Data::GameData::FromJsonText(TestSupport::ReadFile(shop.dir / "data.json"));
+    EXPECT_EQ(saved.TutorialStep, 1016);
+}
+
+TEST(Tutorial, UIStepFramesTheElementAndOnlyItTakesTouches) {
+    TutorialWorld t(1007, {Step(1007, 1008, TutorialType::UIInteraction, "Hud|SellBtn")});
+    t.Frames(0.1f);
+    t.tutorial->TriggerTutorial(0.75f);
+    ASSERT_TRUE(t.tutorial->IsShowTutorial);
+    ASSERT_TRUE(t.tutorial->currentStep.has_value());
+    // Until the hole is placed every touch is blocked.
+    EXPECT_TRUE(t.tutorial->avoidTouch->ActiveInHierarchy());
+    t.Tap(TutorialWorld::Centre(*t.sell));
+    EXPECT_EQ(t.sold, 0);
+
+    t.Frames(0.85f + TutorialManager::kHoleSeconds + 0.05f);
+    EXPECT_FALSE(t.tutorial->avoidTouch->ActiveInHierarchy());
+    // The gap is the element plus 1.5 offsets on each side (the hole is s + o, the panels o beyond).
+    auto btn = TutorialWorld::Edges(t.sell->GetComponent<Engine::RectTransform>());
+    const float margin = 1.5f * TutorialManager::kOffset;
+    EXPECT_NEAR(TutorialWorld::Edges(t.tutorial->topBlock)[1], btn[3] + margin, 0.5f);
+    EXPECT_NEAR(TutorialWorld::Edges(t.tutorial->bottomBlock)[3], btn[1] - margin, 0.5f);
+    EXPECT_NEAR(TutorialWorld::Edges(t.tutorial->leftBlock)[2], btn[0] - margin, 0.5f);
+    EXPECT_NEAR(TutorialWorld::Edges(t.tutorial->rightBlock)[0], btn[2] + margin, 0.5f);
+    EXPECT_NEAR(TutorialWorld::Edges(t.tutorial->leftBlock)[1], btn[1] - margin, 0.5f);
+    EXPECT_NEAR(TutorialWorld::Edges(t.tutorial->leftBlock)[3], btn[3] + margin, 0.5f);
+    // The hole went back under the overlay; its hint is shown above it (the button is low).
+    EXPECT_EQ(t.tutorial->tutorialUIFocus->gameObject().Parent(), &t.tutorial->blockUI->gameObject());
+    EXPECT_GT(TutorialWorld::Edges(t.tutorial->hintBox)[1], btn[3]);
+
+    t.Tap(TutorialWorld::Centre(*t.other));
+    EXPECT_EQ(t.others, 0);
+    t.Tap(TutorialWorld::Centre(*t.sell));
+    EXPECT_EQ(t.sold, 1);
+}
+
+TEST(Tutorial, CompletingSavesTheNextStepAndASecondTriggerNeverReplacesTheOverlay) {
+    TutorialWorld t(1007, {Step(1007, 1008, TutorialType::UIInteraction, "Hud|SellBtn"),
+                           Step(1008, 1009, TutorialType::UIInteraction, "Hud|OtherBtn")});
+    t.sell->onClick.AddListener([&] { t.tutorial->HideBlockUI(true); });
+    t.tutorial->TriggerTutorial(0);
+    t.Frames(0.7f);
+    t.tutorial->TriggerTutorial(0);  // still 1007 and shown: nothing changes
+    t.Frames(0.1f);
+    EXPECT_EQ(t.tutorial->currentStep->id, 1007);
+    t.Tap(TutorialWorld::Centre(*t.sell));
+    EXPECT_FALSE(t.tutorial->IsShowTutorial);
+    EXPECT_FALSE(t.tutorial->topBlock->gameObject().ActiveSelf());
+    EXPECT_EQ(t.shop.Save().TutorialStep, 1008);
+    auto saved = Quill::Whiskerdom::Data::GameData::FromJsonText(TestSupport::ReadFile(t.shop.dir / "data.json"));
+    EXPECT_EQ(saved.TutorialStep, 1008);
+    // With no overlay shown, a completing action does nothing.
+    t.tutorial->HideBlockUI(true);
+    EXPECT_EQ(t.shop.Save().TutorialStep, 1008);
+
+    // While 1008 is shown, a trigger re-reads the step but keeps the overlay.
+    t.tutorial->TriggerTutorial(0);
+    t.Frames(0.7f);
+    t.shop.Save().TutorialStep = 1007;
+    t.tutorial->TriggerTutorial(0);
+    EXPECT_EQ(t.tutorial->currentStep->id, 1007);
+    EXPECT_TRUE(t.tutorial->IsShowTutorial);
+    EXPECT_NEAR(TutorialWorld::Centre(*t.tutorial->tutorialUIFocus).x, TutorialWorld::Centre(*t.other).x, 0.5f);
+}
+
+TEST(Tutorial, SceneObjectStepCutsTheHoleAtItsScreenPoint) {
+    TutorialWorld t(1004, {Step(1004, 1005, TutorialType::ObjectInteraction, "|Crate|1.5|1.2")});
+    t.Frames(0.1f);
+    t.tutorial->TriggerTutorial(0);
+    t.Frames(TutorialManager::kHoleSeconds + 0.1f);
+    auto* cam = t.camera->GetComponent<Engine::Camera>();
+    Engine::Vec2 at = cam->WorldToScreenPoint({2, -3});
+    EXPECT_NEAR(TutorialWorld::Centre(*t.tutorial->tutorialUIFocus).x, at.x, 0.5f);
+    EXPECT_NEAR(TutorialWorld::Centre(*t.tutorial->tutorialUIFocus).y, at.y, 0.5f);
+    // 100 canvas units a world unit at the reference screen.
+    EXPECT_NEAR(t.tutorial->tutorialUIFocus->Size().x, 150, 0.5f);
+    EXPECT_NEAR(t.tutorial->tutorialUIFocus->Size().y, 120, 0.5f);
+    EXPECT_EQ(t.tutorial->tutorialSceneFocus->Parent(), &t.tutorial->gameObject());
+}
+
+TEST(Tutorial, CameraStepMovesWithoutOverlayThenChainsToTheNextStep) {
+    TutorialWorld t(1001, {Step(1001, 1002, TutorialType::CameraFocus, "|Crate"),
+                           Step(1002, 1003, TutorialType::ObjectInteraction, "|Crate|1|1")});
+    t.tutorial->TriggerTutorial(0);
+    EXPECT_FALSE(t.tutorial->IsShowTutorial);
+    t.tutorial->TriggerTutorial(0);  // a second trigger while moving starts no second move
+    t.Frames(0.25f);
+    EXPECT_EQ(t.shop.Save().TutorialStep, 1001);
+    EXPECT_FALSE(t.tutorial->IsShowTutorial);
+    t.Frames(0.3f);
+    EXPECT_FLOAT_EQ(t.camera->transform().Position().y, -3);
+    EXPECT_FLOAT_EQ(t.camera->transform().Position().x, 0);
+    EXPECT_EQ(t.shop.Save().TutorialStep, 1002);
+    EXPECT_TRUE(t.tutorial->IsShowTutorial);
+    EXPECT_EQ(t.tutorial->currentStep->id, 1002);
+}
+
+TEST(Tutorial, StepsThatCannotRunShowNothing) {
+    struct Case { const char* name; int saved; TutorialConfig step; const char* log; };
+    const Case cases[] = {
+        {"no step for the saved id", 1050, Step(1007, 1008, TutorialType::UIInteraction, "Hud|SellBtn"), nullptr},
+        {"another stage", 1007, Step(1007, 1008, TutorialType::UIInteraction, "Hud|SellBtn", 2), nullptr},
+        {"missing target", 1007, Step(1007, 1008, TutorialType::UIInteraction, "Hud|BuyBtn"), "finds no \"BuyBtn\""},
+        {"bad size", 1004, Step(1004, 1005, TutorialType::ObjectInteraction, "|Crate|wide|1"), "must be numbers"},
+        {"short param", 1004, Step(1004, 1005, TutorialType::ObjectInteraction, "|Crate"), "needs 4 fields"},
+        {"scene object as UI", 1007, Step(1007, 1008, TutorialType::UIInteraction, "|Crate"), "not a UI element"},
+    };
+    for (const Case& c : cases) {
+        TutorialWorld t(c.saved, {c.step});
+        t.tutorial->TriggerTutorial(0);
+        t.Frames(0.8f);
+        EXPECT_FALSE(t.tutorial->IsShowTutorial) << c.name;
+        EXPECT_FALSE(t.tutorial->avoidTouch->ActiveInHierarchy()) << c.name;
+        if (c.log) {
+            bool said = false;
+            for (const auto& e : t.shop.world->GetLog().Entries()) said |= e.text.find(c.log) != std::string::npos;
+            EXPECT_TRUE(said) << c.name;
+        }
+        t.tutorial->HideBlockUI(true);
+        EXPECT_EQ(t.shop.Save().TutorialStep, c.saved) << c.name;
+    }
+}
+
+TEST(Tutorial, AnOverlayWhoseTargetGoesAwayIsTakenDownWithoutCompleting) {
+    TutorialWorld t(1007, {Step(1007, 1008, TutorialType::UIInteraction, "Hud|SellBtn")});
+    t.tutorial->TriggerTutorial(0);
+    t.Frames(0.7f);
+    ASSERT_TRUE(t.tutorial->topBlock->gameObject().ActiveSelf());
+    t.sell->gameObject().SetActive(false);
+    t.Frames(0.05f);
+    EXPECT_FALSE(t.tutorial->IsShowTutorial);
+    EXPECT_FALSE(t.tutorial->topBlock->gameObject().ActiveSelf());
+    EXPECT_EQ(t.shop.Save().TutorialStep, 1007);
+    // Hidden before the hole is placed: the same.
+    t.sell->gameObject().SetActive(true);
+    t.tutorial->TriggerTutorial(0.5f);
+    t.sell->gameObject().SetActive(false);
+    t.Frames(0.7f);
+    EXPECT_FALSE(t.tutorial->IsShowTutorial);
+    EXPECT_FALSE(t.tutorial->avoidTouch->ActiveInHierarchy());
+}
