@@ -22,6 +22,7 @@
 #include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Physics2D.h"
+#include "engine/ui/EventSystem.h"
 #include "stage/StageController.h"
 #include "tutorial/TutorialManager.h"
 
@@ -301,6 +302,9 @@ void GameManager::Update() {
     }
     Engine::Input& input = world().GetInput();
     if (!input.PointerDown()) return;
+    // A press on the interface (a button, the tutorial's dark panels) is not
+    // also a tap on the shop behind it.
+    if (Engine::EventSystem::Of(world()).IsPointerOverUI()) return;
     if (Engine::Camera* camera = Engine::Camera::Main(world())) TapAt(camera->ScreenToWorldPoint(input.PointerPosition()));
 }
 

@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/ui/Text.h"
+#include "ui/CameraManager.h"
 #include "ui/UIManager.h"
 
 namespace Quill::Whiskerdom::Manager {
@@ -214,6 +215,13 @@ void TutorialManager::RunCameraStep(const Config::TutorialConfig& step, Engine::
     }
     Engine::Vec3 to = cam->transform().Position();
     to.y = target.transform().Position().y;
+    // Kept inside the edges the player can drag to, so the view never shows
+    // the empty ground beyond the shop.
+    if (!CameraManager::IsNull()) {
+        const CameraManager* drag = CameraManager::Instance();
+        const float low = drag->BottomPoint.y + drag->camHalfHeight, high = drag->TopPoint.y - drag->camHalfHeight;
+        to.y = to.y <= low ? low : std::min(to.y, high);
+    }
     const int32_t id = step.id;
     cameraMoving_ = true;
     movingCamera_ = cam;
