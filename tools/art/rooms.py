@@ -632,6 +632,33 @@ LAYOUTS = {
                    ("RugLong", 0, 6.0), ("RugLong", 0, 10.6), ("RugRound", 0, -7.0), ("DoorMat", 0, -9.95)]),
 }
 
+def _lower(lay, dy):
+    """The room moved down by dy inside fixed edges."""
+    out = dict(lay)
+    for k in ("F", "W", "aisle", "street", "partition", "casher_hall"):
+        if k in out:
+            out[k] = round(out[k] - dy, 3)
+    out["counter"] = (round(lay["counter"][0] - dy, 3), lay["counter"][1])
+    out["hall"] = [round(h - dy, 3) for h in lay["hall"]]
+    for k in ("rest", "rest_casher", "queue", "dais"):
+        if k in out:
+            out[k] = [(a, round(b - dy, 3)) if k != "dais" else (round(a - dy, 3), b) for a, b in out[k]]
+    out["station_rows"] = [(round(y - dy, 3), xs) for y, xs in lay["station_rows"]]
+    out["sign"] = (lay["sign"][0], round(lay["sign"][1] - dy, 3))
+    out["decor"] = [(n, x, round(y - dy, 3)) for n, x, y in lay["decor"]]
+    return out
+
+
+# The top of the view sits under the coin and progress bars (about 3.5 units):
+# the one-screen shop sits low enough to show its back wall, and taller ones
+# scroll far enough to show theirs.
+HUD_TOP = 3.4
+LAYOUTS[1] = _lower(LAYOUTS[1], 1.2)
+for _sid, _lay in LAYOUTS.items():
+    if _sid > 1:
+        _lay["top"] = round(_lay["W"] + _lay["wall_h"] + HUD_TOP, 3)
+
+
 PRODUCT_NAMES = ["HPPotion", "MPPotion", "Scroll", "CurePotion", "Glove", "IronSword", "Shield", "Armor", "MedHPPotion",
                  "Paper", "HighHpPotion", "HighMpPotion", "Blade", "Book", "Rune", "StaminaPotion", "Axe", "Cape",
                  "Helmet", "HolyWater", "Ring", "LuHpPotion", "LuMpPotion", "ExpBlade", "ExpShield", "RareScroll",
