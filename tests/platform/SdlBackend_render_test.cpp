@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <filesystem>
+#include <fstream>
 
 #include "engine/Camera.h"
 #include "engine/ParticleEmitter.h"
 #include "engine/Renderer.h"
 #include "engine/Skeleton.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/TextCache.h"
 
 using namespace Engine;
 
@@ -189,4 +193,23 @@ TEST(SdlRender, PartsScaledToNothingDrawNothingAndNeverFail) {
     sr->transform().SetLocalScale({1, 1, 1});  // and back to full size, rotated
     s.world.RunFrames(1);
     EXPECT_TRUE(IsRed(s.At(0.168f, 0.628f)));  // the corner turned up past the unrotated edge
+}
+
+TEST(SdlRender, FontsAreFoundAndABrokenFontFileIsNamed) {
+    Platform::FontFiles found = Platform::FontFiles::Find();
+    EXPECT_FALSE(found.regular.empty());
+    EXPECT_TRUE(std::filesystem::exists(found.regular)) << found.regular;
+    auto bad = std::filesystem::temp_directory_path() / "wk_not_a_font.ttf";
+    { std::ofstream(bad) << "this is not a font"; }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    try {
+        Platform::TextCache texts(renderer, {bad.string(), bad.string()});
+        ADD_FAILURE() << "opened a broken font";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find(bad.string()), std::string::npos) << e.what();
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    std::filesystem::remove(bad);
 }
