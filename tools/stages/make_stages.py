@@ -359,7 +359,7 @@ def build_room(stage):
         product_slots.append({"index": k, "productType": rooms.PRODUCT_ID[pname], "table": f"Workstations/{pname}_{k}",
                               "productPoint": staff.path(node), "productDirection": DIR["Top"]})
         if k == 0:
-            labels.append({"productType": rooms.PRODUCT_ID[pname], "productCanvas": f"Workstations/{pname}_0"})
+            labels.append({"productType": rooms.PRODUCT_ID[pname], "productCanvas": f"Labels/Label_{pname}"})
 
     rest = []
     for i, (x, y) in enumerate(lay["rest"]):
@@ -432,6 +432,11 @@ def build_room(stage):
                                 "sortingOrder": order_by_foot(y)}]
         ws.append(t)
     children.append({"name": "Workstations", "children": ws})
+    # The tappable label over each product's first station, and the popups they open.
+    children.append({"name": "Labels", "children": [
+        {"name": f"Label_{pname}", "template": "UI/ProductLabel", "position": [r(x), r(y + 1.25)]}
+        for pname, base, k, x, y in stations if k == 0]})
+    children.append({"name": "ProductUI", "components": [{"type": "ProductUIManager"}]})
 
     if cashers:
         passes = []
