@@ -45,12 +45,11 @@ def stage(sid, name, maxlvl, products, scale, tscale):
     for i, p in enumerate(products):
         # Each product sells for about 3.5x the one before and costs ~25 sales of it to unlock.
         start_cost = rnd(scale * (1.0 if sid == 1 else 2.0) * 3.5 ** i)
-        unlock = 2 if (sid == 1 and i == 0) else (0 if i == 0 else rnd(start_cost * 25))
-        if sid > 1 and i == 0:
-            unlock = rnd(start_cost * 5)
+        # A fresh stage record holds 2 gold, so the first product of every stage costs exactly that.
+        unlock = 2 if i == 0 else rnd(start_cost * 25)
         prods.append({
             "product": P[p], "productName": NAMES.get(p, p), "unlockCost": unlock, "startCost": start_cost,
-            "startProductionTime": round((1.0 + 0.5 * i) * tscale, 2), "startUpgradeCost": rnd(start_cost * 3),
+            "startProductionTime": round((1.0 + 0.5 * i) * tscale, 2), "startUpgradeCost": rnd(start_cost * 1.2),
             "starUnlockSlot": [1, 2, 3][: 1 + (maxlvl >= 50) + (maxlvl >= 75)],
         })
     staff = ["AddEmployee", "IncreaseEmployeeSpeed"] if sid < 5 else ["AddChef", "AddCasher", "IncreaseChefSpeed", "IncreaseCasherSpeed"]
@@ -78,13 +77,13 @@ def stage(sid, name, maxlvl, products, scale, tscale):
         title, desc = titles[t]
         if target is not None:
             desc = desc.format(NAMES.get(products[target], products[target]))
-        cost = 5 if (sid == 1 and k == 0) else rnd(scale * 5 * 2.2 ** k)
+        cost = 5 if (sid == 1 and k == 0) else rnd(scale * 5 * 2.0 ** k)
         ups.append({"id": sid * 100 + k + 1, "name": title, "description": desc, "upgradeType": U[t],
                     "productTarget": target_type, "upgradeValue": values.get(t, 1), "upgradeCost": cost})
     return {
         "id": sid, "name": name, "products": prods, "upgrades": ups, "maxProductLevel": maxlvl,
         "completeLevel": maxlvl * len(products),
-        "orderCountRate": [70, 95, 100], "orderTypeCountRate1": [100], "orderTypeCountRate2": [65, 100],
+        "orderCountRate": [20, 60, 100], "orderTypeCountRate1": [100], "orderTypeCountRate2": [65, 100],
         "orderTypeCountRate3": [55, 90, 100], "orderTypeCountRate4": [45, 80, 95, 100],
         "expandReward": {"type": 5, "value": 20 + 10 * sid, "data": ""},
     }

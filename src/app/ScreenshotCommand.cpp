@@ -9,6 +9,7 @@
 #include "engine/DemoScene.h"
 #include "host/ArtGallery.h"
 #include "host/GameHost.h"
+#include "host/GreedyBot.h"
 #include "platform/sdl/SdlBackend.h"
 
 namespace App {
@@ -22,6 +23,7 @@ void AddScreenshotCommand(CLI::App& app, int& exitCode) {
         int width = 540, height = 960;
         bool demo = false;
         bool gallery = false;
+        std::string bot = "none";
     };
     auto opts = std::make_shared<Options>();
     CLI::App* cmd = app.add_subcommand("screenshot", "Render the game offscreen after some frames and save a PNG (no display needed)");
@@ -31,6 +33,7 @@ void AddScreenshotCommand(CLI::App& app, int& exitCode) {
     cmd->add_option("--data-dir", opts->dataDir, "Folder of the save file (default: a fresh temporary folder, so your save is never touched)");
     CLI::Option* widthOpt = cmd->add_option("--width", opts->width, "Picture width in pixels")->check(CLI::Range(16, 8192));
     cmd->add_option("--height", opts->height, "Picture height in pixels")->check(CLI::Range(16, 8192));
+    cmd->add_option("--bot", opts->bot, "Who plays before the picture: none, or greedy")->check(CLI::IsMember({"none", "greedy"}));
     cmd->add_flag("--engine-demo", opts->demo, "Show the engine's own demo scene instead of the game");
     cmd->add_flag("--gallery", opts->gallery,
                   "Lay out every sprite and every animation of every skeleton on one sheet (2400 px wide unless --width; the height follows)");
@@ -78,7 +81,12 @@ void AddScreenshotCommand(CLI::App& app, int& exitCode) {
             game.World().LoadSceneNow(Host::ArtGallery::kSceneName);
             opts->frames = 0;  // the poses are frozen; no game frames needed
         }
-        for (int i = 0; i < opts->frames && !game.ShouldQuit(); ++i) game.World().Frame(1.0f / 70.0f);
+        std::optional<Host::GreedyBot> bot;
+        if (opts->bot == "greedy" && !opts->demo && !gallery) bot.emplace(game.World());
+        for (int i = 0; i < opts->frames && !game.ShouldQuit(); ++i) {
+            game.World().Frame(1.0f / 70.0f);
+            if (bot) bot->Tick();
+        }
         if (opts->frames == 0) game.World().GetBackend().Draw(game.World());
         std::string error;
         if (!backend->SavePng(opts->out, error)) {

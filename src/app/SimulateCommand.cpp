@@ -4,10 +4,12 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include "app/Commands.h"
 #include "host/GameHost.h"
+#include "host/GreedyBot.h"
 
 namespace App {
 
@@ -17,6 +19,7 @@ void AddSimulateCommand(CLI::App& app, int& exitCode) {
         uint32_t seed = 1;
         std::string dataDir;
         std::string report;
+        std::string bot = "none";
     };
     auto opts = std::make_shared<Options>();
     CLI::App* cmd = app.add_subcommand("simulate", "Run the game headless at fixed frame steps of 1/70 s");
@@ -34,6 +37,8 @@ void AddSimulateCommand(CLI::App& app, int& exitCode) {
     cmd->add_option("--seed", opts->seed, "Seed of the simulation's random numbers");
     cmd->add_option("--data-dir", opts->dataDir, "Folder of the save file (default: the per-user data folder)");
     cmd->add_option("--report", opts->report, "Write a JSON report to this file");
+    cmd->add_option("--bot", opts->bot, "Who plays: none, or greedy (buys whatever it can afford and moves on)")
+        ->check(CLI::IsMember({"none", "greedy"}));
     cmd->callback([opts, &exitCode] {
         Host::HostOptions host;
         host.seed = opts->seed;
@@ -44,17 +49,23 @@ void AddSimulateCommand(CLI::App& app, int& exitCode) {
         const int64_t frames = static_cast<int64_t>(std::llround(opts->minutes * 60.0 * 70.0));
         auto started = std::chrono::steady_clock::now();
         int64_t done = 0;
-        for (; done < frames && !game.ShouldQuit(); ++done) game.World().Frame(step);
+        std::optional<Host::GreedyBot> bot;
+        if (opts->bot == "greedy") bot.emplace(game.World());
+        for (; done < frames && !game.ShouldQuit(); ++done) {
+            game.World().Frame(step);
+            if (bot) bot->Tick();
+        }
         double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
         nlohmann::ordered_json report;
         report["seed"] = opts->seed;
         report["minutes"] = opts->minutes;
+        report["bot"] = opts->bot;
         report["frames"] = done;
         report["gameSeconds"] = game.World().GetTime().TimeSinceStart();
         report["fixedSteps"] = game.World().FixedStepCount();
         report["wallSeconds"] = wall;
-        game.FillReport(report);
+        game.FillReport(report, bot ? &*bot : nullptr);
         fmt::print("simulated {:.1f} min of game time ({} frames) in {:.2f} s\n", opts->minutes, done, wall);
         if (!opts->report.empty()) {
             std::ofstream out(opts->report);

@@ -251,6 +251,8 @@ std::vector<std::string> CheckContent(const std::string& contentDir) {
     checker.Run();
     // Stage templates: each must build without a template error.
     for (const auto& p : res.List("Stages", ".json")) {
+        // Path maps live beside the templates; their graph checks them when it loads them.
+        if (p.starts_with("Stages/Paths/")) continue;
         try {
             Engine::WorldOptions o;
             o.contentDir = contentDir;

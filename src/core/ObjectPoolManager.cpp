@@ -19,7 +19,11 @@ ObjectPool* ObjectPoolManager::FindPool(std::string_view poolName) {
 
 Engine::GameObject* ObjectPoolManager::FindHolder(std::string_view poolName) const {
     if (gameObject().Name() == poolName) return &gameObject();
-    return gameObject().FindDeep(poolName);
+    // Holders are the manager's own children; a deep search would find a
+    // member of the same name (a carried "Product") before its holder.
+    for (size_t i = 0; i < gameObject().ChildCount(); ++i)
+        if (Engine::GameObject* c = gameObject().Child(i); c->Name() == poolName) return c;
+    return nullptr;
 }
 
 Engine::GameObject* ObjectPoolManager::GetObjectFromPool(std::string_view poolName, Engine::GameObject* parent) {

@@ -12,6 +12,7 @@
 #include "core/StageManager.h"
 #include "engine/Backend.h"
 #include "engine/Template.h"
+#include "host/GreedyBot.h"
 
 namespace Host {
 
@@ -67,23 +68,29 @@ GameHost::~GameHost() = default;
 
 bool GameHost::ShouldQuit() const { return quit_ || world_->GetBackend().QuitRequested(); }
 
-void GameHost::FillReport(nlohmann::ordered_json& report) const {
+void GameHost::FillReport(nlohmann::ordered_json& report, const GreedyBot* bot) const {
     report["liveComponents"] = world_->LiveComponentCount();
     report["activeRoutines"] = world_->Routines().ActiveCount();
     using Quill::Whiskerdom::Manager::StageManager;
     if (StageManager* stages = world_->GetSingleton<StageManager>()) {
         report["stageLoaded"] = stages->CurrentStageObject() != nullptr;
         if (!stages->LastLoadError().empty()) report["stageError"] = stages->LastLoadError();
-        if (auto* stage = stages->CurrentStage) {
-            const auto& st = stage->GetStats();
-            report["customersSpawned"] = st.customersSpawned;
-            report["customersServed"] = st.customersServed;
-            report["unitsSold"] = st.unitsSold;
-            report["goldFromSales"] = st.goldFromSales;
-            report["tipsPaid"] = st.tipsPaid;
-            report["totalProductLevel"] = stage->TotalProductLevel();
-            report["upgradesBought"] = st.upgradesBought;
-        }
+        Quill::Whiskerdom::Controller::StageController::Stats st;
+        if (bot) st.Add(bot->EarlierStages());
+        if (auto* stage = stages->CurrentStage) st.Add(stage->GetStats());
+        report["customersSpawned"] = st.customersSpawned;
+        report["customersServed"] = st.customersServed;
+        report["unitsSold"] = st.unitsSold;
+        report["goldFromSales"] = st.goldFromSales;
+        report["tipsPaid"] = st.tipsPaid;
+        report["tipGold"] = st.tipGold;
+        report["productsUnlocked"] = st.productsUnlocked;
+        if (auto* stage = stages->CurrentStage) report["totalProductLevel"] = stage->TotalProductLevel();
+        report["upgradesBought"] = st.upgradesBought;
+        auto completed = nlohmann::ordered_json::array();
+        if (bot)
+            for (const auto& c : bot->StagesCompleted()) completed.push_back({{"stageId", c.stageId}, {"atSeconds", c.atSeconds}});
+        report["stagesCompleted"] = completed;
     } else {
         report["stageLoaded"] = false;
     }

@@ -9,6 +9,8 @@
 
 namespace Host {
 
+class GreedyBot;
+
 struct HostOptions {
     uint32_t seed = 1;
     std::string dataDir;     // empty: the per-user data folder
@@ -33,8 +35,9 @@ public:
     bool Headless() const { return headless_; }
     int ExitCode() const { return exitCode_; }
     void SetExitCode(int code) { exitCode_ = code; }
-    // Adds the figures of the running game to a simulation report.
-    void FillReport(nlohmann::ordered_json& report) const;
+    // Adds the figures of the running game to a simulation report; with a bot,
+    // the shop figures count the stages it left behind too.
+    void FillReport(nlohmann::ordered_json& report, const GreedyBot* bot = nullptr) const;
 
     // The per-user data folder ($XDG_DATA_HOME/whiskerdom or ~/.local/share/whiskerdom).
     static std::string DefaultDataDir();

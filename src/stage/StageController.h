@@ -159,6 +159,17 @@ public:
         int64_t upgradesBought = 0;
         int64_t productsUnlocked = 0;
         int64_t levelUps = 0;
+        void Add(const Stats& o) {
+            customersSpawned += o.customersSpawned;
+            customersServed += o.customersServed;
+            unitsSold += o.unitsSold;
+            goldFromSales += o.goldFromSales;
+            tipsPaid += o.tipsPaid;
+            tipGold += o.tipGold;
+            upgradesBought += o.upgradesBought;
+            productsUnlocked += o.productsUnlocked;
+            levelUps += o.levelUps;
+        }
     };
     const Stats& GetStats() const { return stats_; }
 

@@ -24,6 +24,22 @@ TOOLS = {
 PRODUCT_ID = {"HPPotion": 1, "MPPotion": 2, "Scroll": 3, "CurePotion": 4, "Glove": 5, "IronSword": 6, "Shield": 7,
               "Armor": 8, "MedHPPotion": 9, "Paper": 10, "HighHpPotion": 11, "HighMpPotion": 12, "Blade": 13,
               "Book": 14, "Rune": 15}
+# Which tool makes which product: brews on the fire, steel at the forge or the
+# anvil, cloth under the scissors, writing with the quill, magic in the circle.
+TOOL_OF = {
+    "HPPotion": "ToolHPPotion", "MedHPPotion": "ToolHPPotion", "StaminaPotion": "ToolHPPotion",
+    "MPPotion": "ToolMPPotion", "HighMpPotion": "ToolMPPotion", "HolyWater": "ToolMPPotion", "LuMpPotion": "ToolMPPotion",
+    "CurePotion": "ToolHyperPotion", "HighHpPotion": "ToolHyperPotion", "LuHpPotion": "ToolHyperPotion",
+    "IronSword": "ToolBlackSmith", "Blade": "ToolBlackSmith", "Axe": "ToolBlackSmith", "ExpBlade": "ToolBlackSmith",
+    "Armor": "ToolHammer", "Helmet": "ToolHammer", "Ring": "ToolHammer", "Necklace": "ToolHammer",
+    "Shield": "ToolShield", "ExpShield": "ToolShield",
+    "Glove": "ToolScissors", "Cape": "ToolScissors", "WitchHat": "ToolScissors",
+    "Scroll": "ToolPen", "Wand": "ToolPen",
+    "Paper": "ToolScrollChest", "RareScroll": "ToolScrollChest",
+    "Book": "ToolBookStash", "ExpBook": "ToolBookStash",
+    "Rune": "ToolMagicCircle", "RareRune": "ToolMagicCircle",
+}
+TOOLS = "Sprites/Tools"
 DIR = {"Left": 1, "Right": 2, "Top": 4, "Bottom": 7}
 POINT = {"None": 0, "Start": 1, "End": 2, "Order": 3, "Obj": 4, "Out": 6, "In": 7}
 
@@ -33,8 +49,9 @@ def r(v):
 
 
 class Graph:
-    def __init__(self, name):
+    def __init__(self, name, mapping=None):
         self.name = name
+        self.mapping = mapping
         self.nodes = {}   # name -> (x, y, type)
         self.order = []
         self.links = {}
@@ -59,15 +76,19 @@ class Graph:
     def path(self, name):
         return f"{self.name}/{name}"
 
-    def template(self):
+    def template(self, tools=None):
         children = []
         for n in self.order:
             x, y, kind = self.nodes[n]
-            comps = [{"type": "PathNode", "_NeighborNode": [self.path(m) for m in self.links[n]]},
-                     {"type": "PointRoadController", "_PointType": POINT[kind]}]
+            road = {"type": "PointRoadController", "_PointType": POINT[kind]}
+            if tools and n in tools:
+                road["_MainTool"] = tools[n]
+            comps = [{"type": "PathNode", "_NeighborNode": [self.path(m) for m in self.links[n]]}, road]
             children.append({"name": n, "position": [r(x), r(y)], "components": comps})
-        return {"name": self.name, "components": [{"type": "PathFindingSystem", "_PreviousMapping": False}],
-                "children": children}
+        system = {"type": "PathFindingSystem", "_PreviousMapping": self.mapping is not None}
+        if self.mapping:
+            system["_MappingData"] = self.mapping
+        return {"name": self.name, "components": [system], "children": children}
 
 
 def sprite(name, path, x, y, layer, order, scale=None):
@@ -273,6 +294,81 @@ def build(stage, layout, fixture):
     return {"name": f"Stage{stage}", "components": [controller], "children": children}
 
 
+def skeleton(name, data, x, y, order, anim=None, scale=None):
+    c = {"type": "SkeletonAnimation", "skeleton": f"Skeletons/{data}", "sortingLayer": "Background", "sortingOrder": order}
+    if anim:
+        c["animation"] = anim
+        c["loop"] = True
+    o = {"name": name, "position": [r(x), r(y)], "components": [c]}
+    if scale:
+        o["scale"] = [scale, scale]
+    return o
+
+
+def particles(name, sprite_name, x, y, order, **kw):
+    c = {"type": "ParticleEmitter", "sprite": f"Sprites/Effects/{sprite_name}", "sortingLayer": "Background",
+         "sortingOrder": order, "loop": False, "duration": 0.6, "rate": 6, "burst": 3, "lifetimeMin": 0.7,
+         "lifetimeMax": 1.2, "speedMin": 0.3, "speedMax": 0.7, "direction": 90, "spread": 50, "sizeStart": 0.22,
+         "sizeEnd": 0.08}
+    c.update(kw)
+    return {"name": name, "position": [r(x), r(y)], "components": [c]}
+
+
+# Each tool, built at the station's floor line (y = 0). `bench` puts it on a
+# workbench; `parts` are its children, `refs` its component's references.
+def tool_parts(tool, base):
+    t = f"{TOOLS}/{tool}"
+    if tool == "ToolHPPotion":
+        parts = [skeleton("Energy", "ToolHPPotion_Energy", 0, 0.02, 13),
+                 sprite("Cauldron", f"{t}/cauldron", 0, 0, "Background", 14),
+                 skeleton("Spoon", "ToolHPPotion_Spoon", 0, 0, 15),
+                 particles("Bubble", "BubbleRed", 0, 0.7, 16)]
+        return False, parts, {"_Energy": "Energy", "_Spoon": "Spoon", "_Bubble": "Bubble"}
+    if tool == "ToolMPPotion":
+        parts = [skeleton("Energy", "ToolMPPotion_Energy", 0, 0.04, 13),
+                 sprite("Flask", f"{t}/flask", 0, 0, "Background", 14),
+                 particles("Bubble", "BubbleBlue", 0, 1.25, 16)]
+        return False, parts, {"_Energy": "Energy", "_Bubble": "Bubble"}
+    if tool == "ToolHyperPotion":
+        parts = [sprite("EnergyCircle", f"{t}/energy_circle", 0, 0.05, "Background", 13),
+                 sprite("Cauldron", f"{t}/cauldron", 0, 0, "Background", 14),
+                 skeleton("Spoon", "ToolHyperPotion_Spoon", 0, 0, 15),
+                 sprite("Bubble", f"{t}/bubble", 0.1, 0.95, "Background", 16)]
+        return False, parts, {"_Spoon": "Spoon", "_EnergyCircle": "EnergyCircle", "_Bubble": "Bubble"}
+    if tool == "ToolBlackSmith":
+        parts = [sprite("Forge", f"{TOOLS}/ToolBlackSmith/forge", 0, 0, "Background", 14),
+                 skeleton("Energy", "ToolBlackSmith_Energy", 0, 0.1, 15, scale=0.5),
+                 particles("Smoke", "Smoke", 0, 1.45, 16, sizeStart=0.3, sizeEnd=0.5, speedMin=0.4, speedMax=0.8)]
+        return False, parts, {"_Energy": "Energy", "_Smoke": "Smoke"}
+    if tool == "ToolHammer":
+        parts = [skeleton("Anvil", "ToolHammer", 0, 0, 14),
+                 particles("Sparkle", "Spark", 0.05, 0.74, 16, rate=0, burst=5, duration=0.1, speedMin=0.8,
+                           speedMax=1.6, spread=140, gravity=2.5, lifetimeMin=0.3, lifetimeMax=0.5)]
+        return False, parts, {"_Obj": "Anvil", "_Sparkle": "Sparkle"}
+    if tool == "ToolShield":
+        parts = [sprite("Bench", f"{t}/bench", 0, 0, "Background", 14),
+                 particles("Smoke", "Smoke", 0.45, 0.9, 16, sizeStart=0.25, sizeEnd=0.45, loop=True, rate=2, burst=1),
+                 particles("Stoke", "Spark", 0.5, 0.75, 17, loop=True, rate=5, burst=2, gravity=2, spread=120,
+                           lifetimeMin=0.3, lifetimeMax=0.5)]
+        return False, parts, {"_Smoke": "Smoke", "_Stoke": "Stoke"}
+    if tool in ("ToolScissors", "ToolPen"):
+        return True, [skeleton("Obj", tool, 0, 0, 14)], {"_Obj": "Obj"}
+    if tool == "ToolScrollChest":
+        parts = [skeleton("Obj", "ToolScrollChest", 0, 0, 14),
+                 particles("Smoke", "Smoke", 0, 0.9, 16, sizeStart=0.25, sizeEnd=0.45)]
+        return False, parts, {"_Obj": "Obj", "_Smoke": "Smoke", "_TimeScale": 1}
+    if tool == "ToolBookStash":
+        parts = [skeleton("Obj", "ToolBookStash", 0, 0, 14, anim="Idle"),
+                 particles("Smoke", "Sparkle", 0, 1.0, 16, sizeStart=0.2, sizeEnd=0.05)]
+        return False, parts, {"_Obj": "Obj", "_Smoke": "Smoke", "_TimeScale": 1}
+    if tool == "ToolMagicCircle":
+        parts = [sprite("Base", f"{t}/base", 0, 0.38, "Background", 13),
+                 sprite("Line", f"{t}/line", 0, 0.4, "Background", 14)]
+        return False, parts, {"_Line": "Line"}
+    raise KeyError(tool)
+
+
+
 def order_by_foot(y):
     """Background order of standing furniture: lower on screen, drawn later."""
     return 100 - int(round(y * 4))
@@ -287,9 +383,10 @@ def build_room(stage):
     art = f"Sprites/Stages/Stage{stage}"
     half, F = lay["half"], lay["F"]
     side = half - 0.6           # the side aisles staff walk to the rows further back
-    cust = Graph("CustomerGraph")
-    staff = Graph("EmployeeGraph")
-    cash = Graph("CasherGraph") if cashers else None
+    maps = lambda g: f"Stages/Paths/Stage{stage}_{g}"
+    cust = Graph("CustomerPath", maps("Customer"))
+    staff = Graph("EmployeePath", maps("Employee"))
+    cash = Graph("CasherPath", maps("Casher")) if cashers else None
     stations = rooms.station_plan(stage)
     row_ys = [y for y, _ in lay["station_rows"]]
 
@@ -424,12 +521,28 @@ def build_room(stage):
                       "children": [sprite(f"WaitSpot_x{x:+.1f}", f"{art}/WaitSpot", x, y, "Background", 7) for x in slot_xs]})
     children.append({"name": "Queue", "children": queue})
 
-    ws = []
+    ws, tool_refs = [], {}
     for pname, base, k, x, y in stations:
-        t = {"name": f"{pname}_{k}", "position": [r(x), r(y)], "active": False}
+        name = f"{pname}_{k}"
+        t = {"name": name, "position": [r(x), r(y)], "active": False}
+        order = order_by_foot(y)
         if base != "Floor":
             t["components"] = [{"type": "SpriteRenderer", "sprite": f"{art}/{base}", "sortingLayer": "Background",
-                                "sortingOrder": order_by_foot(y)}]
+                                "sortingOrder": order}]
+        # The tool stands on its base and draws just above it, its parts in their own order.
+        tool = TOOL_OF[pname]
+        _, parts, refs = tool_parts(tool, name)
+        for part in parts:
+            for c in part.get("components", []):
+                c["sortingOrder"] = order + c["sortingOrder"] - 11
+        tool_path = f"Workstations/{name}/Tool"
+        comp = {"type": tool}
+        for key, v in refs.items():
+            comp[key] = f"{tool_path}/{v}" if isinstance(v, str) else v
+        # The magic circle lies centred on the dais; everything else stands on its base.
+        foot = -0.38 if tool == "ToolMagicCircle" else rooms.STATION_BASE.get(base, 0.0)
+        t["children"] = [{"name": "Tool", "position": [0, r(foot)], "components": [comp], "children": parts}]
+        tool_refs[f"Station_{name}"] = tool_path
         ws.append(t)
     children.append({"name": "Workstations", "children": ws})
     # The tappable label over each product's first station, and the popups they open.
@@ -450,7 +563,7 @@ def build_room(stage):
         children.append({"name": "Pass", "children": passes})
 
     children.append(cust.template())
-    children.append(staff.template())
+    children.append(staff.template(tool_refs))
     if cash:
         children.append(cash.template())
     children.append({"name": "TopEdge", "position": [0, lay["top"]]})
@@ -472,12 +585,12 @@ def build_room(stage):
         "productSlots": product_slots,
         "deliverySlots": delivery,
         "productLabels": labels,
-        "_CustomerPath": "CustomerGraph",
-        "_EmployeePath": "EmployeeGraph",
+        "_CustomerPath": cust.name,
+        "_EmployeePath": staff.name,
         "canSpawn": False,
     }
     if cash:
-        controller["_CasherPath"] = "CasherGraph"
+        controller["_CasherPath"] = cash.name
     return {"name": f"Stage{stage}", "components": [controller], "children": children}
 
 

@@ -1,0 +1,90 @@
+#include "host/GreedyBot.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "characters/AddBoxController.h"
+#include "characters/CoinTipController.h"
+#include "core/GameManager.h"
+#include "core/StageManager.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+
+namespace Host {
+
+using Quill::Whiskerdom::Controller::AddBoxController;
+using Quill::Whiskerdom::Controller::CoinTipController;
+using Quill::Whiskerdom::Controller::StageController;
+using Quill::Whiskerdom::Manager::GameManager;
+using Quill::Whiskerdom::Manager::StageManager;
+
+GreedyBot::GreedyBot(Engine::World& world, float thinkSeconds) : world_(world), thinkSeconds_(thinkSeconds) {}
+
+void GreedyBot::Tick() {
+    sinceThink_ += world_.GetTime().DeltaTime();
+    if (sinceThink_ < thinkSeconds_) return;
+    sinceThink_ = 0;
+    StageManager* stages = world_.GetSingleton<StageManager>();
+    StageController* stage = stages ? stages->CurrentStage : nullptr;
+    GameManager* gm = world_.GetSingleton<GameManager>();
+    if (!stage || !gm || !stage->stageConfig) return;
+
+    TapEffects();
+    if (stage->TotalProductLevel() >= stage->StageConfig().completeLevel) {
+        completed_.push_back({gm->GameData().StageId, world_.GetTime().TimeSinceStart()});
+        earlier_.Add(stage->GetStats());
+        stages->NextStage();
+        return;
+    }
+    // A handful per look: a player taps a few buttons, then watches again.
+    for (int i = 0; i < 8 && BuyOne(*stage); ++i) {}
+}
+
+void GreedyBot::TapEffects() {
+    GameManager* gm = world_.GetSingleton<GameManager>();
+    std::vector<Engine::Vec3> taps;
+    for (CoinTipController* coin : world_.FindObjectsOfType<CoinTipController>())
+        if (coin->gameObject().ActiveInHierarchy()) taps.push_back(coin->transform().Position());
+    for (AddBoxController* box : world_.FindObjectsOfType<AddBoxController>())
+        if (box->gameObject().ActiveInHierarchy() && box->CanOpen()) taps.push_back(box->transform().Position());
+    for (const Engine::Vec3& p : taps) gm->TapAt({p.x, p.y});
+}
+
+bool GreedyBot::BuyOne(StageController& stage) {
+    GameManager* gm = world_.GetSingleton<GameManager>();
+    auto& record = gm->GameData().CurrentStage;
+    const double gold = record.Gold;
+    auto unlocked = [&](Quill::Whiskerdom::Utils::ProductType t) { return stage.FindProductData(t) != nullptr; };
+
+    // New products first, in the order the shop offers them.
+    for (const auto& p : stage.StageConfig().products) {
+        if (unlocked(p.product)) continue;
+        if (gold < p.unlockCost) break;
+        const size_t before = record.CurrentProducts.size();
+        stage.UnlockProduct(p);
+        return record.CurrentProducts.size() > before;
+    }
+
+    // Then the cheapest of: levelling a product, a shop upgrade.
+    const Quill::Whiskerdom::Data::ProductData* level = nullptr;
+    for (const auto& p : record.CurrentProducts)
+        if (p.ProductLevel < stage.StageConfig().maxProductLevel && (!level || p.ProductUpgradeCost < level->ProductUpgradeCost)) level = &p;
+    const Quill::Whiskerdom::Config::StageUpgradeConfigData* upgrade = nullptr;
+    for (const auto& u : stage.StageConfig().upgrades)
+        if (!upgrade || u.upgradeCost < upgrade->upgradeCost) upgrade = &u;
+
+    const double levelCost = level ? level->ProductUpgradeCost : std::numeric_limits<double>::infinity();
+    const double upgradeCost = upgrade ? upgrade->upgradeCost : std::numeric_limits<double>::infinity();
+    if (upgrade && upgradeCost <= levelCost && gold >= upgradeCost) {
+        stage.UpgradeStage(*upgrade);
+        return true;
+    }
+    if (level && gold >= levelCost) {
+        const int before = stage.TotalProductLevel();
+        stage.UpgradeProduct(*level);
+        return stage.TotalProductLevel() > before;
+    }
+    return false;
+}
+
+}  // namespace Host

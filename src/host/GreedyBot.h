@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "stage/StageController.h"
+
+namespace Engine {
+class World;
+}
+
+namespace Host {
+
+// A player for headless runs that buys whatever it can afford: the next
+// product, then the cheapest level-up or shop upgrade, and moves on when the
+// stage is complete. It acts only through what the screens and taps call.
+class GreedyBot {
+public:
+    struct Completed {
+        int32_t stageId = 0;
+        double atSeconds = 0;
+    };
+
+    explicit GreedyBot(Engine::World& world, float thinkSeconds = 1.0f);
+
+    // Once per frame, after the world's frame.
+    void Tick();
+
+    const std::vector<Completed>& StagesCompleted() const { return completed_; }
+    // Figures of the stages left behind; the current stage adds its own.
+    const Quill::Whiskerdom::Controller::StageController::Stats& EarlierStages() const { return earlier_; }
+
+private:
+    void TapEffects();
+    // One purchase if something is affordable; false when nothing is.
+    bool BuyOne(Quill::Whiskerdom::Controller::StageController& stage);
+
+    Engine::World& world_;
+    float thinkSeconds_;
+    float sinceThink_ = 0;
+    std::vector<Completed> completed_;
+    Quill::Whiskerdom::Controller::StageController::Stats earlier_;
+};
+
+}  // namespace Host
