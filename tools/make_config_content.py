@@ -170,6 +170,37 @@ def worldmap():
     return {"dataList": [{"mapId": 1, "stages": [{"id": i + 1, "positionX": x, "positionY": y} for i, (x, y) in enumerate(pos)]}]}
 
 
+# The tutorial's steps on stage 1; what triggers and completes each step is
+# game code, these records say what it points at. Scene objects are found by
+# name (sizes in world units), UI elements under the named screen.
+CAMERA, OBJECT, UI = 0, 1, 2
+TUTORIAL = [
+    # id, type, stage, target, size of a scene target
+    (1001, CAMERA, 1, "|Label_HPPotion", None),             # the first customer orders: look at the empty stand
+    (1002, OBJECT, 1, "|Label_HPPotion", (1.4, 1.5)),       # tap the stand's label
+    (1003, UI, 1, "NewProductUI|UnlockBtn", None),          # unlock the first product
+    (1004, OBJECT, 1, "|AddSlotBox", (1.6, 1.6)),           # open the box of its workbench
+    (1005, OBJECT, 1, "|Label_HPPotion", (1.4, 1.5)),       # the label shows it can be levelled
+    (1006, UI, 1, "LevelUpProductUI|UpgradeBtn", None),     # level it up
+    (1007, UI, 1, "MainUI|UpgradeBtn", None),               # a shop upgrade is affordable
+    (1008, UI, 1, "StageUpgradeUI|UnlockBtn", None),        # buy the first one on the list
+    (1009, UI, 1, "StageUpgradeUI|CloseBtn", None),         # back to the shop
+    (1010, UI, 1, "MainUI|NextStageBtn", None),             # every product at its best: move on
+    (1011, UI, 1, "ExpandUI|ExpandBtn", None),              # to stage 2, where 1012 waits
+]
+
+
+def tutorial():
+    steps = []
+    for i, (sid, kind, stage_id, target, size) in enumerate(TUTORIAL):
+        param = target if size is None else "%s|%g|%g" % (target, size[0], size[1])
+        nxt = TUTORIAL[i + 1][0] if i + 1 < len(TUTORIAL) else sid + 1
+        steps.append({"id": sid, "nextId": nxt, "type": kind, "stageId": stage_id,
+                      # Under the element itself: the hole is centred on its rectangle whatever its pivot.
+                      "setParent": kind == UI, "param": param, "toHomeScreen": False})
+    return {"dataList": steps}
+
+
 def write(name, obj):
     path = os.path.join(OUT, name + ".json")
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -184,3 +215,4 @@ write("merchandise_config", merchandise())
 write("cosmetic_config", cosmetics())
 write("store_config", store())
 write("worldmap_config", worldmap())
+write("tutorial_config", tutorial())

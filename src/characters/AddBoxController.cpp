@@ -20,16 +20,22 @@ void AddBoxController::VisitFields(Engine::FieldVisitor& v) { v.Ref("skeleton", 
 void AddBoxController::SetData(std::function<void(Engine::Vec3)> onOpen) {
     callback = std::move(onOpen);
     canOpen = false;
+    // The tutorial's box opens on a fixed clock, so its overlay and the box agree.
+    const bool tutorialBox = Manager::TutorialManager::SavedStep() == 1004;
+    if (tutorialBox) {
+        if (auto* tutorial = Manager::TutorialManager::Instance()) tutorial->TriggerTutorial(0.75f);
+        Engine::DelayedCalls::Of(world()).After(1.5f, [this] { canOpen = true; }, this);
+    }
     if (skeleton) {
         auto entry = skeleton->SetAnimation("Down", false);
         if (entry)
-            entry->onComplete = [this](Engine::TrackEntry&) {
-                canOpen = true;
+            entry->onComplete = [this, tutorialBox](Engine::TrackEntry&) {
+                if (!tutorialBox) canOpen = true;
                 if (skeleton) skeleton->SetAnimation("Jump", true);
             };
-        else
+        else if (!tutorialBox)
             canOpen = true;
-    } else {
+    } else if (!tutorialBox) {
         // A box without its animation can be opened at once.
         canOpen = true;
     }

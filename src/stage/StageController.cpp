@@ -912,8 +912,6 @@ void StageController::PlaceAddBox(Engine::Vec3 position, std::function<void(Engi
     if (name) box->SetName(name);
     box->transform().SetPosition({position.x, position.y - 0.2f, 0});
     if (auto* controller = box->GetComponent<AddBoxController>()) controller->SetData(std::move(onOpen));
-    if (Data::GameData* save = Save(); save && save->TutorialStep == 1004)
-        if (auto* tutorial = Manager::TutorialManager::Instance()) tutorial->TriggerTutorial(0.75f);
 }
 
 void StageController::UnlockProduct(const Config::StageProductConfigData& data) {

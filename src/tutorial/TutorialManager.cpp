@@ -14,6 +14,7 @@
 #include "engine/GameObject.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/ui/Text.h"
@@ -271,26 +272,36 @@ void TutorialManager::ShowBlockUI(float delayShow, Engine::GameObject* pointer, 
 }
 
 void TutorialManager::PlaceAroundUI(bool setParent, Engine::RectTransform& pointer, float offset) {
-    Engine::GameObject& focus = tutorialUIFocus->gameObject();
-    if (setParent) {
-        focus.SetParent(&pointer.gameObject(), false);
-        tutorialUIFocus->SetAnchors(kCentre, kCentre);
-        tutorialUIFocus->SetAnchoredPosition({0, 0});
-    } else {
-        focus.SetParent(pointer.gameObject().Parent(), false);
-        focus.transform().SetPosition(pointer.transform().Position());
+    // The element may sit on the screen overlay or on a canvas in the shop
+    // (the product popups); either way the hole goes where it is drawn.
+    Engine::Canvas* canvas = nullptr;
+    for (Engine::GameObject* g = &pointer.gameObject(); g; g = g->Parent())
+        if (auto* c = g->GetComponent<Engine::Canvas>()) canvas = c;
+    Engine::Camera* camera = Engine::Camera::Main(world());
+    const bool inShop = canvas && !canvas->IsOverlay();
+    if (inShop && !camera) {
+        HideBlockUI(false);
+        return;
     }
-    // The element's size as it is drawn, in the overlay's units: a popup still
-    // scaling in or a scaled list row then gets a hole that fits.
-    auto corners = pointer.WorldCorners();
-    Engine::Vec2 a = blockUI->WorldToLocal(corners[0]);
-    Engine::Vec2 b = blockUI->WorldToLocal(corners[2]);
-    Engine::Vec2 s{std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+    auto toScreen = [&](Engine::Vec2 p) { return inShop ? camera->WorldToScreenPoint(p) : p; };
 
-    focus.SetParent(&blockUI->gameObject(), true);
+    // Centred on the element's rectangle, or at its pivot when not parented to it.
+    const Engine::Rect r = pointer.GetRect();
+    const Engine::Vec2 centre = setParent ? pointer.LocalToWorld({r.x + r.w / 2, r.y + r.h / 2}) : pointer.transform().Position().xy();
+    const Engine::Vec2 at = toScreen(centre);
+    // The size as drawn, in the overlay's units: a popup still scaling in or
+    // a scaled list row gets a hole that fits.
+    auto corners = pointer.WorldCorners();
+    const Engine::Vec2 a = blockUI->WorldToLocal(toScreen(corners[0]));
+    const Engine::Vec2 b = blockUI->WorldToLocal(toScreen(corners[2]));
+    const Engine::Vec2 s{std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+
+    Engine::GameObject& focus = tutorialUIFocus->gameObject();
+    focus.SetParent(&blockUI->gameObject(), false);
     focus.transform().SetLocalScale({1, 1, 1});
     focus.transform().SetLocalRotation(0);
     tutorialUIFocus->SetAnchors(kCentre, kCentre);
+    focus.transform().SetPosition({at.x, at.y, 0});
     tutorialUIFocus->SetSize({s.x + offset + kShrink, s.y + offset + kShrink});
     holeCentre_ = tutorialUIFocus->AnchoredPosition();
     ShrinkHole({s.x + offset, s.y + offset}, offset);
@@ -412,9 +423,6 @@ void TutorialManager::StopPending() {
 void TutorialManager::HideBlockUI(bool completeStep) {
     if (!IsShowTutorial) return;
     StopPending();
-    // The hole goes back under the overlay whatever it was parented to.
-    if (tutorialUIFocus && blockUI && tutorialUIFocus->gameObject().Parent() != &blockUI->gameObject())
-        tutorialUIFocus->gameObject().SetParent(&blockUI->gameObject(), true);
     SetOverlayShown(false);
     IsShowTutorial = false;
     placed_ = false;

@@ -81,13 +81,14 @@ void ExpandUI::Start() {
         Sound(Utils::AudioType::ButtonOpen);
         if (auto* ui = Manager::UIManager::Instance()) ui->OpenWorldMap();
     });
-    auto* gm = Manager::GameManager::Instance();
-    if (gm && gm->GameData().TutorialStep == 1011)
-        if (auto* tutorial = Manager::TutorialManager::Instance()) tutorial->TriggerTutorial(0.75f);
 }
 
 void ExpandUI::Show() {
     gameObject().SetActive(true);
+    // Every showing at the step, not only the first: a player who peeked at
+    // this screen early must still be led through it.
+    if (Manager::TutorialManager::SavedStep() == 1011)
+        if (auto* tutorial = Manager::TutorialManager::Instance()) tutorial->TriggerTutorial(0.75f);
     auto* stages = Manager::StageManager::Instance();
     Controller::StageController* stage = stages ? stages->CurrentStage : nullptr;
     auto* config = Manager::LocalDataManager::Instance();
