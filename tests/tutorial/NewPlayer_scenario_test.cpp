@@ -23,12 +23,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The shipped game from a fresh save, played by tapping whatever the tutorial frames.
+// The shipped game, played by tapping whatever the tutorial frames.
 struct NewPlayer {
     fs::path dir = TestSupport::FreshTempDir("new-player");
     std::unique_ptr<Host::GameHost> host;
 
-    NewPlayer() {
+    // An empty save text: a fresh game.
+    explicit NewPlayer(const std::string& saveJson = "") {
+        if (!saveJson.empty()) std::ofstream(dir / "data.json") << saveJson;
         Host::HostOptions o;
         o.dataDir = dir.string();
         o.headless = true;
@@ -125,4 +127,14 @@ TEST(NewPlayer, FollowsTheTutorialThroughStageOneToStageTwo) {
     EXPECT_EQ(saved.StageId, 2);
     EXPECT_EQ(saved.TutorialStep, 1012);
     EXPECT_TRUE(saved.CurrentStage.CurrentProducts.empty());
+}
+
+TEST(NewPlayer, QuittingOnTheLevelUpPopupResumesAtTheLabel) {
+    NewPlayer p(R"({"StageId":1,"TutorialStep":1006,"LastTime":1767225600,"CurrentStage":{"Gold":10,"CurrentProducts":[)"
+                R"({"ProductType":1,"ProductLevel":1,"ProductCost":1,"ProductTime":1,"ProductUpgradeCost":3,"upgradeCost":3}]}})");
+    // Back at the start of the sequence: the label is framed again, and its tap leads on to the popup.
+    ASSERT_TRUE(p.TapHighlighted(1005, 10));
+    ASSERT_TRUE(p.TapHighlighted(1006, 5));
+    EXPECT_EQ(p.Stage()->FindProductData(ProductType::HPPotion)->ProductLevel, 2);
+    EXPECT_EQ(p.Save().TutorialStep, 1007);
 }

@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "characters/AddBoxController.h"
 #include "core/LocalDataManager.h"
+#include "core/ObjectPoolManager.h"
 #include "engine/Camera.h"
 #include "engine/Template.h"
 #include "engine/ui/Button.h"
@@ -251,4 +253,40 @@ TEST(Tutorial, AnOverlayWhoseTargetGoesAwayIsTakenDownWithoutCompleting) {
     t.Frames(0.7f);
     EXPECT_FALSE(t.tutorial->IsShowTutorial);
     EXPECT_FALSE(t.tutorial->avoidTouch->ActiveInHierarchy());
+}
+
+TEST(Tutorial, TheTutorialBoxOpensOnItsClockAndOnlyThroughTheHole) {
+    TutorialWorld t(1004, {Step(1004, 1005, TutorialType::ObjectInteraction, "|AddSlotBox|1|1")});
+    auto* pools = Quill::Whiskerdom::Manager::ObjectPoolManager::Instance();
+    using Quill::Whiskerdom::Controller::AddBoxController;
+    int opened = 0, otherOpened = 0;
+    // A box from an earlier purchase, left under what will be a dark panel.
+    Engine::GameObject* other = pools->GetObjectFromPool("AddBox");
+    other->transform().SetPosition({-3, 4, 0});
+    other->GetComponent<AddBoxController>()->SetData([&](Engine::Vec3) { ++otherOpened; });
+    Engine::GameObject* box = pools->GetObjectFromPool("AddBox");
+    box->SetName("AddSlotBox");
+    box->transform().SetPosition({1, -2, 0});
+    auto* controller = box->GetComponent<AddBoxController>();
+    controller->SetData([&](Engine::Vec3) { ++opened; });  // at step 1004: triggers the step itself
+    EXPECT_TRUE(t.tutorial->IsShowTutorial);
+    EXPECT_FALSE(controller->CanOpen());
+
+    auto* cam = t.camera->GetComponent<Engine::Camera>();
+    auto tapWorld = [&](Engine::Vec2 p) { t.Tap(cam->WorldToScreenPoint(p)); };
+    t.Frames(1.3f);  // the hole is in place, the box not yet ready
+    ASSERT_FALSE(t.tutorial->avoidTouch->ActiveSelf());
+    EXPECT_FALSE(controller->CanOpen());
+    tapWorld({1, -1.5f});
+    EXPECT_EQ(opened, 0);
+    t.Frames(0.25f);
+    EXPECT_TRUE(controller->CanOpen());
+    tapWorld(other->transform().Position().xy());
+    EXPECT_EQ(otherOpened, 0);  // under the dark panel
+    tapWorld(box->transform().Position().xy());
+    EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(t.tutorial->IsShowTutorial);
+    EXPECT_EQ(t.shop.Save().TutorialStep, 1005);
+    tapWorld(other->transform().Position().xy());
+    EXPECT_EQ(otherOpened, 1);  // the overlay is gone
 }
