@@ -271,7 +271,7 @@ void TutorialManager::ShowBlockUI(float delayShow, Engine::GameObject* pointer, 
     }, this);
 }
 
-void TutorialManager::PlaceAroundUI(bool setParent, Engine::RectTransform& pointer, float offset) {
+std::optional<TutorialManager::HoleSpot> TutorialManager::MeasureUI(Engine::RectTransform& pointer, bool setParent, float offset) {
     // The element may sit on the screen overlay or on a canvas in the shop
     // (the product popups); either way the hole goes where it is drawn.
     Engine::Canvas* canvas = nullptr;
@@ -279,58 +279,91 @@ void TutorialManager::PlaceAroundUI(bool setParent, Engine::RectTransform& point
         if (auto* c = g->GetComponent<Engine::Canvas>()) canvas = c;
     Engine::Camera* camera = Engine::Camera::Main(world());
     const bool inShop = canvas && !canvas->IsOverlay();
-    if (inShop && !camera) {
-        HideBlockUI(false);
-        return;
-    }
+    if (inShop && !camera) return std::nullopt;
     auto toScreen = [&](Engine::Vec2 p) { return inShop ? camera->WorldToScreenPoint(p) : p; };
 
     // Centred on the element's rectangle, or at its pivot when not parented to it.
     const Engine::Rect r = pointer.GetRect();
     const Engine::Vec2 centre = setParent ? pointer.LocalToWorld({r.x + r.w / 2, r.y + r.h / 2}) : pointer.transform().Position().xy();
-    const Engine::Vec2 at = toScreen(centre);
     // The size as drawn, in the overlay's units: a popup still scaling in or
     // a scaled list row gets a hole that fits.
     auto corners = pointer.WorldCorners();
     const Engine::Vec2 a = blockUI->WorldToLocal(toScreen(corners[0]));
     const Engine::Vec2 b = blockUI->WorldToLocal(toScreen(corners[2]));
-    const Engine::Vec2 s{std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
-
-    Engine::GameObject& focus = tutorialUIFocus->gameObject();
-    focus.SetParent(&blockUI->gameObject(), false);
-    focus.transform().SetLocalScale({1, 1, 1});
-    focus.transform().SetLocalRotation(0);
-    tutorialUIFocus->SetAnchors(kCentre, kCentre);
-    focus.transform().SetPosition({at.x, at.y, 0});
-    tutorialUIFocus->SetSize({s.x + offset + kShrink, s.y + offset + kShrink});
-    holeCentre_ = tutorialUIFocus->AnchoredPosition();
-    ShrinkHole({s.x + offset, s.y + offset}, offset);
+    return HoleSpot{toScreen(centre), {std::fabs(b.x - a.x) + offset, std::fabs(b.y - a.y) + offset}};
 }
 
-void TutorialManager::PlaceAroundObject(Engine::GameObject& pointer, Engine::Vec2 size, float offset) {
-    Engine::GameObject* marker = tutorialSceneFocus;
-    Engine::Vec3 at = pointer.transform().Position();
-    if (marker) {
-        marker->SetParent(&pointer, false);
-        marker->transform().SetLocalPosition({0, 0, 0});
-        marker->SetParent(&gameObject(), true);
-        at = marker->transform().Position();
-    }
+std::optional<TutorialManager::HoleSpot> TutorialManager::MeasureObject(Engine::GameObject& pointer, Engine::Vec2 size) {
     Engine::Camera* camera = Engine::Camera::Main(world());
-    if (!camera) {
-        HideBlockUI(false);
-        return;
-    }
-    const Engine::Vec2 screen = camera->WorldToScreenPoint(at.xy());
-    tutorialUIFocus->gameObject().transform().SetPosition({screen.x, screen.y, 0});
+    if (!camera) return std::nullopt;
     // 100 canvas units to the world unit at the reference screen; other
     // aspects scale the canvas and the camera differently, so measure it.
     const float canvasScale = std::max(1e-6f, blockUI->transform().LossyScale().x);
     const float perUnit = camera->PixelsPerUnit(world().GetInput().ScreenSize().y) / canvasScale;
-    const Engine::Vec2 s = size * perUnit;
-    tutorialUIFocus->SetSize({s.x + kShrink, s.y + kShrink});
+    return HoleSpot{camera->WorldToScreenPoint(pointer.transform().Position().xy()), size * perUnit};
+}
+
+void TutorialManager::PlaceHole(const HoleSpot& spot, float offset) {
+    Engine::GameObject& focus = tutorialUIFocus->gameObject();
+    if (focus.Parent() != &blockUI->gameObject()) focus.SetParent(&blockUI->gameObject(), false);
+    focus.transform().SetLocalScale({1, 1, 1});
+    focus.transform().SetLocalRotation(0);
+    tutorialUIFocus->SetAnchors(kCentre, kCentre);
+    focus.transform().SetPosition({spot.screen.x, spot.screen.y, 0});
     holeCentre_ = tutorialUIFocus->AnchoredPosition();
-    ShrinkHole(s, offset);
+    offset_ = offset;
+}
+
+void TutorialManager::PlaceAroundUI(bool setParent, Engine::RectTransform& pointer, float offset) {
+    Engine::Weak<Engine::RectTransform> weak(&pointer);
+    measure_ = [this, weak, setParent, offset]() -> std::optional<HoleSpot> {
+        Engine::RectTransform* p = weak.Get();
+        return p ? MeasureUI(*p, setParent, offset) : std::nullopt;
+    };
+    std::optional<HoleSpot> spot = measure_();
+    if (!spot) {
+        HideBlockUI(false);
+        return;
+    }
+    PlaceHole(*spot, offset);
+    tutorialUIFocus->SetSize({spot->size.x + kShrink, spot->size.y + kShrink});
+    ShrinkHole(spot->size, offset);
+}
+
+void TutorialManager::PlaceAroundObject(Engine::GameObject& pointer, Engine::Vec2 size, float offset) {
+    if (Engine::GameObject* marker = tutorialSceneFocus) {
+        marker->SetParent(&pointer, false);
+        marker->transform().SetLocalPosition({0, 0, 0});
+        marker->SetParent(&gameObject(), true);
+    }
+    Engine::Weak<Engine::GameObject> weak(&pointer);
+    measure_ = [this, weak, size]() -> std::optional<HoleSpot> {
+        Engine::GameObject* p = weak.Get();
+        return p ? MeasureObject(*p, size) : std::nullopt;
+    };
+    std::optional<HoleSpot> spot = measure_();
+    if (!spot) {
+        HideBlockUI(false);
+        return;
+    }
+    PlaceHole(*spot, offset);
+    tutorialUIFocus->SetSize({spot->size.x + kShrink, spot->size.y + kShrink});
+    ShrinkHole(spot->size, offset);
+}
+
+void TutorialManager::FollowTarget() {
+    // A settled hole keeps framing its target when the window is resized or
+    // the target's list is scrolled under it.
+    if (!measure_ || Engine::Tweens::Of(world()).IsTweening(tutorialUIFocus)) return;
+    std::optional<HoleSpot> spot = measure_();
+    if (!spot) return;
+    const Engine::Vec2 centre = holeCentre_;
+    PlaceHole(*spot, offset_);
+    const Engine::Vec2 moved = holeCentre_ - centre;
+    const Engine::Vec2 grown = spot->size - tutorialUIFocus->Size();
+    if (std::fabs(moved.x) + std::fabs(moved.y) + std::fabs(grown.x) + std::fabs(grown.y) < 0.5f) return;
+    tutorialUIFocus->SetSize(spot->size);
+    LayoutBlocks(offset_);
 }
 
 void TutorialManager::ShrinkHole(Engine::Vec2 finalSize, float offset) {
@@ -427,6 +460,7 @@ void TutorialManager::HideBlockUI(bool completeStep) {
     IsShowTutorial = false;
     placed_ = false;
     target_ = nullptr;
+    measure_ = nullptr;
     if (completeStep) CompleteStep();
 }
 
@@ -457,7 +491,10 @@ void TutorialManager::Update() {
     // let the step run again on its next trigger.
     if (!IsShowTutorial || !placed_) return;
     Engine::GameObject* target = target_.Get();
-    if (target && target->ActiveInHierarchy() && !target->IsDestroyed()) return;
+    if (target && target->ActiveInHierarchy() && !target->IsDestroyed()) {
+        FollowTarget();
+        return;
+    }
     world().GetLog().Warning(fmt::format("Tutorial: step {} lost its target; overlay removed", currentStep ? currentStep->id : 0));
     HideBlockUI(false);
 }

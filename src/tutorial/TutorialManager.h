@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -93,8 +94,18 @@ public:
 private:
     Engine::GameObject* SceneCamera();
     void RunCameraStep(const Config::TutorialConfig& step, Engine::GameObject& target);
+    // Where a target is drawn: its centre in window pixels and the hole's
+    // settled size in the overlay's units.
+    struct HoleSpot {
+        Engine::Vec2 screen;
+        Engine::Vec2 size;
+    };
+    std::optional<HoleSpot> MeasureUI(Engine::RectTransform& pointer, bool setParent, float offset);
+    std::optional<HoleSpot> MeasureObject(Engine::GameObject& pointer, Engine::Vec2 size);
+    void PlaceHole(const HoleSpot& spot, float offset);
     void PlaceAroundUI(bool setParent, Engine::RectTransform& pointer, float offset);
     void PlaceAroundObject(Engine::GameObject& pointer, Engine::Vec2 size, float offset);
+    void FollowTarget();
     // Shrinks the hole to its final size, the blocks following it.
     void ShrinkHole(Engine::Vec2 finalSize, float offset);
     void LayoutBlocks(float offset);
@@ -105,6 +116,8 @@ private:
     void StopPending();
 
     Engine::Vec2 holeCentre_{};
+    float offset_ = kOffset;
+    std::function<std::optional<HoleSpot>()> measure_;
     Engine::Weak<Engine::GameObject> target_;
     bool placed_ = false;
     uint64_t pendingCall_ = 0;

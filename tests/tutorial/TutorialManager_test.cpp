@@ -290,3 +290,38 @@ TEST(Tutorial, TheTutorialBoxOpensOnItsClockAndOnlyThroughTheHole) {
     tapWorld(other->transform().Position().xy());
     EXPECT_EQ(otherOpened, 1);  // the overlay is gone
 }
+
+TEST(Tutorial, ASettledHoleFollowsItsTargetWhenTheWindowOrTheTargetMoves) {
+    TutorialWorld t(1007, {Step(1007, 1008, TutorialType::UIInteraction, "Hud|SellBtn")});
+    t.tutorial->TriggerTutorial(0);
+    t.Frames(0.8f);
+    auto* btn = t.sell->GetComponent<Engine::RectTransform>();
+    auto check = [&](const char* what) {
+        auto b = TutorialWorld::Edges(btn);
+        auto hole = TutorialWorld::Centre(*t.tutorial->tutorialUIFocus);
+        EXPECT_NEAR(hole.x, (b[0] + b[2]) / 2, 1) << what;
+        EXPECT_NEAR(hole.y, (b[1] + b[3]) / 2, 1) << what;
+        EXPECT_NEAR(TutorialWorld::Edges(t.tutorial->topBlock)[1] - b[3], TutorialWorld::Edges(t.tutorial->leftBlock)[3] - b[3], 1) << what;
+    };
+    check("settled");
+    btn->SetAnchoredPosition({150, 300});  // a list scrolled under the hole
+    t.Frames(0.05f);
+    check("moved");
+    t.shop.world->GetInput().SetScreenSize({720, 1600});  // a taller window
+    t.Frames(0.05f);
+    check("resized");
+    t.Tap(TutorialWorld::Centre(*t.sell));
+    EXPECT_EQ(t.sold, 1);
+}
+
+TEST(Tutorial, CompletingIntoStep1018TriggersItAtOnce) {
+    TutorialWorld t(1017, {Step(1017, 1018, TutorialType::UIInteraction, "Hud|SellBtn"),
+                           Step(1018, 1019, TutorialType::UIInteraction, "Hud|OtherBtn")});
+    t.tutorial->TriggerTutorial(0);
+    t.Frames(0.8f);
+    t.tutorial->HideBlockUI(true);
+    EXPECT_EQ(t.shop.Save().TutorialStep, 1018);
+    EXPECT_TRUE(t.tutorial->IsShowTutorial);
+    ASSERT_TRUE(t.tutorial->currentStep.has_value());
+    EXPECT_EQ(t.tutorial->currentStep->id, 1018);
+}
