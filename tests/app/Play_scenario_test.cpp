@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include "support/RunCommand.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ int RunShell(const std::string& cmd, std::string& out) {
 // SIGTERM reaches the game as SDL_QUIT, the same event a window close sends.
 TEST(Play, RunsUnderXvfbAndQuitsCleanlyOnQuit) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-    auto dir = std::filesystem::temp_directory_path() / "wk_play_test";
+    auto dir = TestSupport::FreshTempDir("play");
     std::filesystem::create_directories(dir);
     std::string out;
     std::string cmd = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 720x1280x24' sh -c '"

@@ -6,6 +6,7 @@
 
 #include "engine/Audio.h"
 #include "engine/Sprite.h"
+#include "support/RunCommand.h"
 
 using namespace Engine;
 
@@ -74,7 +75,7 @@ TEST(AudioClip, LengthFromWavAndOggHeadersAndClearErrors) {
 }
 
 TEST(AudioSource, KeepsItsPlayingStateWithOrWithoutAnOutput) {
-    auto dir = std::filesystem::temp_directory_path() / "wk_audio_test";
+    auto dir = TestSupport::FreshTempDir("audio");
     std::filesystem::create_directories(dir / "Sounds");
     {
         auto b = Wav(1000, 1, 500);  // 0.5 s

@@ -11,6 +11,7 @@
 #include "engine/Skeleton.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/TextCache.h"
+#include "support/RunCommand.h"
 
 using namespace Engine;
 
@@ -173,7 +174,7 @@ TEST(SdlRender, WritesAPortraitPng) {
     auto* raw = b.get();
     world.SetBackend(std::move(b));
     world.RunFrames(1);
-    auto file = (std::filesystem::temp_directory_path() / "wk_render_test.png").string();
+    auto file = (TestSupport::FreshTempDir("render") / "shot.png").string();
     std::string err;
     ASSERT_TRUE(raw->SavePng(file, err)) << err;
     EXPECT_GT(std::filesystem::file_size(file), 60u);
@@ -199,7 +200,7 @@ TEST(SdlRender, FontsAreFoundAndABrokenFontFileIsNamed) {
     Platform::FontFiles found = Platform::FontFiles::Find();
     EXPECT_FALSE(found.regular.empty());
     EXPECT_TRUE(std::filesystem::exists(found.regular)) << found.regular;
-    auto bad = std::filesystem::temp_directory_path() / "wk_not_a_font.ttf";
+    auto bad = TestSupport::FreshTempDir("font") / "not_a_font.ttf";
     { std::ofstream(bad) << "this is not a font"; }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);

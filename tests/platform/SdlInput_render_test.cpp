@@ -12,6 +12,7 @@
 #include "engine/Audio.h"
 #include "engine/Component.h"
 #include "platform/sdl/SdlBackend.h"
+#include "support/RunCommand.h"
 
 using namespace Engine;
 
@@ -129,7 +130,7 @@ void WriteSine(const std::filesystem::path& file, int rate, float seconds) {
 }  // namespace
 
 TEST(SdlAudio, MixesToTheDeviceAndRunsSilentWithoutOne) {
-    auto dir = std::filesystem::temp_directory_path() / "wk_sdl_audio_test";
+    auto dir = TestSupport::FreshTempDir("sdl-audio");
     std::filesystem::create_directories(dir / "Sounds");
     WriteSine(dir / "Sounds" / "Beep.wav", 22050, 1.0f);
     auto recording = dir / "mixed.raw";
