@@ -179,7 +179,7 @@ TUTORIAL = [
     (1001, CAMERA, 1, "|Label_HPPotion", None),             # the first customer orders: look at the empty stand
     (1002, OBJECT, 1, "|Label_HPPotion", (1.4, 1.5)),       # tap the stand's label
     (1003, UI, 1, "NewProductUI|UnlockBtn", None),          # unlock the first product
-    (1004, OBJECT, 1, "|AddSlotBox", (1.6, 1.6)),           # open the box of its workbench
+    (1004, OBJECT, 1, "AddSlotBox|TutorialFocus", (1.3, 1.3)),  # open the box of its workbench (the marker sits mid-box)
     (1005, OBJECT, 1, "|Label_HPPotion", (1.4, 1.5)),       # the label shows it can be levelled
     (1006, UI, 1, "LevelUpProductUI|UpgradeBtn", None),     # level it up
     (1007, UI, 1, "MainUI|UpgradeBtn", None),               # a shop upgrade is affordable

@@ -22,6 +22,7 @@
 #include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Physics2D.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "stage/StageController.h"
 #include "tutorial/TutorialManager.h"
@@ -302,9 +303,11 @@ void GameManager::Update() {
     }
     Engine::Input& input = world().GetInput();
     if (!input.PointerDown()) return;
-    // A press on the interface (a button, the tutorial's dark panels) is not
-    // also a tap on the shop behind it.
-    if (Engine::EventSystem::Of(world()).IsPointerOverUI()) return;
+    // A press on the screen's interface (the HUD, a popup, the tutorial's dark
+    // panels) is not also a tap on the shop behind it; the shop's own labels
+    // are part of the scene and let taps through to what they overlap.
+    for (const Engine::UIRaycastHit& hit : Engine::EventSystem::Of(world()).RaycastAll(input.PointerPosition()))
+        if (hit.canvas && hit.canvas->IsOverlay()) return;
     if (Engine::Camera* camera = Engine::Camera::Main(world())) TapAt(camera->ScreenToWorldPoint(input.PointerPosition()));
 }
 

@@ -269,6 +269,13 @@ TEST(Tutorial, TheTutorialBoxOpensOnItsClockAndOnlyThroughTheHole) {
     box->transform().SetPosition({1, -2, 0});
     auto* controller = box->GetComponent<AddBoxController>();
     controller->SetData([&](Engine::Vec3) { ++opened; });  // at step 1004: triggers the step itself
+    // A label of the shop drawn over the box does not keep the tap from it.
+    Engine::GameObject* label = t.shop.world->CreateObject("Label");
+    label->AddComponent<Engine::RectTransform>()->sizeDelta = {200, 200};
+    label->AddComponent<Engine::Canvas>()->renderMode = Engine::CanvasRenderMode::WorldSpace;
+    label->AddComponent<Engine::Image>();
+    label->transform().SetLocalScale({0.01f, 0.01f, 1});
+    label->transform().SetPosition(box->transform().Position());
     EXPECT_TRUE(t.tutorial->IsShowTutorial);
     EXPECT_FALSE(controller->CanOpen());
 

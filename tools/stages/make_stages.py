@@ -547,7 +547,8 @@ def build_room(stage):
     children.append({"name": "Workstations", "children": ws})
     # The tappable label over each product's first station, and the popups they open.
     children.append({"name": "Labels", "children": [
-        {"name": f"Label_{pname}", "template": "UI/ProductLabel", "position": [r(x), r(y + 1.25)]}
+        # High enough that the box of a new workbench shows below it.
+        {"name": f"Label_{pname}", "template": "UI/ProductLabel", "position": [r(x), r(y + 1.7)]}
         for pname, base, k, x, y in stations if k == 0]})
     children.append({"name": "ProductUI", "components": [{"type": "ProductUIManager"}]})
 
