@@ -250,7 +250,7 @@ void TutorialManager::ShowBlockUI(float delayShow, bool setParent, Engine::RectT
             return;
         }
         PlaceAroundUI(setParent, *p, offset);
-    }, this);
+    }, this, true);
 }
 
 void TutorialManager::ShowBlockUI(float delayShow, Engine::GameObject* pointer, Engine::Vec2 size, float offset) {
@@ -268,7 +268,7 @@ void TutorialManager::ShowBlockUI(float delayShow, Engine::GameObject* pointer, 
             return;
         }
         PlaceAroundObject(*p, size, offset);
-    }, this);
+    }, this, true);
 }
 
 std::optional<TutorialManager::HoleSpot> TutorialManager::MeasureUI(Engine::RectTransform& pointer, bool setParent, float offset) {
@@ -378,6 +378,7 @@ void TutorialManager::ShrinkHole(Engine::Vec2 finalSize, float offset) {
                      LayoutBlocks(offset);
                  },
                  finalSize, kHoleSeconds)
+        .SetUnscaled()
         .OnComplete([this] {
             if (avoidTouch) avoidTouch->SetActive(false);
             TapPaw();
@@ -388,7 +389,7 @@ void TutorialManager::TapPaw() {
     if (!pointerPaw) return;
     Engine::Transform& paw = pointerPaw->transform();
     paw.SetLocalScale({1, 1, 1});
-    Engine::Tweens::Of(world()).Scale(paw, 0.86f, 0.45f).SetEase(Engine::Ease::InOutSine).SetLoops(-1, true);
+    Engine::Tweens::Of(world()).Scale(paw, 0.86f, 0.45f).SetEase(Engine::Ease::InOutSine).SetLoops(-1, true).SetUnscaled();
 }
 
 void TutorialManager::LayoutBlocks(float offset) {

@@ -25,7 +25,8 @@ namespace Quill::Whiskerdom::Manager {
 // to a scene object or darkens the screen around one scene object or UI
 // element, so the player can touch only that. The game decides when a step
 // starts and what completes it; the tutorial configuration says what each
-// step points at. The progress is the save's TutorialStep.
+// step points at. The progress is the save's TutorialStep. The overlay runs
+// on real time, so it never waits on the game's clock behind its own blocker.
 class TutorialManager final : public Utils::SingletonMonoDontDestroy<TutorialManager> {
     WK_COMPONENT(TutorialManager)
 public:
