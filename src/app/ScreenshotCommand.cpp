@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "app/Commands.h"
+#include "app/ScriptRun.h"
 #include "engine/DemoScene.h"
 #include "host/ArtGallery.h"
 #include "host/GameHost.h"
@@ -23,6 +24,7 @@ void AddScreenshotCommand(CLI::App& app, int& exitCode) {
         int width = 540, height = 960;
         bool demo = false;
         bool gallery = false;
+        std::string script;
         std::string bot = "none";
     };
     auto opts = std::make_shared<Options>();
@@ -37,7 +39,13 @@ void AddScreenshotCommand(CLI::App& app, int& exitCode) {
     cmd->add_flag("--engine-demo", opts->demo, "Show the engine's own demo scene instead of the game");
     cmd->add_flag("--gallery", opts->gallery,
                   "Lay out every sprite and every animation of every skeleton on one sheet (2400 px wide unless --width; the height follows)");
+    cmd->add_option("--script", opts->script, "Play this script after --frames, then take the picture (its screenshot steps save more)");
     cmd->callback([opts, widthOpt, &exitCode] {
+        std::optional<Engine::PlayScript> script;
+        if (!LoadScript(opts->script, script)) {
+            exitCode = 2;
+            return;
+        }
         namespace fs = std::filesystem;
         std::string dataDir = opts->dataDir;
         fs::path temp;
@@ -87,7 +95,11 @@ void AddScreenshotCommand(CLI::App& app, int& exitCode) {
             game.World().Frame(1.0f / 70.0f);
             if (bot) bot->Tick();
         }
-        if (opts->frames == 0) game.World().GetBackend().Draw(game.World());
+        if (script && !RunScript(*script, game.World(), backend, [&] { return game.ShouldQuit(); })) {
+            exitCode = 1;
+            return;
+        }
+        if (opts->frames == 0 && !script) game.World().GetBackend().Draw(game.World());
         std::string error;
         if (!backend->SavePng(opts->out, error)) {
             fmt::print(stderr, "whiskerdom: cannot write '{}': {}\n", opts->out, error);

@@ -8,8 +8,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Commands.h"
+#include "app/ScriptRun.h"
 #include "host/GameHost.h"
 #include "host/GreedyBot.h"
+#include "platform/sdl/SdlBackend.h"
 
 namespace App {
 
@@ -20,6 +22,7 @@ void AddSimulateCommand(CLI::App& app, int& exitCode) {
         std::string dataDir;
         std::string report;
         std::string bot = "none";
+        std::string script;
     };
     auto opts = std::make_shared<Options>();
     CLI::App* cmd = app.add_subcommand("simulate", "Run the game headless at fixed frame steps of 1/70 s");
@@ -39,34 +42,62 @@ void AddSimulateCommand(CLI::App& app, int& exitCode) {
     cmd->add_option("--report", opts->report, "Write a JSON report to this file");
     cmd->add_option("--bot", opts->bot, "Who plays: none, or greedy (buys whatever it can afford and moves on)")
         ->check(CLI::IsMember({"none", "greedy"}));
-    cmd->callback([opts, &exitCode] {
+    CLI::Option* minutesOpt = cmd->get_option("--minutes");
+    cmd->add_option("--script", opts->script,
+                    "Play a script of wait, tap, hold, drag, until, repeat and screenshot steps first (then --minutes more, if given)");
+    cmd->callback([opts, minutesOpt, &exitCode] {
+        std::optional<Engine::PlayScript> script;
+        if (!LoadScript(opts->script, script)) {
+            exitCode = 2;
+            return;
+        }
         Host::HostOptions host;
         host.seed = opts->seed;
         host.dataDir = opts->dataDir;
         host.headless = true;
+        // A script's pictures need a renderer; an offscreen one needs no display.
+        Platform::SdlBackend* pictures = nullptr;
+        if (script && HasScreenshots(*script))
+            host.makeBackend = [&pictures](Engine::World& w) {
+                auto b = Platform::SdlBackend::CreateOffscreen(w, 540, 960);
+                pictures = b.get();
+                return std::unique_ptr<Engine::Backend>(std::move(b));
+            };
         Host::GameHost game(std::move(host));
         const float step = 1.0f / 70.0f;
-        const int64_t frames = static_cast<int64_t>(std::llround(opts->minutes * 60.0 * 70.0));
         auto started = std::chrono::steady_clock::now();
         int64_t done = 0;
+        if (script) {
+            const int64_t before = game.World().GetTime().FrameCount();
+            const bool ok = RunScript(*script, game.World(), pictures, [&] { return game.ShouldQuit(); });
+            done = game.World().GetTime().FrameCount() - before;
+            if (!ok) {
+                exitCode = 1;
+                return;
+            }
+        }
+        const int64_t frames =
+            script && minutesOpt->count() == 0 ? 0 : static_cast<int64_t>(std::llround(opts->minutes * 60.0 * 70.0));
+        const int64_t end = done + frames;
         std::optional<Host::GreedyBot> bot;
         if (opts->bot == "greedy") bot.emplace(game.World());
-        for (; done < frames && !game.ShouldQuit(); ++done) {
+        for (; done < end && !game.ShouldQuit(); ++done) {
             game.World().Frame(step);
             if (bot) bot->Tick();
         }
         double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
+        const double minutes = script ? static_cast<double>(done) / (70.0 * 60.0) : opts->minutes;
         nlohmann::ordered_json report;
         report["seed"] = opts->seed;
-        report["minutes"] = opts->minutes;
+        report["minutes"] = minutes;
         report["bot"] = opts->bot;
         report["frames"] = done;
         report["gameSeconds"] = game.World().GetTime().TimeSinceStart();
         report["fixedSteps"] = game.World().FixedStepCount();
         report["wallSeconds"] = wall;
         game.FillReport(report, bot ? &*bot : nullptr);
-        fmt::print("simulated {:.1f} min of game time ({} frames) in {:.2f} s\n", opts->minutes, done, wall);
+        fmt::print("simulated {:.1f} min of game time ({} frames) in {:.2f} s\n", minutes, done, wall);
         if (!opts->report.empty()) {
             std::ofstream out(opts->report);
             if (!out) {

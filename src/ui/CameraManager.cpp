@@ -18,6 +18,8 @@ void CameraManager::Awake() {
 void CameraManager::SetEdgePoint(Engine::Vec3 topPoint, Engine::Vec3 bottomPoint) {
     TopPoint = topPoint;
     BottomPoint = bottomPoint;
+    // A new stage opens on its back wall, where the products are.
+    SetCameraPos({0, TopPoint.y - camHalfHeight, -10});
 }
 
 void CameraManager::SetCameraPos(Engine::Vec3 pos) {

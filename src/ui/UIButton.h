@@ -21,7 +21,8 @@ class WiggleEffect;
 class UIButton final : public Engine::Component,
                        public Engine::IPointerDownHandler,
                        public Engine::IPointerUpHandler,
-                       public Engine::IPointerClickHandler {
+                       public Engine::IPointerClickHandler,
+                       public Engine::IInteractable {
     WK_COMPONENT(UIButton)
 public:
     Engine::GameObject* parent = nullptr;
@@ -44,6 +45,7 @@ public:
     Engine::UIEvent<> ClickEvent;
 
     bool interactable() const { return _interactable; }
+    bool IsInteractable() const override { return _interactable; }
     // Also swaps to the disabled sprite (which ends a hold at once).
     void interactable(bool on);
     // Replaces every listener with this one.

@@ -63,10 +63,10 @@ void Show(Engine::Component* c, bool on) {
 }
 
 // A looping nudge that makes a hint arrow hard to miss.
-void Bob(Engine::GameObject* arrow, float dy) {
+void Bob(Engine::GameObject* arrow, float dy, float dx = 0) {
     auto& t = arrow->transform();
     const Engine::Vec3 p = t.LocalPosition();
-    Engine::Tweens::Of(arrow->world()).MoveLocal(t, {p.x, p.y + dy, p.z}, 0.45f).SetEase(Engine::Ease::InOutSine).SetLoops(-1, true).SetUnscaled();
+    Engine::Tweens::Of(arrow->world()).MoveLocal(t, {p.x + dx, p.y + dy, p.z}, 0.45f).SetEase(Engine::Ease::InOutSine).SetLoops(-1, true).SetUnscaled();
 }
 
 }  // namespace
@@ -95,7 +95,10 @@ void UIManager::BuildHud(Engine::GameObject* canvas) {
     mainUI = &Fill(canvas, "MainUI")->gameObject();
     Engine::GameObject* hud = mainUI;
 
-    // Counters, top left.
+    // The HUD keeps to a band of two rows at the top (the room starts below
+    // it on every portrait screen) and the feature bar at the bottom.
+    // Row one: gold, stage progress, next stage. Row two: diamonds, the
+    // instant gold offer, store and settings.
     commonUI = hud->AddComponent<UI::CommonUI>();
     auto counter = [&](const char* name, const char* icon, float y, Engine::Text*& text, Engine::Image*& iconImg) {
         Engine::Image* bg = Img(hud, name, "Sprites/UI/CounterBg", {230, y}, {360, 100}, {0, 1}, true);
@@ -105,8 +108,8 @@ void UIManager::BuildHud(Engine::GameObject* canvas) {
     };
     Engine::Image* goldIcon = nullptr;
     Engine::Image* diamondIcon = nullptr;
-    counter("GoldCounter", "Sprites/UI/IconGold", -90, commonUI->goldText, goldIcon);
-    commonUI->diamondObj = counter("DiamondCounter", "Sprites/UI/IconDiamond", -205, commonUI->diamondText, diamondIcon);
+    counter("GoldCounter", "Sprites/UI/IconGold", -85, commonUI->goldText, goldIcon);
+    commonUI->diamondObj = counter("DiamondCounter", "Sprites/UI/IconDiamond", -215, commonUI->diamondText, diamondIcon);
 
     // Store and settings, top right.
     auto round = [&](Engine::GameObject* parent, const char* name, const char* icon, Engine::Vec2 pos, Engine::Vec2 anchor) {
@@ -114,24 +117,25 @@ void UIManager::BuildHud(Engine::GameObject* canvas) {
         Img(&b->gameObject(), "Icon", icon, {0, 4}, {86, 86});
         return b;
     };
-    storeBtn = round(hud, "StoreBtn", "Sprites/UI/IconStore", {-100, -100}, {1, 1});
-    settingBtn = round(hud, "SettingBtn", "Sprites/UI/IconSettings", {-100, -260}, {1, 1});
+    storeBtn = round(hud, "StoreBtn", "Sprites/UI/IconStore", {-250, -228}, {1, 1});
+    settingBtn = round(hud, "SettingBtn", "Sprites/UI/IconSettings", {-100, -228}, {1, 1});
 
     // Stage progress with the next-stage button at its end.
-    Engine::Image* bar = Img(hud, "Progress", "Sprites/UI/ProgressBg", {-50, -350}, {620, 64}, {0.5f, 1}, true);
-    progressImg = Img(&bar->gameObject(), "Fill", "Sprites/UI/ProgressFill", {0, 0}, {604, 50});
+    Engine::Image* bar = Img(hud, "Progress", "Sprites/UI/ProgressBg", {105, -85}, {450, 60}, {0.5f, 1}, true);
+    progressImg = Img(&bar->gameObject(), "Fill", "Sprites/UI/ProgressFill", {0, 0}, {434, 46});
     progressImg->preserveAspect = false;
     progressImg->type = Engine::ImageType::Filled;
     progressImg->fillMethod = Engine::FillMethod::Horizontal;
     progressImg->fillAmount = 0;
-    nextStageBtn = round(hud, "NextStageBtn", "Sprites/UI/ArrowNext", {330, -350}, {0.5f, 1});
-    nextStageArrow = &Img(hud, "NextStageArrow", "Sprites/UI/ArrowUp", {330, -500}, {70, 84}, {0.5f, 1})->gameObject();
-    nextStageArrow->transform().SetLocalRotation(180);
-    Bob(nextStageArrow, 18);
+    nextStageBtn = round(hud, "NextStageBtn", "Sprites/UI/ArrowNext", {420, -85}, {0.5f, 1});
+    // On the full bar's end, pointing at the button.
+    nextStageArrow = &Img(hud, "NextStageArrow", "Sprites/UI/ArrowUp", {290, -85}, {70, 84}, {0.5f, 1})->gameObject();
+    nextStageArrow->transform().SetLocalRotation(-90);
+    Bob(nextStageArrow, 0, 18);
     nextStageArrow->SetActive(false);
 
     // Side offers.
-    instantGoldBtn = Btn(hud, "InstantGoldBtn", "Sprites/UI/ButtonOrange", {150, 260}, {250, 110}, {0, 0.5f});
+    instantGoldBtn = Btn(hud, "InstantGoldBtn", "Sprites/UI/ButtonOrange", {40, -220}, {250, 100}, {0.5f, 1});
     Img(&instantGoldBtn->gameObject(), "Icon", "Sprites/UI/IconGold", {-82, 4}, {76, 76});
     instantGoldText = Txt(&instantGoldBtn->gameObject(), "Text", "+0", 44, {30, 4}, {170, 70}, kCream);
     instantGoldBtn->persistentCalls.push_back({&gameObject(), kTypeName, "GetInstantGold"});
@@ -140,13 +144,14 @@ void UIManager::BuildHud(Engine::GameObject* canvas) {
     cheatBtn = round(hud, "CheatBtn", "Sprites/UI/IconSettings", {-100, 0}, {1, 0.5f});
 
     // The bottom bar of features.
-    Engine::Image* barBg = Img(hud, "BottomBar", "Sprites/UI/Panel", {0, 140}, {1000, 250}, {0.5f, 0}, true);
+    // Kept low: it stands over the shop's front, where only the door is.
+    Engine::Image* barBg = Img(hud, "BottomBar", "Sprites/UI/Panel", {0, 112}, {1000, 204}, {0.5f, 0}, true);
     bottomBar = &barBg->gameObject();
     auto feature = [&](const char* name, const char* icon, const char* label, float x) {
-        Engine::Button* b = Btn(bottomBar, name, "Sprites/UI/BarSlot", {x, 0}, {290, 210});
+        Engine::Button* b = Btn(bottomBar, name, "Sprites/UI/BarSlot", {x, 0}, {290, 176});
         Engine::GameObject* content = &Fill(&b->gameObject(), "Feature")->gameObject();
-        Img(content, "Icon", icon, {0, 22}, {120, 120});
-        Txt(content, "Label", label, 40, {0, -66}, {270, 50});
+        Img(content, "Icon", icon, {0, 18}, {100, 100});
+        Txt(content, "Label", label, 38, {0, -56}, {270, 46});
         return b;
     };
     upgradeBtn = feature("UpgradeBtn", "Sprites/UI/IconUpgrade", "Upgrades", -320);

@@ -17,7 +17,7 @@ enum class ButtonTransition { None = 0, ColorTint = 1, SpriteSwap = 2 };
 // the image's own sprite (the image's sprite itself is never replaced, so a
 // screen may change it freely). A button that is not interactable still
 // catches the pointer but never clicks.
-class Button final : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+class Button final : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler, public IInteractable {
     WK_COMPONENT(Button)
 public:
     ButtonTransition transition = ButtonTransition::ColorTint;
@@ -33,6 +33,7 @@ public:
     std::vector<UIActionCall> persistentCalls;  // authored as "onClick"
 
     bool Interactable() const { return interactable_; }
+    bool IsInteractable() const override { return interactable_; }
     void SetInteractable(bool on);
     bool IsPressed() const { return pressed_; }
     // Clicks as a pointer would: does nothing when not interactable or inactive.

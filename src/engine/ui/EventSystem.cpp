@@ -63,6 +63,23 @@ bool EventSystem::ScreenToLocal(RectTransform& rect, Vec2 screen, Vec2& local) c
     return true;
 }
 
+bool EventSystem::ScreenBounds(RectTransform& rect, Vec2& min, Vec2& max) const {
+    Canvas* canvas = rect.gameObject().GetComponentInParent<Canvas>();
+    for (GameObject* g = canvas ? canvas->gameObject().Parent() : nullptr; g; g = g->Parent())
+        if (auto* c = g->GetComponent<Canvas>()) canvas = c;
+    if (!canvas) return false;
+    Camera* cam = canvas->IsOverlay() ? nullptr : Camera::Main(world_);
+    if (!canvas->IsOverlay() && !cam) return false;
+    bool first = true;
+    for (Vec2 c : rect.WorldCorners()) {
+        const Vec2 s = cam ? cam->WorldToScreenPoint(c) : c;
+        min = first ? s : Vec2{std::min(min.x, s.x), std::min(min.y, s.y)};
+        max = first ? s : Vec2{std::max(max.x, s.x), std::max(max.y, s.y)};
+        first = false;
+    }
+    return true;
+}
+
 std::vector<UIRaycastHit> EventSystem::RaycastAll(Vec2 screen) {
     canvases_ = Canvas::RefreshAll(world_);
     return Raycast(screen);

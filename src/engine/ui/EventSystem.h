@@ -40,6 +40,9 @@ struct IBeginDragHandler { virtual ~IBeginDragHandler() = default; virtual void 
 struct IDragHandler { virtual ~IDragHandler() = default; virtual void OnDrag(PointerEventData&) = 0; };
 struct IEndDragHandler { virtual ~IEndDragHandler() = default; virtual void OnEndDrag(PointerEventData&) = 0; };
 struct IScrollHandler { virtual ~IScrollHandler() = default; virtual void OnScroll(PointerEventData&) = 0; };
+// A pointer target that can be switched off (a greyed-out button); scripted
+// play waits on it.
+struct IInteractable { virtual ~IInteractable() = default; virtual bool IsInteractable() const = 0; };
 
 struct UIRaycastHit {
     Graphic* graphic = nullptr;
@@ -79,6 +82,9 @@ public:
     // a test or tool may install another conversion.
     // Screen point into a rectangle's local space (pivot at the origin).
     bool ScreenToLocal(RectTransform& rect, Vec2 screen, Vec2& local) const;
+    // The rectangle's bounds on the screen (window pixels), through the camera
+    // for world-space canvases; false when it is under no canvas or there is no camera.
+    bool ScreenBounds(RectTransform& rect, Vec2& min, Vec2& max) const;
     using ScreenToWorldFn = std::function<bool(Vec2 screen, Vec2& world)>;
     void SetScreenToWorld(ScreenToWorldFn fn) { screenToWorld_ = std::move(fn); }
 

@@ -1,0 +1,38 @@
+#include "app/ScriptRun.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "platform/sdl/SdlBackend.h"
+
+namespace App {
+
+bool LoadScript(const std::string& path, std::optional<Engine::PlayScript>& script) {
+    if (path.empty()) return true;
+    try {
+        script = Engine::PlayScript::Load(path);
+        return true;
+    } catch (const Engine::PlayScript::Error& e) {
+        fmt::print(stderr, "whiskerdom: {}\n", e.what());
+        return false;
+    }
+}
+
+bool HasScreenshots(const Engine::PlayScript& script) {
+    return std::any_of(script.Steps().begin(), script.Steps().end(),
+                       [](const auto& s) { return s.kind == Engine::PlayScript::Kind::Screenshot; });
+}
+
+bool RunScript(const Engine::PlayScript& script, Engine::World& world, Platform::SdlBackend* pictures,
+               const std::function<bool()>& quit) {
+    Engine::PlayScript::Hooks hooks;
+    if (pictures)
+        hooks.screenshot = [pictures](const std::string& file, std::string& error) { return pictures->SavePng(file, error); };
+    std::string error;
+    if (script.Run(world, hooks, error, quit)) return true;
+    fmt::print(stderr, "whiskerdom: {}\n", error);
+    return false;
+}
+
+}  // namespace App
