@@ -418,12 +418,14 @@ void TutorialManager::PlaceHint(float offset) {
     const bool hasText = hintText && !hintText->text.empty();
     Show(hintBox, hasText);
     if (!hasText) return;
-    // Beside the hole on the side with more room, kept inside the screen.
+    // Under the hole where it fits (a popup's title and text sit above its
+    // buttons), else over it; always inside the screen.
     const Engine::Vec2 screen = blockUI->Size();
     const Engine::Vec2 box = hintBox->Size();
     const Engine::Vec2 p = holeCentre_;
     const float gap = tutorialUIFocus->Size().y / 2 + offset + 30 + box.y / 2;
-    const float y = p.y <= 0 ? p.y + gap : p.y - gap;
+    const bool fitsBelow = p.y - gap - box.y / 2 >= -screen.y / 2 + 20;
+    const float y = fitsBelow ? p.y - gap : p.y + gap;
     const float halfRoom = std::max(0.0f, (screen.x - box.x) / 2 - 20);
     hintBox->SetAnchoredPosition({std::clamp(p.x, -halfRoom, halfRoom), y});
 }

@@ -139,9 +139,12 @@ TEST(Tutorial, UIStepFramesTheElementAndOnlyItTakesTouches) {
     EXPECT_NEAR(TutorialWorld::Edges(t.tutorial->rightBlock)[0], btn[2] + margin, 0.5f);
     EXPECT_NEAR(TutorialWorld::Edges(t.tutorial->leftBlock)[1], btn[1] - margin, 0.5f);
     EXPECT_NEAR(TutorialWorld::Edges(t.tutorial->leftBlock)[3], btn[3] + margin, 0.5f);
-    // The hole went back under the overlay; its hint is shown above it (the button is low).
+    // The hole is under the overlay; its hint shows below it, on the screen.
     EXPECT_EQ(t.tutorial->tutorialUIFocus->gameObject().Parent(), &t.tutorial->blockUI->gameObject());
-    EXPECT_GT(TutorialWorld::Edges(t.tutorial->hintBox)[1], btn[3]);
+    EXPECT_TRUE(t.tutorial->hintBox->gameObject().ActiveInHierarchy());
+    EXPECT_FALSE(t.tutorial->hintText->text.empty());
+    EXPECT_LT(TutorialWorld::Edges(t.tutorial->hintBox)[3], btn[1]);
+    EXPECT_GT(TutorialWorld::Edges(t.tutorial->hintBox)[1], 0);
 
     t.Tap(TutorialWorld::Centre(*t.other));
     EXPECT_EQ(t.others, 0);
