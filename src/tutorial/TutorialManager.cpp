@@ -84,6 +84,7 @@ void TutorialManager::Awake() {
         int32_t& step = gm->GameData().TutorialStep;
         step = ResumeStep(step);
     }
+    camera_ = cameraTr;
     SetOverlayShown(false);
 }
 
@@ -114,12 +115,6 @@ int32_t TutorialManager::SavedStep() {
     return gm ? gm->GameData().TutorialStep : 0;
 }
 
-bool TutorialManager::OverlayShown() {
-    Engine::World* w = Engine::World::Current();
-    TutorialManager* t = w ? w->GetSingleton<TutorialManager>() : nullptr;
-    return t && t->IsShowTutorial;
-}
-
 Engine::GameObject* TutorialManager::FindTarget(Engine::World& world, std::string_view root, std::string_view name) {
     if (root.empty()) return world.Find(name);
     // A screen that is hidden now is still where its element lives.
@@ -136,9 +131,10 @@ bool TutorialManager::CameraMoving() const {
 
 Engine::GameObject* TutorialManager::SceneCamera() {
     // The camera belongs to the game scene and goes with it; the manager stays.
-    if (cameraTr && !cameraTr->IsDestroyed()) return cameraTr;
+    if (Engine::GameObject* cam = camera_.Get(); cam && !cam->IsDestroyed()) return cam;
     Engine::Camera* main = Engine::Camera::Main(world());
     cameraTr = main ? &main->gameObject() : nullptr;
+    camera_ = cameraTr;
     return cameraTr;
 }
 

@@ -73,8 +73,6 @@ public:
 
     // The saved step, 0 before the save is loaded.
     static int32_t SavedStep();
-    // Whether an overlay is shown, without making the manager.
-    static bool OverlayShown();
     // Where a step saved at restart resumes: a step inside a sequence goes back to its start.
     static int32_t ResumeStep(int32_t saved);
     // The target of a step: with an empty root the active object named name
@@ -82,8 +80,6 @@ public:
     // root, inactive ones included.
     static Engine::GameObject* FindTarget(Engine::World& world, std::string_view root, std::string_view name);
 
-    // The anchored position the hole settled around (P).
-    Engine::Vec2 HoleCentre() const { return holeCentre_; }
     // A camera move of a step is running.
     bool CameraMoving() const;
 
@@ -122,6 +118,7 @@ private:
     Engine::Weak<Engine::GameObject> target_;
     bool placed_ = false;
     uint64_t pendingCall_ = 0;
+    Engine::Weak<Engine::GameObject> camera_;
     bool cameraMoving_ = false;
     Engine::Weak<Engine::GameObject> movingCamera_;
 };
