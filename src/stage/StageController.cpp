@@ -286,7 +286,11 @@ void StageController::TriggerTutorialAtStart() {
             firstCanUpgrade = canvas->CanUpgrade;
             break;
         }
-    if ((step == 1005 && firstCanUpgrade) || (step == 1007 && save->CurrentStage.Gold >= 5) ||
+    // A shop with nothing to sell starts the tutorial as it opens: a player
+    // who unlocked before the first order, or quit on the first overlay,
+    // would otherwise never meet it again.
+    const bool unopened = (step == 1001 || step == 1002) && save->CurrentStage.CurrentProducts.empty();
+    if (unopened || (step == 1005 && firstCanUpgrade) || (step == 1007 && save->CurrentStage.Gold >= 5) ||
         (step == 1010 && totalProductLevel == stageConfig->completeLevel) || (step == 1012 && totalProductLevel == 10) ||
         step == 1014 || step == 1018)
         tutorial->TriggerTutorial(0);

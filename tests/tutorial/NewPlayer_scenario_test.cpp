@@ -83,8 +83,10 @@ TEST(NewPlayer, FollowsTheTutorialThroughStageOneToStageTwo) {
     ASSERT_TRUE(w.RunUntil(70 * 5, [&] { return p.Tutorial() != nullptr && p.Stage() != nullptr; }));
     EXPECT_EQ(p.Save().TutorialStep, 1001);
 
-    // The first customer's order moves the camera to the empty stand (no overlay), then frames it.
+    // As the shop opens the camera moves to the empty stand (no overlay), then frames it,
+    // before a customer has ordered anything.
     ASSERT_TRUE(w.RunUntil(70 * 60, [&] { return p.Save().TutorialStep == 1002; }));
+    EXPECT_TRUE(p.Stage()->orderList.empty());
     for (int step : {1002, 1003, 1004}) ASSERT_TRUE(p.TapHighlighted(step));
     // Selling until the first level-up is affordable.
     for (int step : {1005, 1006}) ASSERT_TRUE(p.TapHighlighted(step, 600));
@@ -137,4 +139,11 @@ TEST(NewPlayer, QuittingOnTheLevelUpPopupResumesAtTheLabel) {
     ASSERT_TRUE(p.TapHighlighted(1006, 5));
     EXPECT_EQ(p.Stage()->FindProductData(ProductType::HPPotion)->ProductLevel, 2);
     EXPECT_EQ(p.Save().TutorialStep, 1007);
+}
+
+TEST(NewPlayer, QuittingOnTheFirstOverlayMeetsItAgain) {
+    NewPlayer p(R"({"StageId":1,"TutorialStep":1002,"LastTime":1767225600,"CurrentStage":{"Gold":2}})");
+    ASSERT_TRUE(p.TapHighlighted(1002, 10));
+    ASSERT_TRUE(p.TapHighlighted(1003, 5));
+    EXPECT_NE(p.Stage()->FindProductData(ProductType::HPPotion), nullptr);
 }
