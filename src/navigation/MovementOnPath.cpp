@@ -50,7 +50,10 @@ Engine::Routine MovementOnPath::GetNearestNode() {
     if (graph && !graph->ListNode().empty()) {
         // Held weakly: the stage may go away while we wait between frames.
         std::vector<Engine::Weak<PathNode>> nodes(graph->ListNode().begin(), graph->ListNode().end());
-        _CurrentNode = nodes[0]->PointRoad();
+        // The node is told only when the scan is over: a target given meanwhile
+        // waits for it instead of setting off from a half-scanned guess, whose
+        // walk the end of the scan would then cut short.
+        Engine::Weak<PointRoadController> nearest = nodes[0]->PointRoad();
         float best = (nodes[0]->transform().Position() - Position()).SqrLength();
         for (size_t i = 1; i < nodes.size(); ++i) {
             PathNode* node = nodes[i].Get();
@@ -58,10 +61,11 @@ Engine::Routine MovementOnPath::GetNearestNode() {
             const float d = (node->transform().Position() - Position()).SqrLength();
             if (d < best) {  // the earlier node wins a tie
                 best = d;
-                _CurrentNode = node->PointRoad();
+                nearest = node->PointRoad();
             }
             if (i % 10 == 0) co_await Engine::NextFrame{};
         }
+        _CurrentNode = nearest.Get();
     }
     NodeKnown();
 }

@@ -276,3 +276,22 @@ TEST(MovementOnPathTest, TargetGivenBeforeTheNodeIsKnownStartsOnceTheNearestIsFo
     EXPECT_EQ(walk.Pos(), (Vec3{0, 0, 0}));
     EXPECT_EQ(walk.mover->CurrentNode(), g["B0"]->PointRoad());
 }
+
+TEST(MovementOnPathTest, TargetGivenWhileTheNearestNodeIsSoughtIsWalkedToTheEnd) {
+    // A new member of staff is handed its graph and its first job in one frame;
+    // the scan over twelve nodes spans frames and must not cut the trip short.
+    auto w = MakeWorld();
+    std::vector<NodeSpec> nodes;
+    for (int i = 0; i < 12; ++i)
+        nodes.push_back({"C" + std::to_string(i), {static_cast<float>(i), 0},
+                         {i > 0 ? "C" + std::to_string(i - 1) : "C1"}});
+    Graph g(*w, nodes);
+    Walk walk(*w, g, {10.8f, 0.3f}, 10);
+    walk.mover->SetPathFindingSystem(g.system);
+    walk.GoTo("C7");
+    ASSERT_TRUE(w->RunUntil(200, [&] { return walk.arrivals > 0; }, 0.02f));
+    EXPECT_EQ(walk.mover->PathCode(), "C11 _ C10 _ C9 _ C8 _ C7");
+    ExpectNear(walk.Pos(), {7, 0, 0});
+    walk.Step(20);
+    EXPECT_EQ(walk.arrivals, 1);
+}
