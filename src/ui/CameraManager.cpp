@@ -42,9 +42,13 @@ bool CameraManager::IsPointerOverUIElement() {
 }
 
 void CameraManager::LateUpdate() {
-    auto* tutorial = TutorialManager::Instance();
-    if (IsPointerOverUIElement() || (tutorial && tutorial->IsShowTutorial)) return;
     Engine::Input& in = world().GetInput();
+    // A press that began on the interface never turns into a drag, even once
+    // the finger slides off the button onto the shop.
+    if (in.PointerDown()) pressOnUI_ = IsPointerOverUIElement();
+    if (!in.PointerHeld()) pressOnUI_ = false;
+    auto* tutorial = TutorialManager::Instance();
+    if (pressOnUI_ || IsPointerOverUIElement() || (tutorial && tutorial->IsShowTutorial)) return;
     auto* cam = GetComponent<Engine::Camera>();
     if (!in.PointerHeld() || !cam) {
         drag = false;

@@ -23,6 +23,9 @@ public:
 
     void Awake() override;
     void LateUpdate() override;
+
+private:
+    bool pressOnUI_ = false;
 };
 
 }  // namespace Quill::Whiskerdom::Manager

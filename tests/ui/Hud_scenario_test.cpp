@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "core/GameManager.h"
+#include "core/GameUtilities.h"
+#include "core/StageManager.h"
+#include "engine/Camera.h"
+#include "engine/Clock.h"
+#include "engine/PlayScript.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "host/GameHost.h"
+#include "stage/StageController.h"
+#include "support/RunCommand.h"
+#include "ui/CameraManager.h"
+#include "ui/CommonUI.h"
+#include "ui/ExpandUI.h"
+#include "ui/LevelUpProductUI.h"
+#include "ui/NewProductUI.h"
+#include "ui/ProductUIManager.h"
+#include "ui/UIButton.h"
+#include "ui/UIManager.h"
+
+using namespace Quill::Whiskerdom;
+using Manager::GameManager;
+using Manager::UIManager;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The shipped game on a save of our choosing, run until its shop is open.
+struct Shop {
+    fs::path dir = TestSupport::FreshTempDir("hud");
+    std::unique_ptr<Host::GameHost> host;
+
+    explicit Shop(const std::string& saveJson) {
+        std::ofstream(dir / "data.json") << saveJson;
+        Host::HostOptions o;
+        o.dataDir = dir.string();
+        o.headless = true;
+        o.clock = std::make_unique<Engine::ManualClock>(1767225600);
+        o.echoLog = false;
+        host = std::make_unique<Host::GameHost>(std::move(o));
+        W().RunUntil(70 * 10, [&] {
+            UIManager* ui = W().GetSingleton<UIManager>();
+            return Stage() && ui && ui->LoadingUI() && !ui->LoadingUI()->ActiveSelf();
+        });
+    }
+    ~Shop() {
+        host.reset();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    Engine::World& W() { return host->World(); }
+    UIManager& Ui() { return *W().GetSingleton<UIManager>(); }
+    Data::GameData& Save() { return GameManager::Instance()->GameData(); }
+    Controller::StageController* Stage() {
+        auto* stages = W().GetSingleton<Manager::StageManager>();
+        return stages ? stages->CurrentStage : nullptr;
+    }
+    Engine::Vec2 PointOf(const std::string& name) {
+        Engine::Vec2 at;
+        std::string why;
+        EXPECT_TRUE(Engine::PlayScript::TapPoint(W(), name, at, why)) << why;
+        return at;
+    }
+    void Tap(const std::string& name) {
+        const Engine::Vec2 at = PointOf(name);
+        W().GetInput().PressPointer(at);
+        W().RunFrames(1);
+        W().GetInput().ReleasePointer(at);
+        W().RunFrames(2);
+    }
+};
+
+std::string SaveOn(int stage, int step, const std::string& stageRecord = "{}") {
+    return "{\"StageId\":" + std::to_string(stage) + ",\"TutorialStep\":" + std::to_string(step) +
+           ",\"LastTime\":1767225600,\"CurrentStage\":" + stageRecord + "}";
+}
+
+std::string ThreeProducts(int a, int b, int c, double gold) {
+    auto p = [](int type, int level, double cost) {
+        return "{\"ProductType\":" + std::to_string(type) + ",\"ProductLevel\":" + std::to_string(level) + ",\"ProductCost\":" +
+               std::to_string(cost) + ",\"ProductUpgradeCost\":900,\"ProductTime\":1,\"upgradeCost\":900}";
+    };
+    return "{\"Gold\":" + std::to_string(gold) + ",\"CurrentUpgradeIds\":[101],\"CurrentProducts\":[" + p(1, a, 60) + "," + p(2, b, 95) +
+           "," + p(3, c, 80) + "]}";
+}
+
+bool Shown(const Engine::Component* c) { return c && c->gameObject().ActiveInHierarchy(); }
+bool Shown(const Engine::GameObject* g) { return g && g->ActiveInHierarchy(); }
+
+}  // namespace
+
+// What the HUD offers at each stage start, by the saved tutorial step (steps
+// chosen outside the resume table, which would move them).
+TEST(HudGating, FeaturesFollowTheStageAndTheTutorialStep) {
+    struct Case {
+        int stage, step;
+        bool diamonds, bar, upgrade, merchandise, cosmetics, store, settings;
+    };
+    const Case cases[] = {
+        {1, 1005, false, false, false, false, false, false, false},
+        {1, 1010, false, true, true, false, false, false, false},
+        {2, 1013, true, true, true, false, false, false, true},
+        {2, 1014, true, true, true, true, false, false, true},
+        {3, 1014, true, true, true, true, false, false, true},
+        {4, 1014, true, true, true, true, false, true, true},
+        {4, 1018, true, true, true, true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        Shop shop(SaveOn(c.stage, c.step));
+        UIManager& ui = shop.Ui();
+        SCOPED_TRACE("stage " + std::to_string(c.stage) + ", step " + std::to_string(c.step));
+        ASSERT_NE(shop.Stage(), nullptr);
+        EXPECT_EQ(Shown(ui.commonUI->diamondObj), c.diamonds);
+        EXPECT_TRUE(Shown(ui.commonUI->goldText));
+        EXPECT_TRUE(Shown(ui.progressImg));
+        EXPECT_TRUE(Shown(ui.nextStageBtn));
+        EXPECT_EQ(Shown(ui.bottomBar), c.bar);
+        EXPECT_EQ(UIManager::FeatureOpen(ui.upgradeBtn), c.upgrade);
+        EXPECT_EQ(UIManager::FeatureOpen(ui.merchandiseBtn), c.merchandise);
+        EXPECT_EQ(UIManager::FeatureOpen(ui.cosmeticBtn), c.cosmetics);
+        EXPECT_EQ(Shown(ui.storeBtn), c.store);
+        EXPECT_EQ(Shown(ui.settingBtn), c.settings);
+        EXPECT_FALSE(Shown(ui.instantGoldBtn));
+    }
+}
+
+TEST(HudInstantGold, GrantsNothingBeforeAnOfferThenFiveTimesTheDearestPrice) {
+    Shop shop(SaveOn(1, 1010, ThreeProducts(5, 3, 2, 10)));
+    UIManager& ui = shop.Ui();
+    ui.GetInstantGold();
+    EXPECT_DOUBLE_EQ(shop.Save().CurrentStage.Gold, 10);
+    ui.ShowInstantGold();
+    EXPECT_TRUE(Shown(ui.instantGoldBtn));
+    EXPECT_DOUBLE_EQ(ui.instantGold, 95 * 5);
+    EXPECT_EQ(ui.instantGoldText->text, "+" + Utils::GameUtilities::ConvertGold(475));
+    shop.Tap("InstantGoldBtn");
+    EXPECT_DOUBLE_EQ(shop.Save().CurrentStage.Gold, 10 + 475);
+    EXPECT_FALSE(Shown(ui.instantGoldBtn));
+}
+
+// A label at x = 0 counts as left of the middle.
+TEST(ProductPopups, OpenTowardsTheMiddleAndALabelAtZeroCountsAsLeft) {
+    Shop shop(SaveOn(1, 1010, ThreeProducts(5, 3, 2, 10)));
+    auto* popups = Manager::ProductUIManager::Instance();
+    const Data::ProductData product = shop.Save().CurrentStage.CurrentProducts.front();
+    const Config::StageProductConfigData* locked = &shop.Stage()->stageConfig->products.front();
+    struct Case {
+        float x;
+        float levelX, levelFlip, newX, newFlip;
+    };
+    for (const Case& c : {Case{0, 65, 1, 50, -1}, Case{0.01f, -65, -1, -50, 1}, Case{-2, 65, 1, 50, -1}}) {
+        SCOPED_TRACE("label at x = " + std::to_string(c.x));
+        popups->ShowUpgradeProductUI({c.x, 1}, product);
+        auto* level = popups->LevelProductUI();
+        EXPECT_FLOAT_EQ(level->transform().LocalPosition().x, c.levelX);
+        EXPECT_FLOAT_EQ(level->BackGround()->transform().LocalScale().x, c.levelFlip);
+        popups->ShowNewProductUI({c.x, 1}, *locked);
+        auto* fresh = popups->NewProductUI();
+        EXPECT_FALSE(level->gameObject().ActiveSelf()) << "one popup at a time";
+        EXPECT_FLOAT_EQ(fresh->transform().LocalPosition().x, c.newX);
+        EXPECT_FLOAT_EQ(fresh->BackGround()->transform().LocalScale().x, c.newFlip);
+    }
+}
+
+// Only a total level of exactly completeLevel opens the way on.
+TEST(ExpandScreen, ButtonOnlyAtExactlyTheCompleteLevelAndTheRequirementText) {
+    struct Case {
+        int a, b, c;
+        bool open;
+    };
+    for (const Case& c : {Case{25, 25, 24, false}, Case{25, 25, 25, true}, Case{25, 25, 26, false}}) {
+        Shop shop(SaveOn(1, 1012, ThreeProducts(c.a, c.b, c.c, 10)));
+        shop.Ui().OpenExpandUI();
+        shop.W().RunFrames(2);
+        const UI::ExpandUI* expand = shop.Ui().expandUI;
+        ASSERT_TRUE(Shown(expand));
+        EXPECT_EQ(expand->expandBtn->Interactable(), c.open) << c.a + c.b + c.c;
+        EXPECT_EQ(expand->requireText->text, "Reach <color=white>Level 25</color> on all worktops");
+    }
+}
+
+// With gold for exactly one level the held button buys one and greys out.
+TEST(LevelUpHold, StopsWhenTheGoldRunsShort) {
+    Shop shop(SaveOn(1, 1012, ThreeProducts(5, 3, 2, 0)));
+    Data::ProductData& potion = shop.Save().CurrentStage.CurrentProducts.front();
+    shop.Tap("Label_HPPotion");
+    auto* level = Manager::ProductUIManager::Instance()->LevelProductUI();
+    ASSERT_TRUE(Shown(level));
+    GameManager::Instance()->AddPlayerCurrency(Utils::CurrencyType::Gold, potion.ProductUpgradeCost);
+    shop.W().RunFrames(1);
+    ASSERT_TRUE(level->UpgradeBtn()->interactable());
+    const int before = potion.ProductLevel;
+    const Engine::Vec2 at = shop.PointOf("LevelUpProductUI/UpgradeBtn");
+    shop.W().GetInput().PressPointer(at);
+    shop.W().RunFrames(70);
+    shop.W().GetInput().ReleasePointer(at);
+    shop.W().RunFrames(2);
+    EXPECT_EQ(potion.ProductLevel, before + 1);
+    EXPECT_FALSE(level->UpgradeBtn()->interactable());
+}
+
+// A drag that starts on the interface leaves the shop where it is.
+TEST(CameraDrag, IgnoredOverTheInterfaceFollowsTheFingerElsewhere) {
+    Shop shop(SaveOn(2, 1014));
+    Engine::Camera* cam = Engine::Camera::Main(shop.W());
+    ASSERT_NE(cam, nullptr);
+    auto drag = [&](Engine::Vec2 from, float dy) {
+        Engine::Input& in = shop.W().GetInput();
+        in.PressPointer(from);
+        for (int i = 1; i <= 10; ++i) {
+            in.MovePointer({from.x, from.y + dy * static_cast<float>(i) / 10});
+            shop.W().RunFrames(1);
+        }
+        in.ReleasePointer({from.x, from.y + dy});
+        shop.W().RunFrames(1);
+    };
+    const float top = cam->transform().Position().y;
+    drag(shop.PointOf("MainUI/UpgradeBtn"), 300);
+    EXPECT_FLOAT_EQ(cam->transform().Position().y, top);
+    const Engine::Vec2 screen = shop.W().GetInput().ScreenSize();
+    drag({screen.x / 2, screen.y / 2}, 300);
+    EXPECT_LT(cam->transform().Position().y, top) << "dragging the floor up shows what is further down";
+    EXPECT_FLOAT_EQ(cam->transform().Position().x, 0);
+}
