@@ -112,6 +112,8 @@ SdlBackend::~SdlBackend() {
     if (window_) SDL_DestroyWindow(window_);
     if (surface_) SDL_FreeSurface(surface_);
     if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // Only a full quit closes the desktop-bus connections the video system opened.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 Vec2 SdlBackend::OutputSize() const {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <strings.h>
 
 #include "engine/Sprite.h"
 
@@ -12,15 +13,15 @@ namespace Platform {
 namespace {
 
 // The file fontconfig picks for a family and weight, if it is that family.
-std::string Match(const char* family, int weight) {
+std::string Match(FcConfig* config, const char* family, int weight) {
     FcPattern* pat = FcPatternCreate();
     FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
     FcPatternAddInteger(pat, FC_WEIGHT, weight);
     FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcConfigSubstitute(config, pat, FcMatchPattern);
     FcDefaultSubstitute(pat);
     FcResult res;
-    FcPattern* match = FcFontMatch(nullptr, pat, &res);
+    FcPattern* match = FcFontMatch(config, pat, &res);
     std::string file;
     if (match) {
         FcChar8* got = nullptr;
@@ -38,14 +39,21 @@ std::string Match(const char* family, int weight) {
 }  // namespace
 
 FontFiles FontFiles::Find() {
-    FcInit();
-    for (const char* family : {"Quicksand", "DejaVu Sans"}) {
-        FontFiles f;
-        f.regular = Match(family, FC_WEIGHT_MEDIUM);
-        f.bold = Match(family, FC_WEIGHT_BOLD);
-        if (f.regular.empty()) f.regular = f.bold;
-        if (f.bold.empty()) f.bold = f.regular;
-        if (!f.regular.empty()) return f;
+    // A configuration of our own, destroyed after the look-up: the process-wide one
+    // that FcInit loads is never freed and leaks part of its parse.
+    if (FcConfig* config = FcInitLoadConfigAndFonts()) {
+        for (const char* family : {"Quicksand", "DejaVu Sans"}) {
+            FontFiles f;
+            f.regular = Match(config, family, FC_WEIGHT_MEDIUM);
+            f.bold = Match(config, family, FC_WEIGHT_BOLD);
+            if (f.regular.empty()) f.regular = f.bold;
+            if (f.bold.empty()) f.bold = f.regular;
+            if (!f.regular.empty()) {
+                FcConfigDestroy(config);
+                return f;
+            }
+        }
+        FcConfigDestroy(config);
     }
     // fontconfig may be unconfigured; the Debian folders are the last resort.
     namespace fs = std::filesystem;
