@@ -275,6 +275,12 @@ bool SkeletonAnimation::SetSkin(std::string_view name) {
 void SkeletonAnimation::Update() {
     if (!skeleton_) return;
     state_->Update(world().GetTime().DeltaTime() * timeScale);
+    posePending_ = true;
+}
+
+void SkeletonAnimation::Pose() const {
+    if (!posePending_ || !skeleton_) return;
+    posePending_ = false;
     state_->Apply(*skeleton_);
     skeleton_->UpdateWorldTransform();
 }
@@ -287,6 +293,7 @@ Affine SkeletonAnimation::RootMatrix() const {
 
 void SkeletonAnimation::ForEachAttachment(const std::function<void(const Sprite&, const Affine&, Color)>& fn) const {
     if (!skeleton_) return;
+    Pose();
     Affine root = RootMatrix();
     auto& lib = SpriteLibrary::Of(world());
     const auto& slots = skeleton_->Slots();

@@ -120,7 +120,11 @@ public:
     // The display turned about the vertical axis, in degrees (180 mirrors it).
     float rotationY = 0;
 
-    Skeleton* GetSkeleton() { return skeleton_.get(); }
+    // Posed for the current animation time before it is handed out.
+    Skeleton* GetSkeleton() {
+        Pose();
+        return skeleton_.get();
+    }
     AnimationState* GetAnimationState() { return state_.get(); }
     std::shared_ptr<TrackEntry> SetAnimation(std::string_view name, bool loop, int track = 0);
     bool SetSkin(std::string_view name);
@@ -137,8 +141,14 @@ public:
     void VisitFields(FieldVisitor& v) override;
 
 private:
+    // Poses the skeleton if its animation moved on since the last pose.
+    void Pose() const;
+
     std::unique_ptr<Skeleton> skeleton_;
     std::unique_ptr<AnimationState> state_;
+    // The time advances every frame but the pose is only worked out when
+    // something looks at it: a headless game never does.
+    mutable bool posePending_ = false;
 };
 
 }  // namespace Engine

@@ -38,6 +38,7 @@ World::~World() {
     // The backend goes before the systems: it unhooks itself from them (audio output, text metrics).
     backend_.reset();
     routines_.reset();
+    systemBySlot_.clear();
     systems_.clear();
     g_current = (prev == this) ? previousCurrent_ : prev;
 }

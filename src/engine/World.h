@@ -115,8 +115,15 @@ public:
         return ref;
     }
     template <class T> T* GetSystem() const {
+        // Asked for many times a frame: remembered per type after the first search.
+        const size_t slot = SystemSlot<T>();
+        if (slot < systemBySlot_.size() && systemBySlot_[slot]) return static_cast<T*>(systemBySlot_[slot]);
         for (auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+            if (auto* t = dynamic_cast<T*>(s.get())) {
+                if (slot >= systemBySlot_.size()) systemBySlot_.resize(slot + 1, nullptr);
+                systemBySlot_[slot] = t;
+                return t;
+            }
         return nullptr;
     }
 
@@ -158,6 +165,16 @@ private:
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<Backend> backend_;
     std::vector<std::unique_ptr<System>> systems_;
+    // Systems are never removed before the world goes, so found ones stay valid.
+    mutable std::vector<void*> systemBySlot_;
+    static size_t NextSystemSlot() {
+        static size_t next = 0;
+        return next++;
+    }
+    template <class T> static size_t SystemSlot() {
+        static const size_t slot = NextSystemSlot();
+        return slot;
+    }
     std::unordered_map<std::type_index, Weak<Component>> singletons_;
 
     std::unique_ptr<Scene> activeScene_;

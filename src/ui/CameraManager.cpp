@@ -47,6 +47,9 @@ void CameraManager::LateUpdate() {
     // the finger slides off the button onto the shop.
     if (in.PointerDown()) pressOnUI_ = IsPointerOverUIElement();
     if (!in.PointerHeld()) pressOnUI_ = false;
+    // Released with no drag running, nothing can change: skip the UI raycast,
+    // by far the dearest thing on an idle frame.
+    if (!in.PointerHeld() && !drag) return;
     auto* tutorial = TutorialManager::Instance();
     if (pressOnUI_ || IsPointerOverUIElement() || (tutorial && tutorial->IsShowTutorial)) return;
     auto* cam = GetComponent<Engine::Camera>();

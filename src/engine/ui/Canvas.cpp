@@ -42,11 +42,41 @@ float Canvas::ScaleFactor() const {
     return scaler->ScaleFor(world().GetInput().ScreenSize());
 }
 
+namespace {
+
+// Every canvas that has woken, so a frame's refresh need not search the
+// whole object tree for them.
+struct CanvasList final : System {
+    std::vector<Weak<Canvas>> all;
+
+    static CanvasList& Of(World& world) {
+        if (auto* l = world.GetSystem<CanvasList>()) return *l;
+        return world.AddSystem(std::make_unique<CanvasList>());
+    }
+};
+
+// Position in a depth-first walk of the world: the scene (active first),
+// then the sibling index at every level from the root down.
+std::vector<int> HierarchyKey(World& world, const GameObject& g) {
+    std::vector<int> key;
+    const GameObject* root = &g;
+    for (const GameObject* at = &g; at; at = at->Parent()) {
+        key.push_back(at->SiblingIndex());
+        root = at;
+    }
+    key.push_back(root->GetScene() == &world.ActiveScene() ? 0 : 1);
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+
+}  // namespace
+
 void Canvas::Awake() {
     // Made here, not on first use: first use may come while the world ticks its systems.
     EventSystem::Of(world());
     TextMetrics::Of(world());
     RenderSettings::Of(world());
+    CanvasList::Of(world()).all.push_back(this);
 }
 
 void Canvas::Refresh() {
@@ -67,12 +97,19 @@ void Canvas::Refresh() {
 
 std::vector<Canvas*> Canvas::RefreshAll(World& world) {
     std::vector<Canvas*> roots;
-    for (Canvas* c : world.FindObjectsOfType<Canvas>()) {
+    std::vector<std::pair<std::vector<int>, Canvas*>> ordered;
+    auto& all = CanvasList::Of(world).all;
+    std::erase_if(all, [](const Weak<Canvas>& c) { return !c.Get(); });
+    for (const Weak<Canvas>& w : all) {
+        Canvas* c = w.Get();
         if (!c->IsActiveAndEnabled()) continue;
         GameObject* p = c->gameObject().Parent();
         if (p && p->GetComponentInParent<Canvas>()) continue;  // drawn with its parent canvas
-        roots.push_back(c);
+        ordered.push_back({HierarchyKey(world, c->gameObject()), c});
     }
+    // Ties below keep hierarchy order, as a walk of the tree would give them.
+    std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [key, c] : ordered) roots.push_back(c);
     RenderSettings& layers = RenderSettings::Of(world);
     std::vector<std::pair<int, Canvas*>> keyed;
     for (Canvas* c : roots) keyed.push_back({c->IsOverlay() ? 0 : layers.LayerIndex(c->sortingLayer), c});
