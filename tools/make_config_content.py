@@ -21,6 +21,8 @@ U = dict(AddCustomer=0, AddEmployee=1, AddChef=2, AddCasher=3, ReduceProductTime
          IncreaseEmployeeSpeed=6, IncreaseChefSpeed=7, IncreaseCasherSpeed=8, IncreaseAllProductCost=9)
 
 # (id, name, max level, products, gold scale, production time scale)
+# Stage 1 is the quick one: cheaper level-ups, unlocks and shop upgrades
+# (below) let a new player finish it in about a quarter of an hour.
 STAGES = [
     (1, "Village Corner", 25, ["HPPotion", "MPPotion", "Scroll"], 1, 1.0),
     (2, "Market Street", 25, ["CurePotion", "Glove", "IronSword", "Shield"], 30, 1.1),
@@ -46,10 +48,10 @@ def stage(sid, name, maxlvl, products, scale, tscale):
         # Each product sells for about 3.5x the one before and costs ~25 sales of it to unlock.
         start_cost = rnd(scale * (1.0 if sid == 1 else 2.0) * 3.5 ** i)
         # A fresh stage record holds 2 gold, so the first product of every stage costs exactly that.
-        unlock = 2 if i == 0 else rnd(start_cost * 25)
+        unlock = 2 if i == 0 else rnd(start_cost * (12 if sid == 1 else 25))
         prods.append({
             "product": P[p], "productName": NAMES.get(p, p), "unlockCost": unlock, "startCost": start_cost,
-            "startProductionTime": round((1.0 + 0.5 * i) * tscale, 2), "startUpgradeCost": rnd(start_cost * 1.2),
+            "startProductionTime": round((1.0 + 0.5 * i) * tscale, 2), "startUpgradeCost": rnd(start_cost * (0.6 if sid == 1 else 1.2)),
             "starUnlockSlot": [1, 2, 3][: 1 + (maxlvl >= 50) + (maxlvl >= 75)],
         })
     staff = ["AddEmployee", "IncreaseEmployeeSpeed"] if sid < 5 else ["AddChef", "AddCasher", "IncreaseChefSpeed", "IncreaseCasherSpeed"]
@@ -77,7 +79,7 @@ def stage(sid, name, maxlvl, products, scale, tscale):
         title, desc = titles[t]
         if target is not None:
             desc = desc.format(NAMES.get(products[target], products[target]))
-        cost = 5 if (sid == 1 and k == 0) else rnd(scale * 5 * 2.0 ** k)
+        cost = 5 if (sid == 1 and k == 0) else rnd(scale * 5 * (1.3 if sid == 1 else 2.0) ** k)
         ups.append({"id": sid * 100 + k + 1, "name": title, "description": desc, "upgradeType": U[t],
                     "productTarget": target_type, "upgradeValue": values.get(t, 1), "upgradeCost": cost})
     return {
