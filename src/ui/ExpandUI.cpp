@@ -39,15 +39,15 @@ ExpandUI* ExpandUI::Create(Engine::GameObject* canvas) {
     ui->closeBg->transition = Engine::ButtonTransition::None;
     Engine::Image* panel = Img(screen, "Panel", "Sprites/UI/Panel", {0, 0}, {960, 1160}, {0.5f, 0.5f}, true);
     Engine::GameObject* p = &panel->gameObject();
-    Engine::Image* header = Img(p, "Header", "Sprites/UI/PanelHeader", {0, 570}, {600, 130}, {0.5f, 0.5f}, true);
+    Engine::Image* header = Img(p, "Header", "Sprites/UI/PanelHeader", {0, 480}, {600, 130}, {0.5f, 0.5f}, true);
     Txt(&header->gameObject(), "Title", "Next Shop", 60, {0, 4}, {560, 90}, kCream);
-    ui->closeBtn = Btn(p, "CloseBtn", "Sprites/UI/IconClose", {430, 530}, {110, 114}, {0.5f, 0.5f}, false);
+    ui->closeBtn = Btn(p, "CloseBtn", "Sprites/UI/IconClose", {395, 480}, {110, 114}, {0.5f, 0.5f}, false);
 
-    ui->currentImg = Img(p, "CurrentImg", "", {-250, 270}, {300, 280});
-    ui->currentNameText = Txt(p, "CurrentNameText", "", 44, {-250, 90}, {400, 70});
-    Img(p, "Arrow", "Sprites/UI/ArrowNext", {0, 270}, {130, 108});
-    ui->nextImg = Img(p, "NextImg", "", {250, 270}, {300, 280});
-    ui->nextNameText = Txt(p, "NextNameText", "", 44, {250, 90}, {400, 70});
+    ui->currentImg = Img(p, "CurrentImg", "", {-250, 250}, {300, 280});
+    ui->currentNameText = Txt(p, "CurrentNameText", "", 44, {-250, 75}, {400, 70});
+    Img(p, "Arrow", "Sprites/UI/ArrowNext", {0, 250}, {130, 108});
+    ui->nextImg = Img(p, "NextImg", "", {250, 250}, {300, 280});
+    ui->nextNameText = Txt(p, "NextNameText", "", 44, {250, 75}, {400, 70});
 
     Engine::Image* reward = Img(p, "Reward", "Sprites/UI/BarSlot", {0, -70}, {560, 170}, {0.5f, 0.5f}, true);
     Txt(&reward->gameObject(), "Label", "Reward", 38, {-150, 0}, {200, 60}, "#6b3f22");

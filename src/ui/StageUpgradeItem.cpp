@@ -19,7 +19,7 @@ using Utils::GameUtilities;
 using namespace UILayout;
 
 Engine::GameObject* StageUpgradeItem::CreateRow(Engine::GameObject* container) {
-    Engine::Image* bg = Img(container, "UpgradeItem", "Sprites/UI/BarSlot", {0, 0}, {860, 210}, {0.5f, 1}, true);
+    Engine::Image* bg = Img(container, "UpgradeItem", "Sprites/UI/BarSlot", {0, 0}, {840, 210}, {0.5f, 1}, true);
     Engine::GameObject* row = &bg->gameObject();
     Img(row, "IconBg", "Sprites/UI/ButtonRound", {-330, 4}, {150, 154}, {0.5f, 0.5f}, false)->raycastTarget = false;
     Img(row, "Icon", "", {-330, 8}, {100, 100})->raycastTarget = false;

@@ -38,11 +38,12 @@ StageUpgradeUI* StageUpgradeUI::Create(Engine::GameObject* canvas) {
     ui->bgClose = dim->gameObject().AddComponent<Engine::Button>();
     ui->bgClose->transition = Engine::ButtonTransition::None;
     Engine::Image* panel = Img(screen, "Panel", "Sprites/UI/Panel", {0, -60}, {960, 1400}, {0.5f, 0.5f}, true);
-    Engine::Image* header = Img(&panel->gameObject(), "Header", "Sprites/UI/PanelHeader", {0, 690}, {640, 130}, {0.5f, 0.5f}, true);
+    // The title bar sits inside the panel's rounded top, the list below it.
+    Engine::Image* header = Img(&panel->gameObject(), "Header", "Sprites/UI/PanelHeader", {0, 590}, {640, 130}, {0.5f, 0.5f}, true);
     Txt(&header->gameObject(), "Title", "Shop Upgrades", 60, {0, 4}, {600, 90}, kCream);
-    ui->closeBtn = Btn(&panel->gameObject(), "CloseBtn", "Sprites/UI/IconClose", {430, 650}, {110, 114}, {0.5f, 0.5f}, false);
+    ui->closeBtn = Btn(&panel->gameObject(), "CloseBtn", "Sprites/UI/IconClose", {395, 590}, {110, 114}, {0.5f, 0.5f}, false);
 
-    Engine::RectTransform* view = Rect(&panel->gameObject(), "ScrollView", {0.5f, 0.5f}, {0.5f, 0.5f}, {-10, -40}, {880, 1200});
+    Engine::RectTransform* view = Rect(&panel->gameObject(), "ScrollView", {0.5f, 0.5f}, {0.5f, 0.5f}, {-15, -85}, {850, 1150});
     view->gameObject().AddComponent<Engine::RectMask>();
     Engine::Image* hit = view->gameObject().AddComponent<Engine::Image>();
     hit->color = Hex("#00000000");  // catches drags between rows
@@ -58,7 +59,7 @@ StageUpgradeUI* StageUpgradeUI::Create(Engine::GameObject* canvas) {
     ui->scrollView->content = content;
     ui->scrollView->horizontal = false;
 
-    Engine::RectTransform* track = Rect(&panel->gameObject(), "Scrollbar", {0.5f, 0.5f}, {0.5f, 0.5f}, {450, -40}, {18, 1160});
+    Engine::RectTransform* track = Rect(&panel->gameObject(), "Scrollbar", {0.5f, 0.5f}, {0.5f, 0.5f}, {432, -85}, {18, 1110});
     track->gameObject().AddComponent<Engine::Image>()->color = Hex("#e6c9a0");
     Engine::RectTransform* area = Fill(&track->gameObject(), "Sliding");
     Engine::RectTransform* handle = Fill(&area->gameObject(), "Handle");

@@ -236,8 +236,17 @@ bool UIManager::CloseTopPopup() {
     return false;
 }
 
+namespace {
+// A full screen opens alone: a product popup left open would peek out above it.
+void HideProductPopups() {
+    if (!ProductUIManager::IsNull())
+        if (auto* products = ProductUIManager::Instance()) products->HideProductUI();
+}
+}  // namespace
+
 void UIManager::OpenStageUpgrade() {
     PopupSound();
+    HideProductPopups();
     auto* stages = StageManager::Instance();
     Controller::StageController* stage = stages ? stages->CurrentStage : nullptr;
     if (!stageUpgradeUI || !stage || !stage->stageConfig) return;
@@ -250,6 +259,7 @@ void UIManager::RefreshUpgradeState() {
 
 void UIManager::OpenExpandUI() {
     PopupSound();
+    HideProductPopups();
     if (expandUI) expandUI->Show();
 }
 

@@ -197,3 +197,30 @@ TEST(UIPaint, WorldSpaceCanvasSortsAmongTheRenderers) {
     s.world.RunFrames(1);
     EXPECT_TRUE(Near(s.At(100 + 30, 100), 0, 255, 0));
 }
+
+// A popup background mirrored to point the other way keeps its slices: the
+// borders swap sides and the stretched middle stays the middle.
+TEST(UIPaint, MirroredSlicedImagesSwapTheirBordersAndKeepTheirMiddle) {
+    UIScene s;
+    Canvas* canvas = s.MakeCanvas(0);
+    Image* img = UIScene::MakeImage(&canvas->gameObject(), {0, 0}, {160, 80}, {1, 1, 1, 1}, "Sprites/SidedPanel");
+    img->type = ImageType::Sliced;
+    // The 160×80 image spans x 20..180 and y 60..140; its borders are 10 px.
+    struct Case { Vec3 scale; Rgba left, right, bottom, top; };
+    const Case cases[] = {
+        {{1, 1, 1}, {255, 0, 0, 0}, {0, 0, 255, 0}, {255, 255, 255, 0}, {0, 255, 0, 0}},
+        {{-1, 1, 1}, {0, 0, 255, 0}, {255, 0, 0, 0}, {255, 255, 255, 0}, {0, 255, 0, 0}},
+        {{1, -1, 1}, {255, 0, 0, 0}, {0, 0, 255, 0}, {0, 255, 0, 0}, {255, 255, 255, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale.x << ", " << c.scale.y);
+        img->transform().SetLocalScale(c.scale);
+        s.world.RunFrames(1);
+        auto near = [&](Rgba p, Rgba want) { return Near(p, want.r, want.g, want.b); };
+        EXPECT_TRUE(near(s.At(25, 100), c.left));
+        EXPECT_TRUE(near(s.At(175, 100), c.right));
+        EXPECT_TRUE(near(s.At(100, 100), {255, 255, 255, 0}));
+        EXPECT_TRUE(near(s.At(100, 65), c.bottom));
+        EXPECT_TRUE(near(s.At(100, 135), c.top));
+    }
+}

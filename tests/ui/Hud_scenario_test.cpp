@@ -13,6 +13,7 @@
 #include "engine/PlayScript.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "host/GameHost.h"
 #include "stage/StageController.h"
@@ -23,6 +24,7 @@
 #include "ui/LevelUpProductUI.h"
 #include "ui/NewProductUI.h"
 #include "ui/ProductUIManager.h"
+#include "ui/StageUpgradeUI.h"
 #include "ui/UIButton.h"
 #include "ui/UIManager.h"
 
@@ -229,4 +231,47 @@ TEST(CameraDrag, IgnoredOverTheInterfaceFollowsTheFingerElsewhere) {
     drag({screen.x / 2, screen.y / 2}, 300);
     EXPECT_LT(cam->transform().Position().y, top) << "dragging the floor up shows what is further down";
     EXPECT_FLOAT_EQ(cam->transform().Position().x, 0);
+}
+
+// The title bar, the close control and the list stay inside the panel's
+// rounded frame, and a product popup left open closes with the screen's opening.
+TEST(FullScreens, TitleBarsAndListsSitInsideTheirPanelsAndOpenAlone) {
+    Shop shop(SaveOn(1, 1012, ThreeProducts(5, 3, 2, 10)));
+    UIManager& ui = shop.Ui();
+    auto* popups = Manager::ProductUIManager::Instance();
+    const float frame = 30;  // the panel art's outline and inner rim, in canvas units
+    auto inside = [&](Engine::GameObject* panel, const char* part, float margin) {
+        SCOPED_TRACE(part);
+        Engine::GameObject* g = panel->Find(part);
+        ASSERT_NE(g, nullptr);
+        const auto p = panel->GetComponent<Engine::RectTransform>()->WorldCorners();
+        const auto c = g->GetComponent<Engine::RectTransform>()->WorldCorners();
+        const float s = panel->transform().LossyScale().x;  // canvas units to window pixels
+        EXPECT_GE(c[0].x, p[0].x + margin * s);
+        EXPECT_GE(c[0].y, p[0].y + margin * s);
+        EXPECT_LE(c[2].x, p[2].x - margin * s);
+        EXPECT_LE(c[2].y, p[2].y - margin * s);
+    };
+    auto below = [](Engine::GameObject* panel, const char* upper, const char* lower) {
+        const float bottom = panel->Find(upper)->GetComponent<Engine::RectTransform>()->WorldCorners()[0].y;
+        const float top = panel->Find(lower)->GetComponent<Engine::RectTransform>()->WorldCorners()[2].y;
+        EXPECT_LT(top, bottom) << lower << " reaches up under " << upper;
+    };
+
+    popups->ShowUpgradeProductUI({-1, 1}, shop.Save().CurrentStage.CurrentProducts.front());
+    shop.Tap("MainUI/UpgradeBtn");
+    EXPECT_FALSE(popups->AnyOpen());
+    Engine::GameObject* upgrades = ui.stageUpgradeUI->gameObject().Find("Panel");
+    for (const char* part : {"Header", "CloseBtn", "ScrollView", "Scrollbar"}) inside(upgrades, part, frame);
+    below(upgrades, "Header", "ScrollView");
+    below(upgrades, "CloseBtn", "ScrollView");
+    ui.stageUpgradeUI->Hide();
+
+    popups->ShowNewProductUI({1, 1}, shop.Stage()->stageConfig->products.back());
+    ui.OpenExpandUI();
+    EXPECT_FALSE(popups->AnyOpen());
+    Engine::GameObject* expand = ui.expandUI->gameObject().Find("Panel");
+    for (const char* part : {"Header", "CloseBtn", "ExpandBtn", "WorldMapBtn"}) inside(expand, part, frame);
+    below(expand, "Header", "CurrentImg");
+    below(expand, "Header", "NextImg");
 }

@@ -109,6 +109,18 @@ void Painter::DrawUIMesh(const UIDrawItem& item, const Affine& toScreen) {
         if (rect) {
             Affine m = toScreen;
             if (tex) {
+                // A mirrored image (scale -1) has its uv running backwards: copy
+                // the slice the right way round and let the map mirror it.
+                if (u1 < u0) {
+                    m.tx += m.a * (x0 + x1);
+                    m.a = -m.a;
+                    std::swap(u0, u1);
+                }
+                if (v1 < v0) {
+                    m.ty += m.d * (y0 + y1);
+                    m.d = -m.d;
+                    std::swap(v0, v1);
+                }
                 DrawQuad(tex, m, {x0, y0, x1 - x0, y1 - y0}, {u0, 1 - v1, u1 - u0, v1 - v0}, item.color);
             } else {
                 Vec2 a = m.Apply({x0, y1}), b = m.Apply({x1, y0});
