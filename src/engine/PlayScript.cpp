@@ -145,7 +145,11 @@ float Number(std::istringstream& in, const std::string& where, const char* what)
 
 }  // namespace
 
-bool PlayScript::TapPoint(World& world, const std::string& name, Vec2& point, std::string& why) {
+namespace {
+
+// The first of the named objects with a point on screen (and, when asked, one
+// that takes taps); otherwise why the first of them failed.
+bool FirstReachable(World& world, const std::string& name, bool mustTakeTaps, Vec2& point, std::string& why) {
     auto found = Candidates(world, name);
     if (found.empty()) {
         why = "no active object named " + name;
@@ -154,32 +158,24 @@ bool PlayScript::TapPoint(World& world, const std::string& name, Vec2& point, st
     std::string first;
     for (GameObject* g : found) {
         std::string reason;
-        if (PointOf(world, *g, point, reason)) return true;
+        if (PointOf(world, *g, point, reason)) {
+            if (!mustTakeTaps || Interactable(*g)) return true;
+            reason = name + " is not interactable";
+        }
         if (first.empty()) first = reason;
     }
     why = first;
     return false;
 }
 
+}  // namespace
+
+bool PlayScript::TapPoint(World& world, const std::string& name, Vec2& point, std::string& why) {
+    return FirstReachable(world, name, false, point, why);
+}
+
 bool PlayScript::Tappable(World& world, const std::string& name, Vec2& point, std::string& why) {
-    auto found = Candidates(world, name);
-    if (found.empty()) {
-        why = "no active object named " + name;
-        return false;
-    }
-    std::string first;
-    for (GameObject* g : found) {
-        std::string reason;
-        if (!PointOf(world, *g, point, reason)) {
-        } else if (!Interactable(*g)) {
-            reason = name + " is not interactable";
-        } else {
-            return true;
-        }
-        if (first.empty()) first = reason;
-    }
-    why = first;
-    return false;
+    return FirstReachable(world, name, true, point, why);
 }
 
 PlayScript PlayScript::Parse(const std::string& text, const std::string& fileName) {

@@ -6,6 +6,7 @@
 #include "engine/FieldVisitor.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Sprite.h"
 
 namespace Engine {
 
@@ -246,9 +247,11 @@ void AnimationState::Apply(Skeleton& sk) const {
 
 // ------------------------------------------------------------------ component
 
-void SkeletonAnimation::Initialize() {
-    if (skeleton_ || skeleton.empty()) return;
-    auto data = SkeletonLibrary::Of(world()).Get(world(), skeleton);
+// ------------------------------------------------------------ SkeletonPlayer
+
+void SkeletonPlayer::Load(World& world, const std::string& file, const std::string& skin, const std::string& animation, bool loop) {
+    if (skeleton_ || file.empty()) return;
+    auto data = SkeletonLibrary::Of(world).Get(world, file);
     skeleton_ = std::make_unique<Skeleton>(data);
     state_ = std::make_unique<AnimationState>(data);
     if (!skin.empty() && !skeleton_->SetSkin(skin)) LogWarning("Skin '" + skin + "' not found in " + data->file);
@@ -257,33 +260,56 @@ void SkeletonAnimation::Initialize() {
     skeleton_->UpdateWorldTransform();
 }
 
-void SkeletonAnimation::Awake() { Initialize(); }
-
-std::shared_ptr<TrackEntry> SkeletonAnimation::SetAnimation(std::string_view name, bool loopIt, int track) {
-    Initialize();
-    if (!state_) return nullptr;
-    return state_->SetAnimation(track, name, loopIt);
+std::shared_ptr<TrackEntry> SkeletonPlayer::SetAnimation(int track, std::string_view name, bool loop) {
+    return state_ ? state_->SetAnimation(track, name, loop) : nullptr;
 }
 
-bool SkeletonAnimation::SetSkin(std::string_view name) {
-    Initialize();
-    if (!skeleton_ || !skeleton_->SetSkin(name)) return false;
-    skin = std::string(name);
-    return true;
-}
-
-void SkeletonAnimation::Update() {
+void SkeletonPlayer::Advance(float delta) {
     if (!skeleton_) return;
-    state_->Update(world().GetTime().DeltaTime() * timeScale);
+    state_->Update(delta);
     posePending_ = true;
 }
 
-void SkeletonAnimation::Pose() const {
+void SkeletonPlayer::Pose() const {
     if (!posePending_ || !skeleton_) return;
     posePending_ = false;
     state_->Apply(*skeleton_);
     skeleton_->UpdateWorldTransform();
 }
+
+void SkeletonPlayer::ForEachAttachment(World& world, const std::function<void(const Sprite&, const Affine&, const Color&)>& fn) const {
+    if (!skeleton_) return;
+    Pose();
+    auto& lib = SpriteLibrary::Of(world);
+    const auto& slots = skeleton_->Slots();
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const AttachmentData* att = skeleton_->CurrentAttachment(i);
+        if (!att) continue;
+        const Sprite* sprite = lib.Get(world, att->sprite);
+        const Bone& bone = skeleton_->Bones()[slots[i].data->bone];
+        fn(*sprite, bone.world * Affine::TRS({att->x, att->y}, att->rotation, {att->scaleX, att->scaleY}), slots[i].color);
+    }
+}
+
+// --------------------------------------------------------- SkeletonAnimation
+
+void SkeletonAnimation::Initialize() { player_.Load(world(), skeleton, skin, animation, loop); }
+
+void SkeletonAnimation::Awake() { Initialize(); }
+
+std::shared_ptr<TrackEntry> SkeletonAnimation::SetAnimation(std::string_view name, bool loopIt, int track) {
+    Initialize();
+    return player_.SetAnimation(track, name, loopIt);
+}
+
+bool SkeletonAnimation::SetSkin(std::string_view name) {
+    Initialize();
+    if (!player_.SetSkin(name)) return false;
+    skin = std::string(name);
+    return true;
+}
+
+void SkeletonAnimation::Update() { player_.Advance(world().GetTime().DeltaTime() * timeScale); }
 
 Affine SkeletonAnimation::RootMatrix() const {
     Affine m = Affine::Of(transform());
@@ -292,20 +318,10 @@ Affine SkeletonAnimation::RootMatrix() const {
 }
 
 void SkeletonAnimation::ForEachAttachment(const std::function<void(const Sprite&, const Affine&, Color)>& fn) const {
-    if (!skeleton_) return;
-    Pose();
-    Affine root = RootMatrix();
-    auto& lib = SpriteLibrary::Of(world());
-    const auto& slots = skeleton_->Slots();
-    for (size_t i = 0; i < slots.size(); ++i) {
-        const AttachmentData* att = skeleton_->CurrentAttachment(i);
-        if (!att) continue;
-        const Sprite* sprite = lib.Get(world(), att->sprite);
-        const Bone& bone = skeleton_->Bones()[slots[i].data->bone];
-        Affine m = root * bone.world * Affine::TRS({att->x, att->y}, att->rotation, {att->scaleX, att->scaleY});
-        const Color& sc = slots[i].color;
-        fn(*sprite, m, Color{color.r * sc.r, color.g * sc.g, color.b * sc.b, color.a * sc.a});
-    }
+    const Affine root = RootMatrix();
+    player_.ForEachAttachment(world(), [&](const Sprite& sprite, const Affine& m, const Color& sc) {
+        fn(sprite, root * m, Color{color.r * sc.r, color.g * sc.g, color.b * sc.b, color.a * sc.a});
+    });
 }
 
 void SkeletonAnimation::VisitFields(FieldVisitor& v) {

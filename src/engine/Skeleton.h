@@ -107,6 +107,42 @@ private:
     std::vector<std::shared_ptr<TrackEntry>> tracks_;
 };
 
+struct Sprite;
+
+// A loaded skeleton with the animations playing on it: what the world's and the
+// canvas's skeleton components both run.
+class SkeletonPlayer {
+public:
+    // Loads `file` once, puts on `skin` and starts `animation` (each when not
+    // empty); throws ContentError on a broken file.
+    void Load(World& world, const std::string& file, const std::string& skin, const std::string& animation, bool loop);
+    bool Loaded() const { return skeleton_ != nullptr; }
+    // Posed for the current animation time before it is handed out.
+    Skeleton* GetSkeleton() const {
+        Pose();
+        return skeleton_.get();
+    }
+    AnimationState* GetAnimationState() const { return state_.get(); }
+    // Null before loading or when the animation does not exist.
+    std::shared_ptr<TrackEntry> SetAnimation(int track, std::string_view name, bool loop);
+    bool SetSkin(std::string_view name) { return skeleton_ && skeleton_->SetSkin(name); }
+    // Moves the animations on; the pose follows when something looks at it.
+    void Advance(float delta);
+    // Each visible attachment in draw order: its sprite, the map from the
+    // sprite's local units (origin at its pivot) to skeleton space, and its slot's colour.
+    void ForEachAttachment(World& world, const std::function<void(const Sprite&, const Affine&, const Color&)>& fn) const;
+
+private:
+    // Poses the skeleton if its animation moved on since the last pose.
+    void Pose() const;
+
+    std::unique_ptr<Skeleton> skeleton_;
+    std::unique_ptr<AnimationState> state_;
+    // The time advances every frame but the pose is only worked out when
+    // something looks at it: a headless game never does.
+    mutable bool posePending_ = false;
+};
+
 // The skeletal animation of an object: its skeleton file, skin and playing
 // animation, drawn by the backend like any renderer.
 class SkeletonAnimation : public Renderer {
@@ -120,12 +156,8 @@ public:
     // The display turned about the vertical axis, in degrees (180 mirrors it).
     float rotationY = 0;
 
-    // Posed for the current animation time before it is handed out.
-    Skeleton* GetSkeleton() {
-        Pose();
-        return skeleton_.get();
-    }
-    AnimationState* GetAnimationState() { return state_.get(); }
+    Skeleton* GetSkeleton() { return player_.GetSkeleton(); }
+    AnimationState* GetAnimationState() { return player_.GetAnimationState(); }
     std::shared_ptr<TrackEntry> SetAnimation(std::string_view name, bool loop, int track = 0);
     bool SetSkin(std::string_view name);
     // Loads the skeleton now (Awake does it otherwise); throws ContentError on a broken file.
@@ -141,14 +173,7 @@ public:
     void VisitFields(FieldVisitor& v) override;
 
 private:
-    // Poses the skeleton if its animation moved on since the last pose.
-    void Pose() const;
-
-    std::unique_ptr<Skeleton> skeleton_;
-    std::unique_ptr<AnimationState> state_;
-    // The time advances every frame but the pose is only worked out when
-    // something looks at it: a headless game never does.
-    mutable bool posePending_ = false;
+    SkeletonPlayer player_;
 };
 
 }  // namespace Engine

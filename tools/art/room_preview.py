@@ -1,14 +1,12 @@
 """Developer previews of the shop rooms (needs rsvg-convert): a sheet of the
 kit and, per stage, the suggested layout with cats, tools and products in
 place, as the player would see it."""
-import base64
 import json
 import os
-import re
 import subprocess
 
 import rooms
-from skeleton import pose_svg
+from skeleton import pose_svg, sprite_info as info
 
 S = 60  # preview px per world unit
 
@@ -27,20 +25,6 @@ TOOL_ART = {
     "RareRune": ["ToolMagicCircle/base"], "Ring": ["ToolScrollChest/box"], "Necklace": ["ToolScrollChest/box"],
     "Wand": ["ToolPen/paper", "ToolPen/quill"],
 }
-_CACHE = {}
-
-
-def info(content, name):
-    if name not in _CACHE:
-        with open(os.path.join(content, name + ".svg"), encoding="utf-8") as f:
-            text = f.read()
-        w = float(re.search(r'width="([\d.]+)"', text).group(1))
-        h = float(re.search(r'height="([\d.]+)"', text).group(1))
-        pv = re.search(r'data-pivot="([\d.\-]+) ([\d.\-]+)"', text)
-        _CACHE[name] = (w, h, float(pv.group(1)), float(pv.group(2)), base64.b64encode(text.encode()).decode())
-    return _CACHE[name]
-
-
 class Canvas:
     def __init__(self, content, top, left, s=S):
         self.content, self.top, self.left, self.s, self.parts = content, top, left, s, []

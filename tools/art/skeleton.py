@@ -76,8 +76,8 @@ class Animation:
             out.append(k)
         return self
 
-    def translate(self, bone, keys, curve=None):
-        out = self._keys(bone, "translate")
+    def _xy(self, bone, kind, keys, curve):
+        out = self._keys(bone, kind)
         for t, x, y in keys:
             k = {"time": round(t, 4), "x": round(x, 4), "y": round(y, 4)}
             if curve:
@@ -85,14 +85,13 @@ class Animation:
             out.append(k)
         return self
 
+    def translate(self, bone, keys, curve=None):
+        """keys: [(time, x, y), ...]"""
+        return self._xy(bone, "translate", keys, curve)
+
     def scale(self, bone, keys, curve=None):
-        out = self._keys(bone, "scale")
-        for t, x, y in keys:
-            k = {"time": round(t, 4), "x": round(x, 4), "y": round(y, 4)}
-            if curve:
-                k["curve"] = curve
-            out.append(k)
-        return self
+        """keys: [(time, x, y), ...]"""
+        return self._xy(bone, "scale", keys, curve)
 
     def attachment(self, slot, keys):
         out = self.slots.setdefault(slot, {}).setdefault("attachment", [])
@@ -179,7 +178,8 @@ def _local(x, y, rot, sx, sy):
 _SPRITE_CACHE = {}
 
 
-def _sprite_info(content, path):
+def sprite_info(content, path):
+    """(width, height, pivot x, pivot y, base64 of the file) of a sprite's SVG."""
     if path not in _SPRITE_CACHE:
         with open(os.path.join(content, path + ".svg"), encoding="utf-8") as f:
             text = f.read()
@@ -234,7 +234,7 @@ def pose_svg(data, content, skin, anim, t, ox, oy, scale=1.0):
         att = data["skins"].get(skin, {}).get(s["name"], {}).get(name) or data["skins"]["default"].get(s["name"], {}).get(name)
         if not att:
             continue
-        w, h, px, py, b64 = _sprite_info(content, att["sprite"])
+        w, h, px, py, b64 = sprite_info(content, att["sprite"])
         am = _local(att.get("x", 0), att.get("y", 0), att.get("rotation", 0), att.get("scaleX", 1), att.get("scaleY", 1))
         img = (0.01, 0, 0, -0.01, -px * w / 100, (1 - py) * h / 100)
         m = _mul(screen, _mul(bones[s["bone"]], _mul(am, img)))

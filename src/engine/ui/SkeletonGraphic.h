@@ -24,8 +24,8 @@ public:
     float unitSize = 100;
 
     SkeletonGraphic() { raycastTarget = false; }
-    Skeleton* GetSkeleton() { return skeleton_.get(); }
-    AnimationState* GetAnimationState() { return state_.get(); }
+    Skeleton* GetSkeleton() { return player_.GetSkeleton(); }
+    AnimationState* GetAnimationState() { return player_.GetAnimationState(); }
     // Loads now (Awake does otherwise); throws ContentError on a broken file.
     void Initialize();
     bool SetSkin(std::string_view name);
@@ -38,8 +38,7 @@ public:
     void VisitFields(FieldVisitor& v) override;
 
 private:
-    std::unique_ptr<Skeleton> skeleton_;
-    std::unique_ptr<AnimationState> state_;
+    SkeletonPlayer player_;
 };
 
 }  // namespace Engine
