@@ -182,27 +182,10 @@ TEST(PathMapsTest, PairMappingSlicesAtSixtyWhileSeedingAndSixHundredOneAfter) {
         const char* to;
         int frames;
     };
-    std::vector<NodeSpec> chain;  // 640 counted steps, as in the search tests
-    chain.push_back({"A", {0, 0}, {"S", "B1"}});
-    chain.push_back({"S", {0, 1}, {}});
-    for (int i = 1; i <= 160; ++i)
-        chain.push_back({fmt::format("B{}", i), {static_cast<float>(i), 0},
-                         i < 160 ? std::vector<std::string>{fmt::format("B{}", i + 1), "S", "A"} : std::vector<std::string>{"E"}});
-    chain.push_back({"E", {161, 0}, {}});
-    auto star = [](int before) {
-        std::vector<NodeSpec> nodes;
-        std::vector<std::string> links;
-        for (int i = 0; i < before; ++i) links.push_back(fmt::format("S{}", i));
-        links.push_back("D");
-        nodes.push_back({"A", {0, 0}, links});
-        for (int i = 0; i < before; ++i) nodes.push_back({fmt::format("S{}", i), {0, static_cast<float>(i + 1)}, {}});
-        nodes.push_back({"D", {5, 0}, {}});
-        return nodes;
-    };
     std::vector<Case> cases = {
-        {"chain of 640 steps", chain, "E", 1},
-        {"destination 59th neighbour", star(58), "D", 0},
-        {"destination 60th neighbour", star(59), "D", 1},
+        {"chain of 640 steps", PrunedChain(160), "E", 1},
+        {"destination 59th neighbour", Star(58), "D", 0},
+        {"destination 60th neighbour", Star(59), "D", 1},
     };
     for (const Case& c : cases) {
         auto w = MakeWorld();

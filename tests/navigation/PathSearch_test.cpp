@@ -19,33 +19,6 @@ std::vector<NodeSpec> Diamond(float bonusB = 0) {
     };
 }
 
-// A chain A -> B1 -> ... -> Bn -> E. A also links to S, a dead end; every Bi
-// links back to S and to A, which the pruning must refuse. Counted steps: 4n.
-std::vector<NodeSpec> PrunedChain(int n) {
-    std::vector<NodeSpec> nodes;
-    nodes.push_back({"A", {0, 0}, {"S", "B1"}});
-    nodes.push_back({"S", {0, 1}, {}});
-    for (int i = 1; i <= n; ++i) {
-        std::vector<std::string> links = {i < n ? fmt::format("B{}", i + 1) : std::string("E")};
-        if (i < n) links.insert(links.end(), {"S", "A"});
-        nodes.push_back({fmt::format("B{}", i), {static_cast<float>(i), 0}, links});
-    }
-    nodes.push_back({"E", {static_cast<float>(n + 1), 0}, {}});
-    return nodes;
-}
-
-// A star: A's neighbours are `before` dead ends, then D.
-std::vector<NodeSpec> Star(int before) {
-    std::vector<NodeSpec> nodes;
-    std::vector<std::string> links;
-    for (int i = 0; i < before; ++i) links.push_back(fmt::format("S{}", i));
-    links.push_back("D");
-    nodes.push_back({"A", {0, 0}, links});
-    for (int i = 0; i < before; ++i) nodes.push_back({fmt::format("S{}", i), {0, static_cast<float>(i + 1)}, {}});
-    nodes.push_back({"D", {5, 0}, {}});
-    return nodes;
-}
-
 }  // namespace
 
 TEST(PathSearchTest, StartEqualToDestinationIsAOneEntryPathAtOnce) {
