@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -127,6 +128,10 @@ TEST_F(SaveTest, MalformedTextNamesWhatIsWrong) {
         {R"({"Diamond":4294967296})", "Diamond"},
         {R"({"CurrentStage":{"CurrentProducts":[{"ProductLevel":true}]}})", "CurrentStage.CurrentProducts[0].ProductLevel"},
         {R"({"SoundOn":1})", "SoundOn"},
+        {R"({"Diamond":1e400})", "number overflow"},
+        {R"({"CurrentStage":{"Gold":-1e400}})", "number overflow"},
+        {R"({"StageId":0})", "StageId"},
+        {R"({"StageId":-5})", "StageId"},
     };
     for (const Case& c : cases) {
         try {
@@ -134,6 +139,26 @@ TEST_F(SaveTest, MalformedTextNamesWhatIsWrong) {
             ADD_FAILURE() << "accepted " << c.text;
         } catch (const Data::SaveFormatError& e) {
             EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+        }
+    }
+}
+
+// What a hostile file puts in the message stays short and printable.
+TEST_F(SaveTest, MessagesAboutHostileTextStayShortAndPrintable) {
+    const std::string cases[] = {
+        "{\"Diamond\":" + std::string(200000, '7') + "}",
+        "{\"Diamond\":" + std::string(200000, 'x') + "}",
+        "{\"Dia\xff\xfe\x01mond\":1}",
+        std::string(100000, '[') + std::string(100000, ']'),
+    };
+    for (const std::string& text : cases) {
+        try {
+            GameData::FromJsonText(text);
+            ADD_FAILURE() << "accepted " << text.substr(0, 40);
+        } catch (const Data::SaveFormatError& e) {
+            const std::string what = e.what();
+            EXPECT_LT(what.size(), 300u) << what.substr(0, 400);
+            EXPECT_TRUE(std::all_of(what.begin(), what.end(), [](unsigned char c) { return c >= 0x20 && c < 0x7f; })) << what;
         }
     }
 }
