@@ -10,6 +10,10 @@ struct CommonOptions {
     uint32_t seed = 1;
 };
 
+// Checks (and makes, if missing) the save folder a command is about to use;
+// false, with the reason printed and exitCode set, when it cannot hold a save.
+bool UsableDataDir(const std::string& given, int& exitCode);
+
 void AddSimulateCommand(CLI::App& app, int& exitCode);
 void AddPlayCommand(CLI::App& app, int& exitCode);
 void AddConfigCommand(CLI::App& app, int& exitCode);

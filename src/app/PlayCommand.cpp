@@ -24,6 +24,7 @@ void AddPlayCommand(CLI::App& app, int& exitCode) {
     cmd->add_flag("--dev", opts->dev, "Show the developer panel button");
     cmd->add_flag("--engine-demo", opts->demo, "Show the engine's own demo scene instead of the game");
     cmd->callback([opts, &exitCode] {
+        if (!UsableDataDir(opts->dataDir, exitCode)) return;
         Host::HostOptions host;
         host.dataDir = opts->dataDir;
         host.headless = false;

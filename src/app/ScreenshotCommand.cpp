@@ -51,7 +51,6 @@ void AddScreenshotCommand(CLI::App& app, int& exitCode) {
         fs::path temp;
         if (dataDir.empty()) {
             temp = fs::temp_directory_path() / fmt::format("whiskerdom-shot-{}", static_cast<long>(::getpid()));
-            fs::create_directories(temp);
             dataDir = temp.string();
         }
         struct Cleanup {
@@ -61,6 +60,7 @@ void AddScreenshotCommand(CLI::App& app, int& exitCode) {
                 if (!p.empty()) fs::remove_all(p, ec);
             }
         } cleanup{temp};
+        if (!UsableDataDir(dataDir, exitCode)) return;
 
         Host::HostOptions host;
         host.seed = opts->seed;

@@ -51,6 +51,7 @@ void AddSimulateCommand(CLI::App& app, int& exitCode) {
             exitCode = 2;
             return;
         }
+        if (!UsableDataDir(opts->dataDir, exitCode)) return;
         Host::HostOptions host;
         host.seed = opts->seed;
         host.dataDir = opts->dataDir;

@@ -2,7 +2,12 @@
 
 #include "stage/StageController.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include <fmt/format.h>
@@ -21,6 +26,24 @@ std::string GameHost::DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "whiskerdom").string();
     if (const char* home = std::getenv("HOME"); home && *home) return (fs::path(home) / ".local" / "share" / "whiskerdom").string();
     return (fs::current_path() / "whiskerdom-data").string();
+}
+
+std::string GameHost::PrepareDataDir(const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const auto status = fs::status(dir, ec);
+    if (fs::exists(status)) {
+        if (!fs::is_directory(status)) return "it is not a folder";
+    } else if (fs::create_directories(dir, ec); ec) {
+        return "cannot make the folder (" + ec.message() + ")";
+    }
+    // Permission bits do not tell the whole story (read-only mounts, root), so write a file.
+    const fs::path probe = fs::path(dir) / fmt::format(".whiskerdom-probe-{}", static_cast<long>(::getpid()));
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return std::string("cannot write in the folder (") + std::strerror(errno) + ")";
+    ::close(fd);
+    fs::remove(probe, ec);
+    return {};
 }
 
 GameHost::GameHost(HostOptions options) {

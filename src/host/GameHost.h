@@ -41,6 +41,9 @@ public:
 
     // The per-user data folder ($XDG_DATA_HOME/whiskerdom or ~/.local/share/whiskerdom).
     static std::string DefaultDataDir();
+    // Makes the save folder if it is missing; empty when the game can keep its
+    // save there, otherwise what is wrong (a file in the way, no permission).
+    static std::string PrepareDataDir(const std::string& dir);
 
 private:
     std::unique_ptr<Engine::World> world_;

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include <unistd.h>
+
 #include "support/RunCommand.h"
 
 using TestSupport::FreshTempDir;
@@ -44,4 +46,35 @@ TEST(SimulateCommand, BadFlagsAndValuesExitWithTwo) {
         EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.output;
         EXPECT_NE(r.output.find(c.mentions), std::string::npos) << c.args << "\n" << r.output;
     }
+}
+
+// A save folder that cannot hold a save stops the game before any play, naming
+// the folder and the fault, and leaves whatever is in the way as it was.
+TEST(SimulateCommand, DataDirThatCannotHoldASaveExitsWithTwo) {
+    const fs::path dir = FreshTempDir("datadir");
+    const fs::path file = dir / "notes.txt";
+    std::ofstream(file) << "keep me";
+    const fs::path locked = dir / "locked";
+    fs::create_directories(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    struct Case { fs::path dataDir; const char* mentions; bool needsNonRoot; };
+    const Case cases[] = {
+        {file, "it is not a folder", false},
+        {file / "sub", "cannot make the folder", false},
+        {locked, "cannot write in the folder", true},  // root writes anywhere
+    };
+    for (const Case& c : cases) {
+        if (c.needsNonRoot && ::geteuid() == 0) continue;
+        for (const std::string& command : {std::string("simulate --minutes 0.01"), "screenshot --frames 1 --out " + (dir / "x.png").string()}) {
+            auto r = RunWhiskerdom(command + " --data-dir " + c.dataDir.string());
+            EXPECT_EQ(r.exitCode, 2) << command << " " << c.dataDir << "\n" << r.output;
+            EXPECT_NE(r.output.find("--data-dir " + c.dataDir.string() + ": " + c.mentions), std::string::npos) << r.output;
+        }
+    }
+    std::ifstream in(file);
+    std::string kept((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(kept, "keep me");
+    EXPECT_FALSE(fs::exists(dir / "x.png"));
+    fs::permissions(locked, fs::perms::owner_all);
+    fs::remove_all(dir);
 }
