@@ -184,6 +184,11 @@ def main():
         a[f"Stage{sid}"] = shop_icon(roof, wall)
         a[f"Stage{sid}_Off"] = shop_icon(roof, wall, True)
     a["Loading"] = svg(200, 200, rr(6, 6, 188, 188, 60, "#f6c886", 0), border="70 70 70 70")
+    # The advert's "video": a little stage, sky over a wooden floor, sliced so it fits any card.
+    a["AdScreen"] = svg(200, 200, '<defs><clipPath id="in"><rect x="6" y="6" width="188" height="188" rx="36"/></clipPath></defs>'
+                        '<g clip-path="url(#in)"><rect x="0" y="0" width="200" height="200" fill="#9ad3cb"/>'
+                        '<rect x="0" y="150" width="200" height="50" fill="#d99a5b"/><rect x="0" y="150" width="200" height="8" fill="#b9773f"/></g>'
+                        + rr(6, 6, 188, 188, 36, "none", 8), border="56 60 56 56")
     for name, text in a.items():
         with open(os.path.join(OUT, name + ".svg"), "w") as f:
             f.write(text)
