@@ -9,6 +9,7 @@
 #include "app/Commands.h"
 #include "core/ConfigCheck.h"
 #include "core/ConfigCodec.h"
+#include "engine/JsonText.h"
 #include "engine/Resources.h"
 
 namespace App {
@@ -67,15 +68,19 @@ void AddConfigCommand(CLI::App& app, int& exitCode) {
             exitCode = 1;
             return;
         }
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string error;
+        auto j = Engine::ParseJson(text, error);
+        if (!j) {
+            std::fprintf(stderr, "whiskerdom: %s: not valid JSON: %s\n", input->c_str(), error.c_str());
+            exitCode = 1;
+            return;
+        }
         try {
-            nlohmann::json j = nlohmann::json::parse(in);
-            std::vector<uint8_t> bytes = cls->encode(j, *input);
+            std::vector<uint8_t> bytes = cls->encode(*j, *input);
             std::ofstream out(*output, std::ios::binary);
             out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
             if (!out) throw Cfg::ConfigError(*output + ": cannot write the file");
-        } catch (const nlohmann::json::parse_error& e) {
-            std::fprintf(stderr, "whiskerdom: %s: not valid JSON: %s\n", input->c_str(), e.what());
-            exitCode = 1;
         } catch (const Cfg::ConfigError& e) {
             std::fprintf(stderr, "whiskerdom: %s\n", e.what());
             exitCode = 1;

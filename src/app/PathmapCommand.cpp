@@ -7,6 +7,7 @@
 
 #include "app/Commands.h"
 #include "engine/Clock.h"
+#include "engine/JsonText.h"
 #include "engine/Template.h"
 #include "engine/World.h"
 #include "navigation/AllPathData.h"
@@ -133,11 +134,13 @@ int Export(int stage, const std::string& graphKind, const std::string& outFile, 
         fmt::print(stderr, "whiskerdom: {}: stage template not found under {}\n", resource, world.GetResources().Root());
         return 1;
     }
-    json root = json::parse(*text, nullptr, false);
-    if (root.is_discarded()) {
-        fmt::print(stderr, "whiskerdom: {}: not valid JSON\n", resource);
+    std::string error;
+    auto parsed = Engine::ParseJson(*text, error);
+    if (!parsed) {
+        fmt::print(stderr, "whiskerdom: {}: not valid JSON: {}\n", resource, error);
         return 1;
     }
+    json& root = *parsed;
     const std::string& field = kGraphFields.at(graphKind);
     std::vector<const json*> chain;
     if (std::string ref = FindReference(root, field); !ref.empty()) {

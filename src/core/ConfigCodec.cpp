@@ -8,6 +8,7 @@
 #include "core/StoreConfigData.h"
 #include "core/TutorialConfig.h"
 #include "core/WorldMapConfig.h"
+#include "engine/JsonText.h"
 #include "engine/Resources.h"
 
 namespace Quill::Whiskerdom::Config {
@@ -113,12 +114,10 @@ nlohmann::ordered_json DecodeConfig(std::span<const uint8_t> bytes, const std::s
 template <class R> std::unique_ptr<R> LoadConfigResource(Engine::Resources& resources, std::string_view path) {
     if (auto file = resources.Locate(path, {".json"})) {
         auto text = resources.LoadText(path, {".json"});
-        nlohmann::json j;
-        try {
-            j = nlohmann::json::parse(*text);
-        } catch (const nlohmann::json::parse_error& e) {
-            throw ConfigError(fmt::format("{}: not valid JSON: {}", *file, e.what()));
-        }
+        std::string error;
+        auto parsed = Engine::ParseJson(*text, error);
+        if (!parsed) throw ConfigError(fmt::format("{}: not valid JSON: {}", *file, error));
+        const nlohmann::json& j = *parsed;
         if (j.is_null()) return nullptr;
         return std::make_unique<R>(RecordFromJson<R>(j, *file));
     }

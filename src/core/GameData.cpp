@@ -2,24 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "engine/JsonText.h"
+
 namespace Quill::Whiskerdom::Data {
 
-namespace {
-
-// A parser message quotes what it last read, which in a hostile file may be
-// megabytes long or not text at all.
-std::string Printable(std::string_view text) {
-    constexpr size_t kMax = 160;
-    std::string out;
-    for (unsigned char c : text) {
-        if (out.size() >= kMax) return out + "...";
-        if (c >= 0x20 && c < 0x7f) out += static_cast<char>(c);
-        else out += fmt::format("\\x{:02x}", c);
-    }
-    return out;
-}
-
-}  // namespace
 
 GameData GameData::NewGame(std::int64_t now) {
     GameData d;
@@ -31,16 +17,10 @@ GameData GameData::NewGame(std::int64_t now) {
 std::string GameData::ToJsonText() const { return SaveWriter::Write(*this).dump(); }
 
 GameData GameData::FromJsonText(const std::string& text) {
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // e.what() carries the byte position.
-        throw SaveFormatError("not valid JSON: " + Printable(e.what()));
-    } catch (const nlohmann::json::exception& e) {
-        // A number beyond what a double holds (1e400) lands here.
-        throw SaveFormatError("not valid JSON: " + Printable(e.what()));
-    }
+    std::string error;
+    auto parsed = Engine::ParseJson(text, error);
+    if (!parsed) throw SaveFormatError("not valid JSON: " + error);
+    const nlohmann::json& j = *parsed;
     if (!j.is_object()) throw SaveFormatError("the document is not a JSON object");
     GameData d;
     SaveReader::Read(j, d, "");

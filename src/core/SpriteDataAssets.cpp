@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/ConfigCodec.h"
+#include "engine/JsonText.h"
 #include "engine/Resources.h"
 
 namespace Quill::Whiskerdom::Data {
@@ -26,12 +27,10 @@ const std::string& At(const std::vector<std::string>& list, int index) {
 std::unique_ptr<SpriteDataAssets> SpriteDataAssets::Load(Engine::Resources& resources, std::string_view path) {
     auto file = resources.Locate(path, {".json"});
     if (!file) throw Config::ConfigError(fmt::format("{}: no such sprite table under {}", path, resources.Root()));
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(*resources.LoadText(path, {".json"}));
-    } catch (const nlohmann::json::parse_error& e) {
-        throw Config::ConfigError(fmt::format("{}: not valid JSON: {}", *file, e.what()));
-    }
+    std::string error;
+    auto parsed = Engine::ParseJson(*resources.LoadText(path, {".json"}), error);
+    if (!parsed) throw Config::ConfigError(fmt::format("{}: not valid JSON: {}", *file, error));
+    const nlohmann::json& j = *parsed;
     auto table = std::make_unique<SpriteDataAssets>(Config::RecordFromJson<SpriteDataAssets>(j, *file));
     for (size_t i = 0; i < table->cosmeticRaritySprites.size(); ++i) {
         Engine::Color c;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/JsonText.h"
 #include "engine/Sprite.h"
 
 namespace Engine {
@@ -148,12 +149,10 @@ private:
 
 std::shared_ptr<const SkeletonData> SkeletonData::Parse(std::string_view text, const std::string& file) {
     Reader r(file);
-    json root;
-    try {
-        root = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        r.Fail("", std::string("not valid JSON (") + e.what() + ")");
-    }
+    std::string error;
+    auto parsed = ParseJson(text, error);
+    if (!parsed) r.Fail("", "not valid JSON (" + error + ")");
+    const json& root = *parsed;
     if (!root.is_object()) r.Fail("", "the document must be an object");
     auto data = std::make_shared<SkeletonData>();
     data->file = file;

@@ -9,6 +9,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/FieldVisitor.h"
 #include "engine/GameObject.h"
+#include "engine/JsonText.h"
 
 using nlohmann::json;
 
@@ -317,9 +318,10 @@ const json& TemplateCache::Get(World& world, std::string_view path) {
     if (auto it = cache_.find(path); it != cache_.end()) return it->second;
     auto text = world.GetResources().LoadText(path, {".json"});
     if (!text) throw TemplateError(fmt::format("{}: template not found under {}", path, world.GetResources().Root()));
-    json parsed = json::parse(*text, nullptr, false);
-    if (parsed.is_discarded()) throw TemplateError(fmt::format("{}: not valid JSON", path));
-    return cache_.emplace(std::string(path), std::move(parsed)).first->second;
+    std::string error;
+    auto parsed = ParseJson(*text, error);
+    if (!parsed) throw TemplateError(fmt::format("{}: not valid JSON: {}", path, error));
+    return cache_.emplace(std::string(path), std::move(*parsed)).first->second;
 }
 
 static TemplateCache& CacheOf(World& world) {

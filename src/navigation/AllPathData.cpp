@@ -5,6 +5,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonText.h"
+
 using nlohmann::json;
 
 namespace {
@@ -30,8 +32,10 @@ int32_t Int(const json& j, const std::string& file, const std::string& where) {
 }  // namespace
 
 AllPathData AllPathData::Parse(const std::string& text, const std::string& file) {
-    json root = json::parse(text, nullptr, false);
-    if (root.is_discarded()) Fail(file, "text", "not valid JSON");
+    std::string error;
+    auto parsed = Engine::ParseJson(text, error);
+    if (!parsed) Fail(file, "text", "not valid JSON: " + error);
+    const json& root = *parsed;
     if (!root.is_object()) Fail(file, "text", "expected an object with the key \"AllListData\"");
     const json& all = Member(root, "AllListData", file, "text");
     if (!all.is_array()) Fail(file, "AllListData", "expected a list");

@@ -88,14 +88,22 @@ TEST(LocalDataManager, LoadsJsonOrBinaryAndAnswersLookups) {
 }
 
 TEST(LocalDataManager, BrokenFileNamesItself) {
-    auto dir = MakeContent();
-    Write(dir / "Configs/store_config.json", R"({ "suitcase": [ { "product_id": 3 } ], "booster": [], "rates": [] })");
-    auto world = TestSupport::MakeCoreWorld(1767225600, dir.string());
-    try {
-        LocalDataManager::Instance()->LoadGameConfigData();
-        FAIL() << "loaded";
-    } catch (const Config::ConfigError& e) {
-        EXPECT_NE(std::string(e.what()).find("store_config.json: suitcase[0].product_id: expected a string"), std::string::npos) << e.what();
+    struct Case { const char* text; const char* mentions; };
+    const Case cases[] = {
+        {R"({ "suitcase": [ { "product_id": 3 } ], "booster": [], "rates": [] })", "store_config.json: suitcase[0].product_id: expected a string"},
+        {R"({ "suitcase": [ { "product_id": "a", "type": 1e400 } ] })", "store_config.json: not valid JSON: number overflow"},
+        {R"({ "suitcase": [ )", "store_config.json: not valid JSON: parse error at line 1"},
+    };
+    for (const Case& c : cases) {
+        auto dir = MakeContent();
+        Write(dir / "Configs/store_config.json", c.text);
+        auto world = TestSupport::MakeCoreWorld(1767225600, dir.string());
+        try {
+            LocalDataManager::Instance()->LoadGameConfigData();
+            ADD_FAILURE() << "loaded " << c.text;
+        } catch (const Config::ConfigError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+        }
     }
 }
 

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/ComponentRegistry.h"
 #include "engine/FieldVisitor.h"
 #include "engine/Template.h"
 #include "engine/World.h"
+#include "support/RunCommand.h"
 
 using namespace Engine;
 
@@ -114,6 +118,29 @@ TEST(TemplateTest, BrokenTemplatesNameFileObjectAndField) {
         EXPECT_NE(err.find(c.expect), std::string::npos) << "got: " << err << "\nexpected: " << c.expect;
     }
     EXPECT_EQ(w.ActiveScene().RootCount(), 0u) << "nothing of a broken template stays behind";
+}
+
+TEST(TemplateTest, UnreadableTemplateFilesNameFileAndPlace) {
+    const auto dir = TestSupport::FreshTempDir("template_text");
+    struct Case { const char* text; const char* expect; };
+    const Case cases[] = {
+        {R"({"name":"A",)", "Templates/Broken: not valid JSON: parse error at line 1, column 13"},
+        {R"({"name":"A","components":[{"type":"TestBrain","speed":1e400}]})", "Templates/Broken: not valid JSON: number overflow parsing '1e400'"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::create_directories(dir / "Templates");
+        std::ofstream(dir / "Templates/Broken.json") << c.text;
+        WorldOptions o = Opts();
+        o.contentDir = dir.string();
+        World w(std::move(o));
+        try {
+            Template::Instantiate(w, "Templates/Broken");
+            ADD_FAILURE() << "instantiated " << c.text;
+        } catch (const TemplateError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expect), std::string::npos) << e.what();
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(TemplateTest, InactiveNodesStayAsleepUntilActivated) {
