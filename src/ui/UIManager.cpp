@@ -88,7 +88,13 @@ void UIManager::BuildLayout() {
     BuildHud(&root);
     stageUpgradeUI = UI::StageUpgradeUI::Create(&root);
     expandUI = UI::ExpandUI::Create(&root);
-    BuildLoading(&root);
+    BuildLoading();
+}
+
+void UIManager::OnDestroy() {
+    SingletonMonoDontDestroy<UIManager>::OnDestroy();
+    if (loadingUI && !world().ShuttingDown()) world().Destroy(loadingUI);
+    loadingUI = nullptr;
 }
 
 void UIManager::BuildHud(Engine::GameObject* canvas) {
@@ -173,9 +179,17 @@ void UIManager::BuildHud(Engine::GameObject* canvas) {
     fly->gameObject().SetActive(false);
 }
 
-void UIManager::BuildLoading(Engine::GameObject* canvas) {
-    Engine::RectTransform* screen = Fill(canvas, "LoadingUI");
-    loadingUI = &screen->gameObject();
+void UIManager::BuildLoading() {
+    // A canvas of its own above the tutorial's: a start-up message held on
+    // the loading screen must not be covered by the first tutorial step,
+    // which starts with the shop behind it.
+    loadingUI = world().CreateObject("LoadingUI");
+    world().DontDestroyOnLoad(loadingUI);
+    loadingUI->SetLayer(5);
+    loadingUI->AddComponent<Engine::RectTransform>();
+    loadingUI->AddComponent<Engine::Canvas>()->sortingOrder = 1500;
+    loadingUI->AddComponent<Engine::CanvasScaler>();
+    loadingUI->AddComponent<Utils::AdjustCanvas>();
     auto* bg = loadingUI->AddComponent<Engine::Image>();
     bg->color = Hex("#f6c886");
     Engine::Button* tap = loadingUI->AddComponent<Engine::Button>();
@@ -188,13 +202,18 @@ void UIManager::BuildLoading(Engine::GameObject* canvas) {
     Txt(loadingUI, "Title", "Whiskerdom", 140, {0, 560}, {1000, 180}, "#fff4e0");
     Txt(loadingUI, "TitleShade", "Whiskerdom", 140, {0, 550}, {1000, 180}, kInk)->gameObject().SetSiblingIndex(0);
     Txt(loadingUI, "Tagline", "A shop run by cats", 56, {0, 420}, {1000, 80}, "#6b3f22");
-    Engine::RectTransform* cat = Rect(loadingUI, "Cat", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {400, 400}, {0.5f, 0.2f});
+    // The cat stands on a soft shadow, big enough to see what it is doing.
+    Engine::Image* shadow = Img(loadingUI, "Shadow", "Sprites/UI/CounterBg", {0, -150}, {300, 60}, {0.5f, 0.5f}, true);
+    shadow->color = {1, 1, 1, 0.35f};
+    Engine::RectTransform* cat = Rect(loadingUI, "Cat", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -150}, {400, 400}, {0.5f, 0.0f});
     loadingSkeleton = cat->gameObject().AddComponent<Engine::SkeletonGraphic>();
     loadingSkeleton->skeleton = "Skeletons/Cat";
-    loadingSkeleton->unitSize = 190;
-    loadingText = Txt(loadingUI, "LoadingText", "Opening the shop…", 52, {0, -260}, {900, 80}, "#6b3f22");
-    loadingMessage = Txt(loadingUI, "Message", "", 42, {0, -520}, {900, 360}, kInk, true, 1);
-    loadingMessage->gameObject().SetActive(false);
+    loadingSkeleton->unitSize = 260;
+    loadingText = Txt(loadingUI, "LoadingText", "Opening the shop", 52, {0, -260}, {900, 80}, "#6b3f22");
+    // What start-up has to say reads as a note on a card, not as loose text.
+    Engine::Image* card = Img(loadingUI, "MessageCard", "Sprites/UI/Bubble", {0, -560}, {940, 420}, {0.5f, 0.5f}, true);
+    loadingMessage = Txt(&card->gameObject(), "Message", "", 42, {0, 0}, {840, 340}, kInk, true);
+    card->gameObject().SetActive(false);
 }
 
 void UIManager::Start() {
@@ -211,6 +230,11 @@ void UIManager::Start() {
 }
 
 void UIManager::Update() {
+    // The dots keep moving while the shop opens: the game has not hung.
+    if (loadingText && loadingText->gameObject().ActiveInHierarchy()) {
+        const int dots = 1 + static_cast<int>(world().GetTime().UnscaledTime() * 2.5) % 3;
+        loadingText->SetText("Opening the shop" + std::string(static_cast<size_t>(dots), '.'));
+    }
     Engine::Input& in = world().GetInput();
     if (in.KeyDown(Engine::Input::kEscape) || in.KeyDown(Engine::Input::kBack)) CloseTopPopup();
 }
@@ -296,7 +320,12 @@ void UIManager::ShowLoadingMessages(const std::vector<std::string>& messages) {
     const bool stopped = gm && gm->StartupStopped();
     if (!stopped) all += "\n\n<color=#6b3f22>Tap to continue</color>";
     loadingMessage->SetText(all);
-    loadingMessage->gameObject().SetActive(true);
+    // The card grows with what it has to say.
+    auto* card = loadingMessage->gameObject().Parent()->GetComponent<Engine::RectTransform>();
+    card->sizeDelta.y = std::max(260.0f, loadingMessage->PreferredHeight() + 90);
+    loadingMessage->GetComponent<Engine::RectTransform>()->sizeDelta.y = card->sizeDelta.y - 60;
+    card->SetAnchoredPosition({0, -330 - card->sizeDelta.y / 2});
+    card->gameObject().SetActive(true);
     holdLoading_ = !stopped;
     ShowLoading(true);
 }

@@ -93,11 +93,12 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     void BuildLayout();
     void BuildHud(Engine::GameObject* canvas);
-    void BuildLoading(Engine::GameObject* canvas);
+    void BuildLoading();
     // Esc and the back key close the topmost open popup.
     bool CloseTopPopup();
     // A start-up message keeps the loading screen up until the player taps it.

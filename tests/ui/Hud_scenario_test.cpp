@@ -26,6 +26,7 @@
 #include "ui/ProductUIManager.h"
 #include "ui/StageUpgradeUI.h"
 #include "ui/UIButton.h"
+#include "tutorial/TutorialManager.h"
 #include "ui/UIManager.h"
 
 using namespace Quill::Whiskerdom;
@@ -274,4 +275,27 @@ TEST(FullScreens, TitleBarsAndListsSitInsideTheirPanelsAndOpenAlone) {
     for (const char* part : {"Header", "CloseBtn", "ExpandBtn", "WorldMapBtn"}) inside(expand, part, frame);
     below(expand, "Header", "CurrentImg");
     below(expand, "Header", "NextImg");
+}
+
+// The first tutorial step starts behind a held start-up message; the player
+// reads the message first, then the tutorial is there to follow.
+TEST(LoadingScreen, AStartUpMessageStaysAboveTheFirstTutorialStepUntilTapped) {
+    Shop shop("{\"StageId\":1, garbage");
+    shop.W().RunFrames(70 * 8);
+    UIManager& ui = shop.Ui();
+    ASSERT_TRUE(ui.LoadingUI()->ActiveSelf());
+    EXPECT_NE(ui.loadingMessage->text.find("could not be read"), std::string::npos) << ui.loadingMessage->text;
+    EXPECT_TRUE(ui.loadingMessage->gameObject().ActiveInHierarchy());
+    auto* tutorial = Manager::TutorialManager::Instance();
+    ASSERT_TRUE(tutorial->IsShowTutorial) << "the tutorial has begun behind the message";
+    Engine::Vec2 at;
+    std::string why;
+    for (const char* name : {"Label_HPPotion", "Focus"}) {
+        EXPECT_FALSE(Engine::PlayScript::TapPoint(shop.W(), name, at, why)) << name;
+        EXPECT_NE(why.find("covered by LoadingUI"), std::string::npos) << why;
+    }
+    shop.Tap("LoadingUI");
+    EXPECT_FALSE(ui.LoadingUI()->ActiveSelf());
+    EXPECT_TRUE(tutorial->IsShowTutorial);
+    EXPECT_TRUE(Engine::PlayScript::TapPoint(shop.W(), "Label_HPPotion", at, why)) << why;
 }
