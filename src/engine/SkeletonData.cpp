@@ -1,7 +1,9 @@
 #include "engine/SkeletonData.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -78,9 +80,10 @@ public:
         auto it = obj.find(key);
         if (it == obj.end() || it->is_null()) return def;
         if (!it->is_number()) Fail(where, std::string("'") + key + "' must be a number");
-        float v = it->get<float>();
-        if (!std::isfinite(v)) Fail(where, std::string("'") + key + "' must be finite");
-        return v;
+        // Checked as a double: turning one past a float's range into a float is undefined.
+        const double v = it->get<double>();
+        if (!(std::fabs(v) <= std::numeric_limits<float>::max())) Fail(where, std::string("'") + key + "' must be a finite number within a float's range");
+        return static_cast<float>(v);
     }
 
     std::string String(const json& obj, const char* key, const std::string& where, bool required) const {
@@ -112,7 +115,7 @@ public:
             else Fail(where, "curve must be \"linear\", \"stepped\" or [cx1, cy1, cx2, cy2], got \"" + s + "\"");
             return c;
         }
-        if (!it->is_array() || it->size() != 4 || !std::all_of(it->begin(), it->end(), [](const json& v) { return v.is_number(); }))
+        if (!it->is_array() || it->size() != 4 || !std::all_of(it->begin(), it->end(), [](const json& v) { return v.is_number() && std::fabs(v.get<double>()) <= std::numeric_limits<float>::max(); }))
             Fail(where, "curve must be \"linear\", \"stepped\" or [cx1, cy1, cx2, cy2]");
         c.kind = Curve::Kind::Bezier;
         c.cx1 = std::clamp((*it)[0].get<float>(), 0.0f, 1.0f);

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -22,10 +24,21 @@ std::string DescribePath(const GameObject* obj) {
 
 namespace {
 
+// A number a float field can hold: converting a larger one is undefined.
+bool IsFloat(const json& j) { return j.is_number() && std::fabs(j.get<double>()) <= std::numeric_limits<float>::max(); }
+
+template <class T>
+bool FitsInteger(const json& j) {
+    if (j.is_number_unsigned()) return j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max());
+    if (!j.is_number_integer()) return false;
+    const int64_t v = j.get<int64_t>();
+    return v >= std::numeric_limits<T>::min() && v <= std::numeric_limits<T>::max();
+}
+
 bool IsNumbers(const json& j, size_t min, size_t max) {
     if (!j.is_array() || j.size() < min || j.size() > max) return false;
     for (auto& e : j)
-        if (!e.is_number()) return false;
+        if (!IsFloat(e)) return false;
     return true;
 }
 
@@ -47,7 +60,7 @@ public:
     void Field(const char* name, bool& v) override { Read(name, v, "a boolean", [](const json& j) { return j.is_boolean(); }); }
     void Field(const char* name, int32_t& v) override { ReadInt(name, v); }
     void Field(const char* name, int64_t& v) override { ReadInt(name, v); }
-    void Field(const char* name, float& v) override { Read(name, v, "a number", [](const json& j) { return j.is_number(); }); }
+    void Field(const char* name, float& v) override { Read(name, v, "a number within a float's range", IsFloat); }
     void Field(const char* name, double& v) override { Read(name, v, "a number", [](const json& j) { return j.is_number(); }); }
     void Field(const char* name, std::string& v) override { Read(name, v, "a string", [](const json& j) { return j.is_string(); }); }
     void Field(const char* name, Vec2& v) override {
@@ -146,6 +159,7 @@ private:
     void ReadInt(const char* name, T& v) {
         if (const json* j = Take(name)) {
             if (!j->is_number_integer()) Fail(name, "expected a whole number");
+            if (!FitsInteger<T>(*j)) Fail(name, fmt::format("{} is out of range", j->dump()));
             v = j->get<T>();
         }
     }
@@ -213,7 +227,7 @@ struct Builder {
             obj->SetTag(n->get<std::string>());
         }
         if (auto* n = get("layer")) {
-            if (!n->is_number_integer()) Fail(obj, "field 'layer': expected a whole number");
+            if (!n->is_number_integer() || !FitsInteger<int>(*n)) Fail(obj, "field 'layer': expected a whole number");
             obj->SetLayer(n->get<int>());
         }
         if (auto* n = get("position")) {
@@ -221,11 +235,11 @@ struct Builder {
             obj->transform().SetLocalPosition({(*n)[0].get<float>(), (*n)[1].get<float>(), n->size() > 2 ? (*n)[2].get<float>() : 0.0f});
         }
         if (auto* n = get("rotation")) {
-            if (!n->is_number()) Fail(obj, "field 'rotation': expected degrees");
+            if (!IsFloat(*n)) Fail(obj, "field 'rotation': expected degrees");
             obj->transform().SetLocalRotation(n->get<float>());
         }
         if (auto* n = get("scale")) {
-            if (n->is_number()) {
+            if (IsFloat(*n)) {
                 float s = n->get<float>();
                 obj->transform().SetLocalScale({s, s, s});
             } else if (IsNumbers(*n, 2, 3)) {

@@ -179,6 +179,7 @@ TEST(SkeletonData, BrokenFilesNameTheFileAndTheFault) {
         {R"({"bones": []})", "at least one bone"},
         {R"({"bones": [{"name": "a", "parent": "b"}, {"name": "b"}]})", "parent 'b' is not defined before bone 'a'"},
         {R"({"bones": [{"name": "a", "x": "1"}]})", "bones[0]: 'x' must be a number"},
+        {R"({"bones": [{"name": "a", "x": 1e300}]})", "bones[0]: 'x' must be a finite number within a float's range"},
         {R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "z"}]})", "bone 'z' does not exist"},
         {R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a", "attachment": "x"}]})", "attachment 'x' is in no skin"},
         {R"({"bones": [{"name": "a"}], "animations": {"A": {"bones": {"a": {"rotate": [{"time": 1}, {"time": 0.5}]}}}}})", "time order"},

@@ -112,6 +112,11 @@ TEST(TemplateTest, BrokenTemplatesNameFileObjectAndField) {
         {R"({"name":"A","components":[{"type":"TestBrain","slots":[{"capacity":1.5}]}]})", "Broken.json: object 'A': component TestBrain: field 'slots[0].capacity': expected a whole number"},
         {R"({"name":"A","positon":[1,2]})", "Broken.json: object 'A': unknown field 'positon'"},
         {R"({"name":"A","template":"Templates/Missing"})", "Templates/Missing: template not found"},
+        {R"({"name":"A","components":[{"type":"TestBrain","slots":[{"capacity":4294967296}]}]})", "field 'slots[0].capacity': 4294967296 is out of range"},
+        {R"({"name":"A","components":[{"type":"TestBrain","slots":[{"capacity":-2147483649}]}]})", "field 'slots[0].capacity': -2147483649 is out of range"},
+        {R"({"name":"A","components":[{"type":"TestBrain","speed":1e300}]})", "field 'speed': expected a number within a float's range"},
+        {R"({"name":"A","position":[1e300,0]})", "field 'position'"},
+        {R"({"name":"A","layer":4294967296})", "field 'layer'"},
     };
     for (const Case& c : cases) {
         std::string err = ErrorOf(w, c.json);
