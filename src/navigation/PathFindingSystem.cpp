@@ -96,6 +96,12 @@ std::string PathFindingSystem::CheckPathMaps(const AllPathData& data) const {
                 return fmt::format("{}: the path does not start at its node {} ('{}')", where, k, NameOf(_ListNode[k]));
             if (pd.ListNodeIndex.back() != pd.ToIndex)
                 return fmt::format("{}: the path does not end at its destination {} ('{}')", where, pd.ToIndex, NameOf(_ListNode[pd.ToIndex]));
+            // A walk that comes back to a node is no shortest path: a cat would pace it for ever.
+            std::vector<bool> seen(n, false);
+            for (int32_t i : pd.ListNodeIndex) {
+                if (seen[static_cast<size_t>(i)]) return fmt::format("{}: the path passes '{}' twice", where, NameOf(_ListNode[i]));
+                seen[static_cast<size_t>(i)] = true;
+            }
             for (size_t i = 1; i < pd.ListNodeIndex.size(); ++i) {
                 const PathNode* from = _ListNode[pd.ListNodeIndex[i - 1]];
                 const PathNode* to = _ListNode[pd.ListNodeIndex[i]];

@@ -85,6 +85,7 @@ TEST(PathMapsTest, FileThatDoesNotMatchItsGraphIsRefusedWhole) {
         {"Maps/WrongStart", "AllListData[1].ListPathData[0]: the path does not start at its node 1 ('B')"},
         {"Maps/WrongEnd", "AllListData[0].ListPathData[0]: the path does not end at its destination 4 ('E')"},
         {"Maps/MissingLink", "'A' has no link to 'D'"},
+        {"Maps/Loop", "AllListData[0].ListPathData[0]: the path passes 'A' twice"},
         {"Maps/NotJson", "Maps/NotJson: text: not valid JSON"},
         {"Maps/WrongShape", "Maps/WrongShape: AllListData[0].ListPathData[0].ListNodeIndex: expected a list"},
         {"Maps/Nope", "Maps/Nope: path-map file not found"},
