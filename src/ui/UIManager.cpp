@@ -375,6 +375,9 @@ void UIManager::RefreshCosmeticNoti() {
 
 void UIManager::UpdateProgress(float value) {
     if (progressImg) progressImg->SetFillAmount(value);
+    // The last level is bought: the popup has nothing left to offer, and the
+    // way on is at the top of the screen.
+    if (value == 1.0f && nextStageArrow && !nextStageArrow->ActiveSelf()) HideProductPopups();
     Show(nextStageArrow, value == 1.0f);
 }
 

@@ -299,3 +299,19 @@ TEST(LoadingScreen, AStartUpMessageStaysAboveTheFirstTutorialStepUntilTapped) {
     EXPECT_TRUE(tutorial->IsShowTutorial);
     EXPECT_TRUE(Engine::PlayScript::TapPoint(shop.W(), "Label_HPPotion", at, why)) << why;
 }
+
+// Buying the stage's last level closes the popup it was bought in: the way on is the next-stage button.
+TEST(ProductPopups, CloseWhenTheStageIsComplete) {
+    Shop shop(SaveOn(1, 1012, ThreeProducts(5, 3, 2, 10)));
+    auto* popups = Manager::ProductUIManager::Instance();
+    popups->ShowUpgradeProductUI({-1, 1}, shop.Save().CurrentStage.CurrentProducts.front());
+    shop.Ui().UpdateProgress(0.9f);
+    EXPECT_TRUE(popups->AnyOpen());
+    shop.Ui().UpdateProgress(1.0f);
+    EXPECT_FALSE(popups->AnyOpen());
+    EXPECT_TRUE(shop.Ui().nextStageArrow->ActiveSelf());
+    // Once complete, a popup opened to look at a product stays open.
+    popups->ShowUpgradeProductUI({-1, 1}, shop.Save().CurrentStage.CurrentProducts.front());
+    shop.Ui().UpdateProgress(1.0f);
+    EXPECT_TRUE(popups->AnyOpen());
+}
