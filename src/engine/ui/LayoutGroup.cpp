@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "engine/ComponentRegistry.h"
 #include "engine/FieldVisitor.h"
 #include "engine/GameObject.h"
+#include "engine/World.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIFields.h"
 
@@ -209,25 +211,51 @@ void ContentSizeFitter::VisitFields(FieldVisitor& v) {
     UIFields::Enum(v, "verticalFit", verticalFit, 2, "0 (unconstrained) or 1 (preferred size)");
 }
 
+namespace {
+
+// Every layout group that has woken. Layout walks whole canvases each frame;
+// asking this list which objects hold a group spares a type test of every
+// component of every object.
+struct LayoutGroupList final : System {
+    std::vector<Weak<LayoutGroup>> all;
+
+    static LayoutGroupList& Of(World& world) {
+        if (auto* l = world.GetSystem<LayoutGroupList>()) return *l;
+        return world.AddSystem(std::make_unique<LayoutGroupList>());
+    }
+};
+
+}  // namespace
+
+void LayoutGroup::Awake() { LayoutGroupList::Of(world()).all.push_back(this); }
+
 namespace Layout {
 
 namespace {
+using Owners = std::unordered_set<const GameObject*>;
+
 void Fit(GameObject& g) {
     for (size_t i = 0; i < g.ChildCount(); ++i)
         if (g.Child(i)->ActiveSelf()) Fit(*g.Child(i));
     if (auto* f = g.GetComponent<ContentSizeFitter>()) f->Fit();
 }
-void Arrange(GameObject& g) {
-    for (auto* group : g.GetComponents<LayoutGroup>())
-        if (group->Enabled()) { group->Arrange(); break; }
+void Arrange(GameObject& g, const Owners& owners) {
+    // Groups under an inactive object have not woken yet and are not listed.
+    if (!g.ActiveInHierarchy() || owners.count(&g))
+        for (auto* group : g.GetComponents<LayoutGroup>())
+            if (group->Enabled()) { group->Arrange(); break; }
     for (size_t i = 0; i < g.ChildCount(); ++i)
-        if (g.Child(i)->ActiveSelf()) Arrange(*g.Child(i));
+        if (g.Child(i)->ActiveSelf()) Arrange(*g.Child(i), owners);
 }
 }  // namespace
 
 void Rebuild(GameObject& root) {
     Fit(root);
-    Arrange(root);
+    auto& all = LayoutGroupList::Of(root.world()).all;
+    std::erase_if(all, [](const Weak<LayoutGroup>& g) { return !g.Get(); });
+    Owners owners;
+    for (const Weak<LayoutGroup>& g : all) owners.insert(&g.Get()->gameObject());
+    Arrange(root, owners);
 }
 
 }  // namespace Layout

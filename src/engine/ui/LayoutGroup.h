@@ -29,6 +29,7 @@ public:
     virtual Vec2 PreferredSize() const = 0;
     // Positions (and for the grid, sizes) the children.
     virtual void Arrange() = 0;
+    void Awake() override;
     void VisitFields(FieldVisitor& v) override;
 
 protected:
