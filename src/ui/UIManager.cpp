@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ads/AdOverlay.h"
+#include "ads/SimulatedAdNetwork.h"
 #include "audio/GameAudioManager.h"
 #include "core/GameManager.h"
 #include "core/GameUtilities.h"
@@ -240,6 +242,12 @@ void UIManager::Update() {
 }
 
 bool UIManager::CloseTopPopup() {
+    // An advert is above everything, the tutorial included.
+    if (auto* ads = world().GetSystem<Ads::SimulatedAdNetwork>())
+        if (Ads::AdOverlay* ad = ads->CurrentOverlay()) {
+            ad->Close();
+            return true;
+        }
     if (auto* tutorial = TutorialManager::Instance(); tutorial && tutorial->IsShowTutorial) return false;
     if (expandUI && expandUI->gameObject().ActiveSelf()) {
         Sound(Utils::AudioType::ButtonClose);

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "ui/StageUpgradeUI.h"
 
 using TestSupport::AdOnShop;
 
@@ -54,4 +55,18 @@ TEST(AdOverlayLook, ClosingByTapRaisesTheCloseEventOnce) {
         EXPECT_EQ(ad.rewarded, c.rewarded) << "a closed advert pays nothing later";
         EXPECT_EQ(ad.closed, 1);
     }
+}
+
+// Esc closes the advert, and only the advert: the screen under it stays open.
+TEST(AdOverlayLook, EscClosesTheAdvertFirst) {
+    AdOnShop ad;
+    auto* ui = ad.W().GetSingleton<Quill::Whiskerdom::Manager::UIManager>();
+    ui->OpenStageUpgrade();
+    ad.Seconds(1);
+    ad.W().GetInput().PressKey(Engine::Input::kEscape);
+    ad.W().RunFrames(2);
+    EXPECT_EQ(ad.closed, 1);
+    EXPECT_EQ(ad.rewarded, 0);
+    EXPECT_EQ(ad.Overlay(), nullptr);
+    EXPECT_TRUE(ui->stageUpgradeUI->gameObject().ActiveSelf());
 }
