@@ -336,6 +336,8 @@ void UIManager::ShowLoadingMessages(const std::vector<std::string>& messages) {
     card->gameObject().SetActive(true);
     holdLoading_ = !stopped;
     ShowLoading(true);
+    // A stopped start-up opens nothing: no promise that the shop is coming.
+    Show(loadingText, !stopped);
 }
 
 void UIManager::PopCurrency(Engine::GameObject* from, Utils::CurrencyType type, std::function<void()> onDone) {

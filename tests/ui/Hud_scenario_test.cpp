@@ -315,3 +315,15 @@ TEST(ProductPopups, CloseWhenTheStageIsComplete) {
     shop.Ui().UpdateProgress(1.0f);
     EXPECT_TRUE(popups->AnyOpen());
 }
+
+// A clock behind the save stops start-up: the message stays, and nothing says the shop is opening.
+TEST(LoadingScreen, AStoppedStartUpShowsItsMessageWithoutTheOpeningLine) {
+    Shop shop(R"({"StageId":1,"TutorialStep":1010,"LastTime":4102444800})");
+    UIManager& ui = shop.Ui();
+    ASSERT_TRUE(ui.LoadingUI()->ActiveSelf());
+    EXPECT_NE(ui.loadingMessage->text.find("clock"), std::string::npos) << ui.loadingMessage->text;
+    EXPECT_TRUE(ui.loadingMessage->gameObject().ActiveInHierarchy());
+    EXPECT_FALSE(ui.loadingText->gameObject().ActiveSelf());
+    shop.W().RunFrames(70);
+    EXPECT_FALSE(ui.loadingText->gameObject().ActiveSelf());
+}
