@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 
+#include "characters/CoinTipController.h"
 #include "characters/Customer.h"
 #include "characters/Employee.h"
 #include "characters/EmployeeCooldown.h"
@@ -286,4 +287,16 @@ TEST(StageRules, ProducersPickTheNearestFreeDeliverySlot) {
         const int other = 1 - c.expected;
         EXPECT_EQ(stage->deliverySlots[other]->_BeEmpty, !(c.firstTaken && other == 0));
     }
+}
+
+TEST(StageRules, EverySaleEarnsItsPriceAndNoTipWithoutTipMerchandise) {
+    // Tip rate 0: no roll of 0 to 99 is below it, so no pile ever holds a coin.
+    ShopWorld shop(SaveWith(1, 0, Product(1, 1, 10, 1), "1"));
+    StageController* stage = Opened(shop);
+    ASSERT_NE(stage, nullptr);
+    ASSERT_TRUE(shop.RunFor(240, [&] { return stage->GetStats().unitsSold >= 4; }));
+    EXPECT_EQ(stage->GetStats().tipsPaid, 0);
+    for (auto* pile : shop.world->FindObjectsOfType<Quill::Whiskerdom::Controller::CoinTipController>())
+        EXPECT_EQ(pile->TipTotal(), 0) << pile->gameObject().Path();
+    EXPECT_EQ(shop.Save().CurrentStage.Gold, 10.0 * static_cast<double>(stage->GetStats().unitsSold));
 }
