@@ -70,6 +70,10 @@ void GameManager::StartUp() {
 void GameManager::StopStartup(std::string message) {
     startupStopped_ = true;
     world().GetLog().Error(message);
+    TellPlayer(std::move(message));
+}
+
+void GameManager::TellPlayer(std::string message) {
     playerMessages_.push_back(std::move(message));
     if (auto* ui = UIManager::Instance()) ui->ShowLoadingMessages(playerMessages_);
 }

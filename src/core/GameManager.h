@@ -61,6 +61,8 @@ public:
     bool StartupStopped() const { return startupStopped_; }
     // Everything the player must be told about start-up, in order.
     const std::vector<std::string>& PlayerMessages() const { return playerMessages_; }
+    // Adds to them and shows them on the loading screen.
+    void TellPlayer(std::string message);
 
     void Awake() override;
     void Update() override;

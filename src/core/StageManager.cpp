@@ -31,9 +31,13 @@ Engine::GameObject* StageManager::ReplaceStage(bool active) {
         if (!Engine::Template::Exists(world(), path)) throw Engine::TemplateError(path + ": stage template not found");
         stage = Engine::Template::Instantiate(world(), path, &gameObject());
     } catch (const Engine::TemplateError& e) {
-        // No stage is shown and the loading screen stays up.
+        // No stage is shown and the loading screen stays up, saying why; the save is left as it is.
         lastLoadError_ = e.what();
         world().GetLog().Error(std::string("Stage: ") + e.what());
+        if (gm)
+            gm->TellPlayer(fmt::format("Stage {} of your saved game could not be opened ({}). Your progress is kept; "
+                                       "a game update or repair should bring it back.",
+                                       stageId, e.what()));
         return nullptr;
     }
     stage->transform().SetLocalPosition({0, 0, 0});

@@ -65,5 +65,17 @@ TEST(GameStartUp, SplashThenGameSceneInHeadlessSimulate) {
         for (auto& e : fs::directory_iterator(dir)) kept |= e.path().filename().string().rfind("data.damaged-", 0) == 0;
         EXPECT_TRUE(kept);
     }
+    {
+        // A stage this game does not have: said so, and the save stays as it was.
+        const std::string save = R"({"StageId":99,"CurrentStage":{"Gold":12.5}})";
+        std::ofstream(dir / "data.json") << save;
+        auto r = TestSupport::RunWhiskerdom("simulate --minutes 0.1 --data-dir " + dir.string());
+        EXPECT_NE(r.output.find("Stage 99 of your saved game could not be opened (Stages/Stage99: stage template not found)"), std::string::npos)
+            << r.output;
+        std::ifstream in(dir / "data.json");
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_NE(text.find("\"StageId\":99"), std::string::npos) << text;
+        EXPECT_NE(text.find("\"Gold\":12.5"), std::string::npos) << text;
+    }
     fs::remove_all(dir);
 }
