@@ -11,7 +11,7 @@ enum class Comp { GuitarArp, UkuleleStrum, JazzPiano, HarpArp, Skank, FolkPick, 
 enum class Bass { RootFifth, Pizzicato, Walking, Octaves, Long, Waltz };
 enum class Drums { KickShaker, LightPop, Brushes, Pulse, Bouncy, Folk, Waltz };
 
-struct Spec {
+struct TrackStyle {
     const char* name;
     int tonic;            // MIDI note of the key's tonic, melody octave
     Mode mode;
@@ -30,8 +30,8 @@ struct Spec {
 };
 
 // One per stage: different keys, tempos, metres and voices.
-const std::vector<Spec>& Specs() {
-    static const std::vector<Spec> specs{
+const std::vector<TrackStyle>& Tracks() {
+    static const std::vector<TrackStyle> tracks{
         // Morning shop: bright and easy.
         {"Background1", 72, Mode::Major, 92, 4, {0, 5, 3, 4, 0, 5, 1, 4}, false, false, 0.55,
          Lead::Marimba, Comp::GuitarArp, Bass::RootFifth, Drums::KickShaker, 0.25, 11},
@@ -54,7 +54,7 @@ const std::vector<Spec>& Specs() {
         {"Background7", 75, Mode::Major, 76, 3, {0, 5, 3, 4, 0, 2, 3, 4, 1, 4, 0, 4}, false, false, 0.35,
          Lead::Bell, Comp::Waltz, Bass::Waltz, Drums::Waltz, 0.45, 79},
     };
-    return specs;
+    return tracks;
 }
 
 const int* ScaleOf(Mode m) {
@@ -67,7 +67,7 @@ const int* ScaleOf(Mode m) {
 int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 int Mod7(int d) { return ((d % 7) + 7) % 7; }
 
-int DegreeToMidi(const Spec& s, int degree) {
+int DegreeToMidi(const TrackStyle& s, int degree) {
     return s.tonic + 12 * FloorDiv(degree, 7) + ScaleOf(s.mode)[Mod7(degree)];
 }
 
@@ -84,7 +84,7 @@ struct Note {
 };
 
 // Chord tones of a bar as MIDI notes inside [low, low + 12).
-std::vector<int> Voicing(const Spec& s, int chordRoot, int low, bool seventh) {
+std::vector<int> Voicing(const TrackStyle& s, int chordRoot, int low, bool seventh) {
     std::vector<int> v;
     for (int k = 0; k < (seventh ? 4 : 3); ++k) {
         int m = DegreeToMidi(s, chordRoot + 2 * k) - 12 * 4;
@@ -99,7 +99,7 @@ std::vector<int> Voicing(const Spec& s, int chordRoot, int low, bool seventh) {
 // Rhythms of one bar in eighths; negative lengths are rests.
 using Rhythm = std::vector<int>;
 
-Rhythm PickRhythm(const Spec& s, Rng& rng, bool cadence) {
+Rhythm PickRhythm(const TrackStyle& s, Rng& rng, bool cadence) {
     static const std::vector<Rhythm> four{{2, 2, 2, 2}, {3, 1, 2, 2}, {2, 1, 1, 2, 2}, {1, 1, 2, 2, 2},
                                           {2, 2, 1, 1, 2}, {3, 3, 2}, {2, 2, 4}, {-2, 2, 2, 2},
                                           {4, 2, 2}, {3, 1, 4}, {6, 2}, {-2, 1, 1, 4}};
@@ -116,7 +116,7 @@ Rhythm PickRhythm(const Spec& s, Rng& rng, bool cadence) {
 
 class Melody {
 public:
-    Melody(const Spec& s, Rng& rng) : s_(s), rng_(rng) {}
+    Melody(const TrackStyle& s, Rng& rng) : s_(s), rng_(rng) {}
 
     std::vector<Note> Compose() {
         const int bars = static_cast<int>(s_.chords.size());
@@ -203,14 +203,14 @@ private:
         return target;
     }
 
-    const Spec& s_;
+    const TrackStyle& s_;
     Rng& rng_;
     std::vector<Note> notes_;
     int cur_ = 2;
     int dir_ = 1;
 };
 
-std::vector<Note> Accompaniment(const Spec& s, Rng& rng) {
+std::vector<Note> Accompaniment(const TrackStyle& s, Rng& rng) {
     std::vector<Note> out;
     const int bars = static_cast<int>(s.chords.size());
     for (int bar = 0; bar < bars; ++bar) {
@@ -285,7 +285,7 @@ std::vector<Note> Accompaniment(const Spec& s, Rng& rng) {
 }
 
 // Pad layer for the tracks that want a bed under the harmony.
-std::vector<Note> PadChords(const Spec& s) {
+std::vector<Note> PadChords(const TrackStyle& s) {
     std::vector<Note> out;
     for (size_t bar = 0; bar < s.chords.size(); ++bar)
         for (int m : Voicing(s, s.chords[bar], 57, false))
@@ -293,7 +293,7 @@ std::vector<Note> PadChords(const Spec& s) {
     return out;
 }
 
-std::vector<Note> BassLine(const Spec& s, Rng& rng) {
+std::vector<Note> BassLine(const TrackStyle& s, Rng& rng) {
     std::vector<Note> out;
     const int bars = static_cast<int>(s.chords.size());
     const auto bassNote = [&](int degree) {
@@ -349,7 +349,7 @@ struct DrumHit {
     double velocity;
 };
 
-std::vector<DrumHit> DrumPart(const Spec& s) {
+std::vector<DrumHit> DrumPart(const TrackStyle& s) {
     std::vector<DrumHit> out;
     for (size_t bar = 0; bar < s.chords.size(); ++bar) {
         const double b0 = static_cast<double>(bar * s.beatsPerBar);
@@ -409,7 +409,7 @@ std::vector<DrumHit> DrumPart(const Spec& s) {
     return out;
 }
 
-double Swung(const Spec& s, double beat) {
+double Swung(const TrackStyle& s, double beat) {
     if (!s.swing) return beat;
     const double whole = std::floor(beat), frac = beat - whole;
     return std::fabs(frac - 0.5) < 1e-6 ? whole + 0.64 : beat;
@@ -419,7 +419,7 @@ enum class Part { Lead, Comp, Pad, Bass, Drums, Count };
 
 // Level of each part in the mix (RMS, dB): the tune on top, the harmony and
 // bass under it, the kit behind.
-double PartLevel(const Spec& s, Part p) {
+double PartLevel(const TrackStyle& s, Part p) {
     switch (p) {
     case Part::Lead: return -20;
     case Part::Comp: return -25;
@@ -433,7 +433,7 @@ double PartLevel(const Spec& s, Part p) {
 
 class Mixer {
 public:
-    Mixer(const Spec& s, Rng& rng)
+    Mixer(const TrackStyle& s, Rng& rng)
         : s_(s), rng_(rng), secondsPerBeat_(60.0 / s.bpm),
           length_(Samples(s.chords.size() * s.beatsPerBar * secondsPerBeat_)) {
         for (auto& b : buses_) b = {Stereo(length_), Stereo(length_)};
@@ -493,14 +493,14 @@ private:
     struct Bus {
         Stereo dry, send;
     };
-    const Spec& s_;
+    const TrackStyle& s_;
     Rng& rng_;
     double secondsPerBeat_;
     size_t length_;
     std::array<Bus, static_cast<size_t>(Part::Count)> buses_;
 };
 
-Mono LeadVoice(const Spec& s, const Note& n, double seconds, Rng& rng) {
+Mono LeadVoice(const TrackStyle& s, const Note& n, double seconds, Rng& rng) {
     const double hz = MidiToHz(n.midi);
     switch (s.lead) {
     case Lead::Marimba: return Marimba(hz, n.velocity, rng);
@@ -514,7 +514,7 @@ Mono LeadVoice(const Spec& s, const Note& n, double seconds, Rng& rng) {
     return {};
 }
 
-Mono CompVoice(const Spec& s, const Note& n, double seconds, Rng& rng) {
+Mono CompVoice(const TrackStyle& s, const Note& n, double seconds, Rng& rng) {
     const double hz = MidiToHz(n.midi);
     switch (s.comp) {
     case Comp::GuitarArp: return Pluck(hz, seconds, 0.45, 1.8, rng);
@@ -528,7 +528,7 @@ Mono CompVoice(const Spec& s, const Note& n, double seconds, Rng& rng) {
     return {};
 }
 
-Mono BassVoice(const Spec& s, const Note& n, double seconds, Rng& rng) {
+Mono BassVoice(const TrackStyle& s, const Note& n, double seconds, Rng& rng) {
     const double hz = MidiToHz(n.midi);
     switch (s.bass) {
     case Bass::Pizzicato:
@@ -551,7 +551,7 @@ Mono DrumVoice(Hit h, double v, Rng& rng) {
     return {};
 }
 
-Track Render(const Spec& s) {
+Track Render(const TrackStyle& s) {
     Rng rng(s.seed);
     Mixer mix(s, rng);
 
@@ -582,7 +582,7 @@ Track Render(const Spec& s) {
 
 std::vector<Track> RenderMusic() {
     std::vector<Track> out;
-    for (const Spec& s : Specs()) out.push_back(Render(s));
+    for (const TrackStyle& s : Tracks()) out.push_back(Render(s));
     return out;
 }
 
