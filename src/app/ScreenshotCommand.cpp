@@ -91,6 +91,7 @@ void AddScreenshotCommand(CLI::App& app, int& exitCode) {
         }
         std::optional<Host::GreedyBot> bot;
         if (opts->bot == "greedy" && !opts->demo && !gallery) bot.emplace(game.World());
+        backend->HoldDrawing(true);
         for (int i = 0; i < opts->frames && !game.ShouldQuit(); ++i) {
             game.World().Frame(1.0f / 70.0f);
             if (bot) bot->Tick();
@@ -99,7 +100,7 @@ void AddScreenshotCommand(CLI::App& app, int& exitCode) {
             exitCode = 1;
             return;
         }
-        if (opts->frames == 0 && !script) game.World().GetBackend().Draw(game.World());
+        backend->DrawNow(game.World());
         std::string error;
         if (!backend->SavePng(opts->out, error)) {
             fmt::print(stderr, "whiskerdom: cannot write '{}': {}\n", opts->out, error);

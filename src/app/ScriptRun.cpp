@@ -28,7 +28,10 @@ bool RunScript(const Engine::PlayScript& script, Engine::World& world, Platform:
                const std::function<bool()>& quit) {
     Engine::PlayScript::Hooks hooks;
     if (pictures)
-        hooks.screenshot = [pictures](const std::string& file, std::string& error) { return pictures->SavePng(file, error); };
+        hooks.screenshot = [pictures, &world](const std::string& file, std::string& error) {
+            pictures->DrawNow(world);
+            return pictures->SavePng(file, error);
+        };
     std::string error;
     if (script.Run(world, hooks, error, quit)) return true;
     fmt::print(stderr, "whiskerdom: {}\n", error);

@@ -61,6 +61,7 @@ void AddSimulateCommand(CLI::App& app, int& exitCode) {
         if (script && HasScreenshots(*script))
             host.makeBackend = [&pictures](Engine::World& w) {
                 auto b = Platform::SdlBackend::CreateOffscreen(w, 540, 960);
+                b->HoldDrawing(true);
                 pictures = b.get();
                 return std::unique_ptr<Engine::Backend>(std::move(b));
             };

@@ -216,6 +216,11 @@ void SdlBackend::WaitForEvents(Engine::World& world, int timeoutMs) {
 }
 
 void SdlBackend::Draw(Engine::World& world) {
+    if (drawingHeld_) return;
+    DrawNow(world);
+}
+
+void SdlBackend::DrawNow(Engine::World& world) {
     if (minimised_) return;
     painter_->BeginFrame(world, OutputSize());
     painter_->DrawWorld(world);

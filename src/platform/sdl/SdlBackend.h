@@ -51,6 +51,11 @@ public:
     void WaitForEvents(Engine::World& world, int timeoutMs);
     void RequestQuit() { quit_ = true; }
 
+    // An offscreen picture needs only the frame that is saved: while held,
+    // frames run without drawing. DrawNow draws the current state regardless.
+    void HoldDrawing(bool hold) { drawingHeld_ = hold; }
+    void DrawNow(Engine::World& world);
+
     // Size of the drawn image in pixels (the window's drawable size, high-DPI included).
     Engine::Vec2 OutputSize() const;
     // The last drawn frame as a PNG; false with a reason in error.
@@ -78,6 +83,7 @@ private:
     Engine::World* world_ = nullptr;
     bool quit_ = false;
     bool minimised_ = false;
+    bool drawingHeld_ = false;
     bool focused_ = true;
     int64_t touchFinger_ = -1;
     bool videoInit_ = false;
