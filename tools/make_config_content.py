@@ -93,16 +93,19 @@ def stage(sid, name, maxlvl, products, scale, tscale):
 
 def merchandise():
     rows = [  # type, description, base, per level, cost type, first price
-        (0, "Tip chance +{0}%", 5, 1, 1, 0),
-        (1, "Diamond rewards +{0}%", 5, 1, 1, 40),
-        (2, "Gold buffs x{0}", 1.1, 0.05, 1, 60),
-        (3, "Offline gold x{0}", 1.1, 0.05, 1, 30),
-        (4, "Tips x{0}", 1.2, 0.1, 1, 20),
-        (5, "Offline time x{0}", 1.1, 0.05, 1, 50),
-        (6, "Buff time x{0}", 1.1, 0.05, 1, 60),
+        # Values are fractions and factors; the screen shows them times 100 with a percent sign.
+        # Tip chance: 5 % of sales, +1 % a level (24 % at level 20).
+        (0, "Tip chance {0}%", 0.05, 0.01, 1, 0),
+        (1, "Diamond rewards +{0}%", 0.05, 0.01, 1, 40),
+        (2, "Gold buffs {0}%", 1.1, 0.05, 1, 60),
+        (3, "Offline gold {0}%", 1.1, 0.05, 1, 30),
+        # A tip is the unit's base price times this.
+        (4, "Tips {0}% of the price", 1.2, 0.1, 1, 20),
+        (5, "Offline time {0}%", 1.1, 0.05, 1, 50),
+        (6, "Buff time {0}%", 1.1, 0.05, 1, 60),
         # Same scale as the walking speed itself (0.6 without it): 10 % faster, then +5 % a level.
-        (7, "Customer speed {0}", 0.66, 0.03, 1, 30),
-        (8, "Gold rewards x{0}", 1.1, 0.05, 1, 60),
+        (7, "Customer speed {0}%", 0.66, 0.03, 1, 30),
+        (8, "Gold rewards {0}%", 1.1, 0.05, 1, 60),
     ]
     return {"dataList": [{"id": i + 1, "type": t, "description": d, "baseValue": b, "upgradeValue": u, "costType": c, "costValue": v}
                          for i, (t, d, b, u, c, v) in enumerate(rows)]}

@@ -14,6 +14,7 @@
 #include "core/RewardData.h"
 #include "core/StoreConfigData.h"
 #include "core/StageManager.h"
+#include "progression/MerchandiseManager.h"
 #include "stage/StageController.h"
 #include "ui/UIManager.h"
 #include "characters/AddBoxController.h"
@@ -58,7 +59,8 @@ void GameManager::StartUp() {
     // Made now so a restart inside a tutorial sequence resumes at its start
     // before anything reads the step.
     TutorialManager::Instance();
-    // Merchandise and cosmetic attributes are built here by their managers.
+    if (MerchandiseManager* merchandise = MerchandiseManager::Instance()) merchandise->LoadMerchandiseAttributes();
+    // Cosmetic attributes are built here by their manager.
     if (StageManager* stages = StageManager::Instance()) stages->LoadStage();
     if (auto* ui = UIManager::Instance()) {
         ui->RefreshCosmeticNoti();

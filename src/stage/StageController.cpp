@@ -22,6 +22,7 @@
 #include "engine/ParticleEmitter.h"
 #include "engine/Renderer.h"
 #include "navigation/PathFindingSystem.h"
+#include "progression/MerchandiseManager.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/CameraManager.h"
 #include "ui/FitScreenBackGround.h"
@@ -97,7 +98,10 @@ void StageController::SaveGame() const {
     if (auto* gm = Manager::GameManager::Instance()) gm->SaveGameData();
 }
 
-float StageController::MerchandiseAttribute(Utils::MerchandiseType type) { return Utils::GameUtilities::baseMerchandise(type); }
+float StageController::MerchandiseAttribute(Utils::MerchandiseType type) {
+    Manager::MerchandiseManager* merchandise = Manager::MerchandiseManager::Instance();
+    return merchandise ? merchandise->GetMerchandiseAtt(type) : Utils::GameUtilities::baseMerchandise(type);
+}
 
 float StageController::CosmeticAttribute(::CosmeticAttribute attribute) { return Utils::GameUtilities::baseCosmetic(attribute); }
 
@@ -834,26 +838,13 @@ void StageController::PayAndHandOver(std::shared_ptr<OrderData> orderData, Emplo
         if (coinFx) coinFx->Play();
     }
 
-    const float tipRate = MerchandiseAttribute(Utils::MerchandiseType::IncreaseTipRate);
     const int roll = Sim(world()).Range(0, 100);
-    if (roll < static_cast<int>(std::trunc(tipRate * 100.0f)) && tipPoint) {
-        const Data::ProductData* data = FindProductData(type);
-        const auto tip = static_cast<int64_t>(std::trunc((data ? data->ProductCost : 0.0) * MerchandiseAttribute(Utils::MerchandiseType::IncreaseTip)));
-        CoinTipController* pile = tipPoint->ChildCount() > 1 ? tipPoint->Child(1)->GetComponent<CoinTipController>() : nullptr;
-        if (pile) {
-            pile->SetTipTotal(pile->TipTotal() + tip);
-        } else if (Engine::GameObject* coin = pools ? pools->GetObjectFromPool(Constants::COIN_POOL_NAME, tipPoint) : nullptr) {
-            coin->transform().SetLocalPosition({});
-            pile = coin->GetComponent<CoinTipController>();
-            if (pile) {
-                pile->SetTipTotal(tip);
-                pile->SetCoinFx(coinFx);
-            }
+    if (tipPoint) {
+        const int64_t tip = TipFor(type, roll);
+        if (tip > 0 && AddTip(tipPoint, tip, coinFx)) {
+            ++stats_.tipsPaid;
+            stats_.tipGold += static_cast<double>(tip);
         }
-        if (pile)
-            if (auto* config = tipPoint->GetComponent<TipPointRenderConfig>()) pile->SetShadowOverLap(config->Surface());
-        ++stats_.tipsPaid;
-        stats_.tipGold += static_cast<double>(tip);
     }
 
     PlayHandOverSound();
@@ -867,6 +858,31 @@ void StageController::PayAndHandOver(std::shared_ptr<OrderData> orderData, Emplo
     else employee->orderMaking.reset();
     employee->SetCharacterState(State::Idle, true, 0);
     employee->HidePriceTxt();
+}
+
+int64_t StageController::TipFor(ProductType type, int roll) const {
+    const float tipRate = MerchandiseAttribute(Utils::MerchandiseType::IncreaseTipRate);
+    if (roll >= static_cast<int>(std::trunc(tipRate * 100.0f))) return 0;
+    // The bare price: neither the shop's cost factor nor the revenue bonuses raise a tip.
+    const Data::ProductData* data = FindProductData(type);
+    return static_cast<int64_t>(std::trunc((data ? data->ProductCost : 0.0) * MerchandiseAttribute(Utils::MerchandiseType::IncreaseTip)));
+}
+
+CoinTipController* StageController::AddTip(Engine::GameObject* tipPoint, int64_t tip, Engine::ParticleEmitter* coinFx) {
+    CoinTipController* pile = tipPoint->ChildCount() > 1 ? tipPoint->Child(1)->GetComponent<CoinTipController>() : nullptr;
+    if (pile) {
+        pile->SetTipTotal(pile->TipTotal() + tip);
+    } else {
+        auto* pools = Manager::ObjectPoolManager::Instance();
+        Engine::GameObject* coin = pools ? pools->GetObjectFromPool(Constants::COIN_POOL_NAME, tipPoint) : nullptr;
+        pile = coin ? coin->GetComponent<CoinTipController>() : nullptr;
+        if (!pile) return nullptr;
+        coin->transform().SetLocalPosition({});
+        pile->SetTipTotal(tip);
+        pile->SetCoinFx(coinFx);
+    }
+    if (auto* config = tipPoint->GetComponent<TipPointRenderConfig>()) pile->SetShadowOverLap(config->Surface());
+    return pile;
 }
 
 void StageController::PlayHandOverSound() {

@@ -25,9 +25,14 @@
 
 class PathFindingSystem;
 
+namespace Engine {
+class ParticleEmitter;
+}
+
 namespace Quill::Whiskerdom::Controller {
 
 class Character;
+class CoinTipController;
 class Customer;
 class Employee;
 class PointRoadController;
@@ -140,6 +145,10 @@ public:
     int64_t CostFactor(Utils::ProductType type) const;
     double UnitPrice(Utils::ProductType type) const;
     Customer* FindCustomer(int32_t customerId) const;
+    // The tip one sale of this product leaves for a roll of 0 to 99; 0 when the roll misses.
+    int64_t TipFor(Utils::ProductType type, int roll) const;
+    // Grows the coin pile at a slot's tip point, starting one from the pool when there is none.
+    CoinTipController* AddTip(Engine::GameObject* tipPoint, int64_t tip, Engine::ParticleEmitter* coinFx);
     const Config::StageProductConfigData* FindProductConfig(Utils::ProductType type) const;
     // Tasks and routines started by the stage and still running.
     size_t RunningSearches() const;

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/DataFolder.h"
 #include "core/GameManager.h"
@@ -59,6 +61,14 @@ struct ShopWorld {
 inline std::string SaveWith(int stageId, double gold, const std::string& products, const std::string& upgrades = "") {
     return "{\"StageId\":" + std::to_string(stageId) + ",\"LastTime\":0,\"CurrentStage\":{\"Gold\":" + std::to_string(gold) +
            ",\"CurrentProducts\":[" + products + "],\"CurrentUpgradeIds\":[" + upgrades + "]}}";
+}
+// The save text with diamonds and owned merchandise added: merchandises is a
+// list of (type, level) pairs.
+inline std::string Owning(const std::string& save, int diamonds, const std::vector<std::pair<int, int>>& merchandises) {
+    std::string list;
+    for (const auto& [type, level] : merchandises)
+        list += (list.empty() ? "" : ",") + ("{\"Type\":" + std::to_string(type) + ",\"Level\":" + std::to_string(level) + "}");
+    return "{\"Diamond\":" + std::to_string(diamonds) + ",\"Merchandises\":[" + list + "]," + save.substr(1);
 }
 inline std::string Product(int type, int level, double cost, float time, double upgradeCost = 5) {
     return "{\"ProductType\":" + std::to_string(type) + ",\"ProductLevel\":" + std::to_string(level) + ",\"ProductCost\":" +

@@ -9,6 +9,8 @@
 #include "characters/Employee.h"
 #include "characters/EmployeeCooldown.h"
 #include "core/GameUtilities.h"
+#include "host/GreedyBot.h"
+#include "progression/MerchandiseManager.h"
 #include "stage/ShopFixture.h"
 #include "stage/TaskObjInfo.h"
 
@@ -21,6 +23,12 @@ using Quill::Whiskerdom::Controller::StageController;
 using Quill::Whiskerdom::Utils::ProductType;
 using Quill::Whiskerdom::Utils::ShopUpgradeType;
 using Quill::Whiskerdom::Utils::TaskType;
+using Quill::Whiskerdom::Controller::CoinTipController;
+using Quill::Whiskerdom::Manager::GameManager;
+using Quill::Whiskerdom::Manager::MerchandiseManager;
+using Quill::Whiskerdom::Utils::GameUtilities;
+using Quill::Whiskerdom::Utils::MerchandiseType;
+using TestSupport::Owning;
 using TestSupport::Product;
 using TestSupport::SaveWith;
 using TestSupport::ShopWorld;
@@ -44,6 +52,18 @@ StageController* Opened(ShopWorld& shop) {
 Customer* FirstCustomer(ShopWorld& shop, StageController& stage) {
     if (!shop.RunFor(5, [&] { return !stage.currentCustomers.empty(); })) return nullptr;
     return stage.currentCustomers.front();
+}
+
+// The fixture merchandise of tip rate (0.25) and tip amount (x1.5).
+constexpr int kTipRate = 0, kTip = 4;
+
+// The coin piles lying at customer slots.
+std::vector<CoinTipController*> Piles(ShopWorld& shop, StageController& stage) {
+    std::vector<CoinTipController*> out;
+    for (auto* pile : shop.world->FindObjectsOfType<CoinTipController>())
+        for (const auto& slot : stage.customerSlots)
+            if (pile->gameObject().Parent() == slot->tipPoint) out.push_back(pile);
+    return out;
 }
 
 }  // namespace
@@ -299,4 +319,74 @@ TEST(StageRules, EverySaleEarnsItsPriceAndNoTipWithoutTipMerchandise) {
     for (auto* pile : shop.world->FindObjectsOfType<Quill::Whiskerdom::Controller::CoinTipController>())
         EXPECT_EQ(pile->TipTotal(), 0) << pile->gameObject().Path();
     EXPECT_EQ(shop.Save().CurrentStage.Gold, 10.0 * static_cast<double>(stage->GetStats().unitsSold));
+}
+
+TEST(StageRules, ATipIsPaidBelowTheTipRateFromTheBarePrice) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> owned;
+        int paying;  // rolls 0 to paying - 1 tip
+        int64_t tip;
+    };
+    const Case cases[] = {
+        {"no tip merchandise", {}, 0, 0},
+        {"tip rate 0.25", {{kTipRate, 1}}, 25, 10},
+        {"tip rate 0.25, tips x1.5", {{kTipRate, 1}, {kTip, 1}}, 25, 15},
+    };
+    for (const Case& c : cases) {
+        ShopWorld shop(Owning(SaveWith(1, 0, Product(1, 1, 10, 2)), 0, c.owned));
+        StageController* stage = Opened(shop);
+        ASSERT_NE(stage, nullptr);
+        // The sale itself earns the shop's price; the tip ignores it.
+        stage->ProductCostFactor[HP] = 3;
+        EXPECT_EQ(stage->UnitPrice(HP), GameUtilities::CalcRevenue(30.0, 0)) << c.what;
+        for (int roll = 0; roll < 100; ++roll) EXPECT_EQ(stage->TipFor(HP, roll), roll < c.paying ? c.tip : 0) << c.what << ", roll " << roll;
+    }
+}
+
+TEST(StageRules, TipsPileUpAtTheirSlotUntilATapTurnsThemIntoGold) {
+    // Three customers, two slots: sales come back to a slot that has a pile.
+    ShopWorld shop(Owning(SaveWith(1, 0, Product(1, 1, 10, 1), "1"), 0, {{kTipRate, 1}, {kTip, 1}}));
+    StageController* stage = Opened(shop);
+    ASSERT_NE(stage, nullptr);
+    MerchandiseManager::Instance()->UpdateAttribute(MerchandiseType::IncreaseTipRate, 0.75f);  // every roll pays
+    stage->ProductCostFactor[HP] = 3;
+    CoinTipController* grown = nullptr;
+    ASSERT_TRUE(shop.RunFor(240, [&] {
+        for (auto* pile : Piles(shop, *stage))
+            if (pile->TipTotal() >= 30) grown = pile;
+        return grown != nullptr;
+    }));
+    const auto& stats = stage->GetStats();
+    EXPECT_EQ(stats.tipsPaid, stats.unitsSold);
+    int64_t total = 0;
+    for (auto* pile : Piles(shop, *stage)) total += pile->TipTotal();
+    EXPECT_EQ(total, 15 * stats.unitsSold);
+    for (const auto& slot : stage->customerSlots) EXPECT_LE(slot->tipPoint->ChildCount(), 2u) << "one pile a slot";
+    EXPECT_EQ(shop.Save().CurrentStage.Gold, GameUtilities::CalcRevenue(30.0, 0) * static_cast<double>(stats.unitsSold));
+
+    const double before = shop.Save().CurrentStage.Gold;
+    const int64_t amount = grown->TipTotal();
+    Engine::GameObject* tipPoint = grown->gameObject().Parent();
+    const Vec3 at = grown->transform().Position();
+    GameManager::Instance()->TapAt({at.x, at.y});
+    EXPECT_EQ(shop.Save().CurrentStage.Gold, before + static_cast<double>(amount));
+    EXPECT_FALSE(grown->gameObject().ActiveSelf()) << "back in its pool";
+    EXPECT_EQ(tipPoint->ChildCount(), 1u);
+}
+
+TEST(StageRules, TheGreedyBotCollectsTipCoins) {
+    // Nothing left to buy, and no customer comes: only the coin can move the gold.
+    ShopWorld shop(SaveWith(1, 0, Product(1, 1, 10, 2, 1e9) + "," + Product(2, 1, 30, 3, 1e9), "1,2"));
+    StageController* stage = Opened(shop);
+    ASSERT_NE(stage, nullptr);
+    stage->canSpawn = false;
+    CoinTipController* pile = stage->AddTip(stage->customerSlots[0]->tipPoint, 15, nullptr);
+    ASSERT_NE(pile, nullptr);
+    Host::GreedyBot bot(*shop.world);
+    ASSERT_TRUE(shop.RunFor(3, [&] {
+        bot.Tick();
+        return !pile->gameObject().ActiveSelf();
+    }));
+    EXPECT_EQ(shop.Save().CurrentStage.Gold, 15.0);
 }
