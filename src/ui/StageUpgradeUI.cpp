@@ -67,6 +67,12 @@ StageUpgradeUI* StageUpgradeUI::Create(Engine::GameObject* canvas) {
     ui->_Scrollbar = track->gameObject().AddComponent<Engine::Scrollbar>();
     ui->_Scrollbar->handleRect = handle;
     ui->scrollView->verticalScrollbar = ui->_Scrollbar;
+
+    Engine::RectTransform* note = Rect(&panel->gameObject(), "EmptyNote", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {840, 560});
+    Img(&note->gameObject(), "Icon", "Sprites/UI/IconUpgrade", {0, 150}, {220, 220}, {0.5f, 0.5f}, false);
+    Txt(&note->gameObject(), "Text", "Every shop upgrade is yours!\nLevel up your products to move on.", 42, {0, -90}, {840, 200},
+        kInk);
+    ui->emptyNote = &note->gameObject();
     screen->SetActive(false);
     return ui;
 }
@@ -83,6 +89,8 @@ void StageUpgradeUI::SetData(const std::vector<Config::StageUpgradeConfigData>& 
         items.push_back(std::move(item));
     }
     for (size_t i = dataList.size(); i < container->ChildCount(); ++i) container->Child(i)->SetActive(false);
+    if (emptyNote) emptyNote->SetActive(dataList.empty());
+    if (_Scrollbar) _Scrollbar->gameObject().SetActive(!dataList.empty());
     GameUtilities::AddListener(bgClose, [this] { CloseSound(); Hide(); });
     GameUtilities::AddListener(closeBtn, [this] {
         if (auto* tutorial = Manager::TutorialManager::Instance()) tutorial->HideBlockUI(true);

@@ -25,6 +25,9 @@ public:
     Engine::Button* closeBtn = nullptr;
     Engine::Scrollbar* _Scrollbar = nullptr;
     Engine::ScrollRect* scrollView = nullptr;
+    // Said in place of the rows once every upgrade is bought; the scrollbar
+    // goes with it, there being nothing to scroll.
+    Engine::GameObject* emptyNote = nullptr;
     std::vector<std::unique_ptr<StageUpgradeItem>> items;
 
     void SetData(const std::vector<Config::StageUpgradeConfigData>& dataList);

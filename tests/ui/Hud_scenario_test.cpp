@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "host/GameHost.h"
 #include "stage/StageController.h"
@@ -326,4 +327,27 @@ TEST(LoadingScreen, AStoppedStartUpShowsItsMessageWithoutTheOpeningLine) {
     EXPECT_FALSE(ui.loadingText->gameObject().ActiveSelf());
     shop.W().RunFrames(70);
     EXPECT_FALSE(ui.loadingText->gameObject().ActiveSelf());
+}
+
+// Buying the stage's last upgrade leaves an empty list that says why, with no
+// scrollbar and no upgrade hint on the HUD.
+TEST(StageUpgradeList, AfterTheLastUpgradeItSaysSoAndTheHintGoesOut) {
+    std::string record = ThreeProducts(5, 3, 2, 500);
+    record.replace(record.find("[101]"), 5, "[101,102,103,104,105,106,107,108,109,110,111]");
+    Shop shop(SaveOn(1, 1012, record));
+    UIManager& ui = shop.Ui();
+    ASSERT_EQ(shop.Stage()->stageConfig->upgrades.size(), 1u);
+    EXPECT_TRUE(Shown(ui.upgradeArrow));
+    shop.Tap("MainUI/UpgradeBtn");
+    EXPECT_FALSE(Shown(ui.stageUpgradeUI->emptyNote));
+    shop.Tap("StageUpgradeUI/UnlockBtn");
+    shop.W().RunFrames(30);
+    ASSERT_TRUE(Shown(ui.stageUpgradeUI));
+    EXPECT_TRUE(shop.Stage()->stageConfig->upgrades.empty());
+    EXPECT_TRUE(ui.stageUpgradeUI->items.empty());
+    for (size_t i = 0; i < ui.stageUpgradeUI->container->ChildCount(); ++i)
+        EXPECT_FALSE(Shown(ui.stageUpgradeUI->container->Child(i)));
+    EXPECT_TRUE(Shown(ui.stageUpgradeUI->emptyNote));
+    EXPECT_FALSE(ui.stageUpgradeUI->_Scrollbar->gameObject().ActiveInHierarchy());
+    EXPECT_FALSE(Shown(ui.upgradeArrow));
 }
