@@ -20,6 +20,7 @@
 #include "stage/StageController.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/AdjustCanvas.h"
+#include "ui/BussinessUI.h"
 #include "ui/CommonUI.h"
 #include "ui/ExpandUI.h"
 #include "ui/PopCurrency.h"
@@ -90,6 +91,8 @@ void UIManager::BuildLayout() {
     BuildHud(&root);
     stageUpgradeUI = UI::StageUpgradeUI::Create(&root);
     expandUI = UI::ExpandUI::Create(&root);
+    // Above the world map it is opened from.
+    bussinessUI = UI::BussinessUI::Create(&root);
     BuildLoading();
 }
 
@@ -249,6 +252,11 @@ bool UIManager::CloseTopPopup() {
             return true;
         }
     if (auto* tutorial = TutorialManager::Instance(); tutorial && tutorial->IsShowTutorial) return false;
+    if (bussinessUI && bussinessUI->gameObject().ActiveSelf()) {
+        Sound(Utils::AudioType::ButtonClose);
+        bussinessUI->Hide();
+        return true;
+    }
     if (expandUI && expandUI->gameObject().ActiveSelf()) {
         Sound(Utils::AudioType::ButtonClose);
         expandUI->Hide();
@@ -296,6 +304,11 @@ void UIManager::OpenExpandUI() {
 }
 
 void UIManager::OpenWorldMap() { PopupSound(); }
+
+void UIManager::ShowBussinessUI(int stageId) {
+    PopupSound();
+    if (bussinessUI) bussinessUI->Show(stageId);
+}
 
 void UIManager::ShowLoading(bool show) {
     if (!loadingUI) return;

@@ -21,6 +21,7 @@ namespace Quill::Whiskerdom::UI {
 class CommonUI;
 class StageUpgradeUI;
 class ExpandUI;
+class BussinessUI;
 }  // namespace Quill::Whiskerdom::UI
 
 namespace Quill::Whiskerdom::Manager {
@@ -54,6 +55,7 @@ public:
     UI::StageUpgradeUI* stageUpgradeUI = nullptr;
     ::PopCurrency* popCurrencyUI = nullptr;
     UI::ExpandUI* expandUI = nullptr;
+    UI::BussinessUI* bussinessUI = nullptr;
     Engine::GameObject* loadingUI = nullptr;
     Engine::Text* loadingText = nullptr;
     Engine::SkeletonGraphic* loadingSkeleton = nullptr;
@@ -71,6 +73,8 @@ public:
     void OpenExpandUI();
     // The world map arrives with its own screen; until then the button stays inert.
     void OpenWorldMap();
+    // What a stage of the world map sells.
+    void ShowBussinessUI(int stageId);
     void ShowLoading(bool show);
     // Shows start-up's messages on the loading screen.
     void ShowLoadingMessages(const std::vector<std::string>& messages);

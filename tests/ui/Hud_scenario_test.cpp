@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "core/GameManager.h"
 #include "core/GameUtilities.h"
@@ -19,6 +20,8 @@
 #include "host/GameHost.h"
 #include "stage/StageController.h"
 #include "support/RunCommand.h"
+#include "core/LocalDataManager.h"
+#include "ui/BussinessUI.h"
 #include "ui/CameraManager.h"
 #include "ui/CommonUI.h"
 #include "ui/ExpandUI.h"
@@ -106,7 +109,7 @@ bool Shown(const Engine::GameObject* g) { return g && g->ActiveInHierarchy(); }
 TEST(HudGating, FeaturesFollowTheStageAndTheTutorialStep) {
     struct Case {
         int stage, step;
-        bool diamonds, bar, upgrade, merchandise, cosmetics, store, settings;
+        bool diamonds, bar, upgrade, merchandise, cosmetics, store, settings, offers = false;
     };
     const Case cases[] = {
         {1, 1005, false, false, false, false, false, false, false},
@@ -116,6 +119,8 @@ TEST(HudGating, FeaturesFollowTheStageAndTheTutorialStep) {
         {3, 1014, true, true, true, true, false, false, true},
         {4, 1014, true, true, true, true, false, true, true},
         {4, 1018, true, true, true, true, true, true, true},
+        // Past the tutorial's stages everything is on, the side offers too.
+        {5, 1021, true, true, true, true, true, true, true, true},
     };
     for (const Case& c : cases) {
         Shop shop(SaveOn(c.stage, c.step));
@@ -132,7 +137,51 @@ TEST(HudGating, FeaturesFollowTheStageAndTheTutorialStep) {
         EXPECT_EQ(UIManager::FeatureOpen(ui.cosmeticBtn), c.cosmetics);
         EXPECT_EQ(Shown(ui.storeBtn), c.store);
         EXPECT_EQ(Shown(ui.settingBtn), c.settings);
-        EXPECT_FALSE(Shown(ui.instantGoldBtn));
+        EXPECT_EQ(Shown(ui.instantGoldBtn), c.offers);
+        EXPECT_EQ(Shown(ui.marketingBtn), c.offers);
+        EXPECT_EQ(Shown(ui.buffTimeBtn), c.offers);
+    }
+}
+
+// The tutorial widens the HUD step by step; at 1007 the upgrades open only
+// once the first upgrade's 5 gold is there.
+TEST(HudGating, TheTutorialOpensWhatItHasReached) {
+    Shop shop(SaveOn(1, 1005));
+    UIManager& ui = shop.Ui();
+    struct Case {
+        int step;
+        double gold;
+        bool upgrade, merchandise, cosmetics, store;
+    };
+    const Case cases[] = {
+        {1007, 4, false, false, false, false}, {1007, 5, true, false, false, false}, {1008, 0, true, false, false, false},
+        {1011, 0, true, false, false, false},  {1012, 0, true, true, false, false},  {1017, 0, true, true, false, false},
+        {1018, 0, true, true, true, false},    {1021, 0, true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("step " + std::to_string(c.step) + ", gold " + std::to_string(c.gold));
+        shop.Save().TutorialStep = 1005;
+        ui.ActiveUIs(1);  // everything closed again
+        shop.Save().TutorialStep = c.step;
+        shop.Save().CurrentStage.Gold = c.gold;
+        ui.ActiveUIForTutorial();
+        EXPECT_EQ(Shown(ui.bottomBar), c.upgrade);
+        EXPECT_EQ(UIManager::FeatureOpen(ui.upgradeBtn), c.upgrade);
+        EXPECT_EQ(UIManager::FeatureOpen(ui.merchandiseBtn), c.merchandise);
+        EXPECT_EQ(UIManager::FeatureOpen(ui.cosmeticBtn), c.cosmetics);
+        EXPECT_EQ(Shown(ui.storeBtn), c.store);
+    }
+}
+
+// Only a progress of exactly 1 points at the next stage; more than 1 fills the bar and nothing else.
+TEST(HudProgress, TheNextStageArrowOnlyAtExactlyOne) {
+    Shop shop(SaveOn(1, 1012, ThreeProducts(5, 3, 2, 10)));
+    UIManager& ui = shop.Ui();
+    const std::tuple<float, float, bool> cases[] = {{0.5f, 0.5f, false}, {0.999f, 0.999f, false}, {1.0f, 1.0f, true}, {1.2f, 1.0f, false}};
+    for (auto [value, fill, arrow] : cases) {
+        ui.UpdateProgress(value);
+        EXPECT_FLOAT_EQ(ui.progressImg->fillAmount, fill) << value;
+        EXPECT_EQ(ui.nextStageArrow->ActiveSelf(), arrow) << value;
     }
 }
 
@@ -350,4 +399,59 @@ TEST(StageUpgradeList, AfterTheLastUpgradeItSaysSoAndTheHintGoesOut) {
     EXPECT_TRUE(Shown(ui.stageUpgradeUI->emptyNote));
     EXPECT_FALSE(ui.stageUpgradeUI->_Scrollbar->gameObject().ActiveInHierarchy());
     EXPECT_FALSE(Shown(ui.upgradeArrow));
+}
+
+// The world map's stage popup: a stage this build lacks opens nothing; a
+// stage with fewer products after one with more reuses the first cells and
+// hides the rest; the close control shuts it.
+TEST(StageInformation, ReusesItsCellsAndIgnoresAnUnknownStage) {
+    Shop shop(SaveOn(2, 1014));
+    UIManager& ui = shop.Ui();
+    UI::BussinessUI* info = ui.bussinessUI;
+    ASSERT_NE(info, nullptr);
+    ui.ShowBussinessUI(99);
+    EXPECT_FALSE(Shown(info));
+
+    auto* config = Manager::LocalDataManager::Instance();
+    const auto& sprites = config->SpriteDataAssets();
+    auto check = [&](int stageId) -> std::vector<Engine::GameObject*> {
+        SCOPED_TRACE("stage " + std::to_string(stageId));
+        const auto stage = config->LoadStageConfig(stageId);
+        ui.ShowBussinessUI(stageId);
+        shop.W().RunFrames(1);
+        EXPECT_TRUE(Shown(info));
+        EXPECT_EQ(info->txtStageName->text, stage->name);
+        EXPECT_EQ(info->imgStageIcon->sprite, sprites.GetStageIconById(stageId, false));
+        std::vector<Engine::GameObject*> shown;
+        for (size_t i = 0; i < info->itemContainer->ChildCount(); ++i) {
+            Engine::GameObject* cell = info->itemContainer->Child(i);
+            if (!cell->ActiveSelf()) continue;
+            shown.push_back(cell);
+            if (i < stage->products.size()) {
+                EXPECT_EQ(cell->Child(0)->GetComponent<Engine::Image>()->sprite, sprites.GetProductSprite(stage->products[i].product)) << i;
+            }
+        }
+        EXPECT_EQ(shown.size(), stage->products.size());
+        return shown;
+    };
+    const auto many = check(7);
+    ASSERT_EQ(many.size(), 8u);
+    const auto few = check(1);
+    ASSERT_EQ(few.size(), 3u);
+    EXPECT_EQ(info->itemContainer->ChildCount(), 8u) << "cells are kept for later";
+    for (size_t i = 0; i < few.size(); ++i) EXPECT_EQ(few[i], many[i]) << "cell " << i << " reused";
+    // An unknown stage leaves the popup as it was.
+    ui.ShowBussinessUI(0);
+    EXPECT_EQ(info->txtStageName->text, config->LoadStageConfig(1)->name);
+
+    shop.Tap("BussinessUI/CloseBtn");
+    EXPECT_FALSE(Shown(info));
+    ui.ShowBussinessUI(3);
+    // The dim around the panel closes it too.
+    const Engine::Vec2 edge{shop.W().GetInput().ScreenSize().x / 2, 12};
+    shop.W().GetInput().PressPointer(edge);
+    shop.W().RunFrames(1);
+    shop.W().GetInput().ReleasePointer(edge);
+    shop.W().RunFrames(2);
+    EXPECT_FALSE(Shown(info));
 }
