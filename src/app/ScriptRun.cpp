@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
-
 #include "platform/sdl/SdlBackend.h"
 
 namespace App {
@@ -19,10 +17,7 @@ bool LoadScript(const std::string& path, std::optional<Engine::PlayScript>& scri
     }
 }
 
-bool HasScreenshots(const Engine::PlayScript& script) {
-    return std::any_of(script.Steps().begin(), script.Steps().end(),
-                       [](const auto& s) { return s.kind == Engine::PlayScript::Kind::Screenshot; });
-}
+bool HasScreenshots(const Engine::PlayScript& script) { return script.Uses(Engine::PlayScript::Kind::Screenshot); }
 
 bool RunScript(const Engine::PlayScript& script, Engine::World& world, Platform::SdlBackend* pictures,
                const std::function<bool()>& quit) {

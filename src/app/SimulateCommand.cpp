@@ -44,7 +44,8 @@ void AddSimulateCommand(CLI::App& app, int& exitCode) {
         ->check(CLI::IsMember({"none", "greedy"}));
     CLI::Option* minutesOpt = cmd->get_option("--minutes");
     cmd->add_option("--script", opts->script,
-                    "Play a script of wait, tap, hold, drag, until, repeat and screenshot steps first (then --minutes more, if given)");
+                    "Play a script of wait, tap, hold, drag, until, screenshot steps and repeat/if/while blocks first "
+                    "(then --minutes more, if given; the language is described in src/engine/PlayScript.h)");
     cmd->callback([opts, minutesOpt, &exitCode] {
         std::optional<Engine::PlayScript> script;
         if (!LoadScript(opts->script, script)) {

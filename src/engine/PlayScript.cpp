@@ -1,6 +1,8 @@
 #include "engine/PlayScript.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -84,8 +86,10 @@ bool PointOf(World& world, GameObject& g, Vec2& point, std::string& why) {
             return false;
         }
         GameObject* top = hits.front().gameObject;
-        // A label without a graphic of its own is tapped through its button.
-        const bool ownsHit = IsUnder(top, &g) || (IsUnder(&g, top) && !g.GetComponent<Graphic>());
+        // A label without a graphic of its own, or a decoration that takes no
+        // taps, is tapped through the button under it.
+        const auto* own = g.GetComponent<Graphic>();
+        const bool ownsHit = IsUnder(top, &g) || (IsUnder(&g, top) && (!own || !own->raycastTarget));
         if (!ownsHit) {
             why = g.Name() + " is covered by " + top->Name() + " at " + Where(point);
             return false;
@@ -181,12 +185,9 @@ bool PlayScript::Tappable(World& world, const std::string& name, Vec2& point, st
 PlayScript PlayScript::Parse(const std::string& text, const std::string& fileName) {
     PlayScript script;
     script.file_ = fileName;
-    struct Open {
-        int times;
-        size_t start;
-        int line;
-    };
-    std::vector<Open> open;
+    // Blocks being read, innermost last; a finished one goes into its parent.
+    std::vector<Step> open;
+    auto into = [&]() -> std::vector<Step>& { return open.empty() ? script.steps_ : open.back().body; };
     std::istringstream lines(text);
     std::string raw;
     int number = 0;
@@ -207,6 +208,14 @@ PlayScript PlayScript::Parse(const std::string& text, const std::string& fileNam
             if (!(in >> w)) throw Error(where + ": missing " + what);
             return w;
         };
+        auto condition = [&] {
+            step.name = word("object name");
+            if (step.name == "shown") {
+                step.shown = true;
+                step.name = word("object name after 'shown'");
+            }
+        };
+        bool block = false;
         if (verb == "wait") {
             std::string first;
             in >> first;
@@ -244,16 +253,35 @@ PlayScript PlayScript::Parse(const std::string& text, const std::string& fileNam
             step.kind = Kind::Screenshot;
             step.name = word("file name");
         } else if (verb == "repeat") {
-            const float n = Number(in, where, "count");
-            if (n < 1 || n != std::floor(n) || n > 100000) throw Error(where + ": repeat needs a whole count from 1");
-            open.push_back({static_cast<int>(n), script.steps_.size(), number});
-            continue;
+            block = true;
+            std::string first = word("count or 'until'");
+            if (first == "until") {
+                step.kind = Kind::RepeatUntil;
+                condition();
+                step.seconds = Number(in, where, "seconds");
+            } else {
+                std::istringstream count(first);
+                const float n = Number(count, where, "count");
+                if (n < 1 || n != std::floor(n) || n > 100000) throw Error(where + ": repeat needs a whole count from 1");
+                step.kind = Kind::Repeat;
+                step.times = static_cast<int>(n);
+            }
+        } else if (verb == "if") {
+            block = true;
+            step.kind = Kind::If;
+            condition();
+        } else if (verb == "while") {
+            block = true;
+            step.kind = Kind::While;
+            condition();
+            step.seconds = Number(in, where, "seconds");
         } else if (verb == "end") {
-            if (open.empty()) throw Error(where + ": 'end' without 'repeat'");
-            const Open o = open.back();
+            if (open.empty()) throw Error(where + ": 'end' without 'repeat', 'if' or 'while'");
+            std::string extra;
+            if (in >> extra) throw Error(where + ": unexpected '" + extra + "'");
+            Step done = std::move(open.back());
             open.pop_back();
-            const std::vector<Step> body(script.steps_.begin() + static_cast<std::ptrdiff_t>(o.start), script.steps_.end());
-            for (int i = 1; i < o.times; ++i) script.steps_.insert(script.steps_.end(), body.begin(), body.end());
+            into().push_back(std::move(done));
             continue;
         } else {
             throw Error(where + ": unknown step '" + verb + "'");
@@ -261,11 +289,28 @@ PlayScript PlayScript::Parse(const std::string& text, const std::string& fileNam
         if (step.seconds < 0) throw Error(where + ": seconds must not be negative");
         std::string extra;
         if (in >> extra) throw Error(where + ": unexpected '" + extra + "'");
-        script.steps_.push_back(std::move(step));
+        if (block)
+            open.push_back(std::move(step));
+        else
+            into().push_back(std::move(step));
     }
-    if (!open.empty()) throw Error(fileName + ":" + std::to_string(open.back().line) + ": 'repeat' without 'end'");
+    if (!open.empty()) {
+        const Step& o = open.back();
+        const std::string opener = o.text.substr(0, o.text.find(' '));
+        throw Error(fileName + ":" + std::to_string(o.line) + ": '" + opener + "' without 'end'");
+    }
     return script;
 }
+
+namespace {
+
+bool AnyOf(const std::vector<PlayScript::Step>& steps, PlayScript::Kind kind) {
+    return std::any_of(steps.begin(), steps.end(), [&](const PlayScript::Step& s) { return s.kind == kind || AnyOf(s.body, kind); });
+}
+
+}  // namespace
+
+bool PlayScript::Uses(Kind kind) const { return AnyOf(steps_, kind); }
 
 PlayScript PlayScript::Load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -275,72 +320,147 @@ PlayScript PlayScript::Load(const std::string& path) {
     return Parse(text.str(), path);
 }
 
-bool PlayScript::Run(World& world, const Hooks& hooks, std::string& error, const std::function<bool()>& quit) const {
-    const float dt = hooks.frameSeconds;
-    auto frames = [&](float seconds) { return std::max(1, static_cast<int>(std::lround(seconds / dt))); };
-    auto stopped = [&] { return quit && quit(); };
-    auto fail = [&](const Step& s, const std::string& why) {
-        error = file_ + ":" + std::to_string(s.line) + ": " + s.text + ": " + why;
+namespace {
+
+// One run of a script: the frames it has let go by, for the loops' limits.
+struct Runner {
+    World& world;
+    const PlayScript::Hooks& hooks;
+    const std::function<bool()>& quit;
+    const std::string& file;
+    std::string& error;
+    int64_t frames = 0;
+
+    using Step = PlayScript::Step;
+    using Kind = PlayScript::Kind;
+
+    float Dt() const { return hooks.frameSeconds; }
+    int64_t FramesFor(float seconds) const { return std::max<int64_t>(1, std::llround(seconds / Dt())); }
+    bool Stopped() const { return quit && quit(); }
+    void Frame() {
+        world.Frame(Dt());
+        ++frames;
+    }
+    bool Fail(const Step& s, const std::string& why) {
+        error = file + ":" + std::to_string(s.line) + ": " + s.text + ": " + why;
         return false;
-    };
-    Input& in = world.GetInput();
-    for (const Step& s : steps_) {
-        if (stopped()) return fail(s, "the game stopped");
+    }
+    static std::string Seconds(float s) {
+        std::ostringstream out;
+        out << s << " s";
+        return out.str();
+    }
+
+    // A block's condition now; why it does not hold, when it does not.
+    bool Holds(const Step& s, std::string& why) {
+        if (s.shown) {
+            if (!Candidates(world, s.name).empty()) return true;
+            why = "no active object named " + s.name;
+            return false;
+        }
+        Vec2 at;
+        return PlayScript::Tappable(world, s.name, at, why);
+    }
+
+    bool All(const std::vector<Step>& steps) {
+        for (const Step& s : steps)
+            if (!One(s)) return false;
+        return true;
+    }
+
+    // The passes of a loop, until its condition says stop or its time is up.
+    bool Loop(const Step& s) {
+        const int64_t limit = frames + FramesFor(s.seconds);
+        for (;;) {
+            std::string why;
+            const bool holds = Holds(s, why);
+            if (s.kind == Kind::While ? !holds : holds) return true;
+            if (Stopped()) return Fail(s, "the game stopped");
+            if (frames >= limit)
+                return Fail(s, "gave up after " + Seconds(s.seconds) + ": " +
+                                   (s.kind == Kind::While ? s.name + (s.shown ? " is still shown" : " can still be tapped") : why));
+            const int64_t before = frames;
+            if (!All(s.body)) return false;
+            if (frames == before) Frame();
+        }
+    }
+
+    bool One(const Step& s) {
+        if (Stopped()) return Fail(s, "the game stopped");
+        Input& in = world.GetInput();
         Vec2 at;
         std::string why;
         switch (s.kind) {
             case Kind::Wait:
-                for (int i = 0, n = s.seconds > 0 ? frames(s.seconds) : 0; i < n && !stopped(); ++i) world.Frame(dt);
+                for (int64_t i = 0, n = s.seconds > 0 ? FramesFor(s.seconds) : 0; i < n && !Stopped(); ++i) Frame();
                 break;
             case Kind::WaitFor: {
-                const int n = frames(s.seconds);
-                for (int i = 0; Candidates(world, s.name).empty(); ++i) {
-                    if (i >= n || stopped()) return fail(s, "gave up after " + std::to_string(s.seconds) + " s: no active object named " + s.name);
-                    world.Frame(dt);
+                const int64_t n = FramesFor(s.seconds);
+                for (int64_t i = 0; Candidates(world, s.name).empty(); ++i) {
+                    if (i >= n || Stopped()) return Fail(s, "gave up after " + Seconds(s.seconds) + ": no active object named " + s.name);
+                    Frame();
                 }
                 break;
             }
             case Kind::Until: {
-                const int n = frames(s.seconds);
-                int i = 0;
-                while (!Tappable(world, s.name, at, why)) {
-                    if (i++ >= n || stopped()) return fail(s, "gave up after " + std::to_string(s.seconds) + " s: " + why);
-                    world.Frame(dt);
+                const int64_t n = FramesFor(s.seconds);
+                int64_t i = 0;
+                while (!PlayScript::Tappable(world, s.name, at, why)) {
+                    if (i++ >= n || Stopped()) return Fail(s, "gave up after " + Seconds(s.seconds) + ": " + why);
+                    Frame();
                 }
                 break;
             }
             case Kind::Tap:
             case Kind::Hold: {
-                if (!TapPoint(world, s.name, at, why)) return fail(s, why);
+                if (!PlayScript::TapPoint(world, s.name, at, why)) return Fail(s, why);
                 in.PressPointer(at);
-                for (int i = 0, n = s.kind == Kind::Tap ? 1 : frames(s.seconds); i < n; ++i) world.Frame(dt);
+                for (int64_t i = 0, n = s.kind == Kind::Tap ? 1 : FramesFor(s.seconds); i < n; ++i) Frame();
                 in.ReleasePointer(at);
-                world.Frame(dt);
+                Frame();
                 break;
             }
             case Kind::Drag: {
                 const Vec2 screen = in.ScreenSize();
                 auto toScreen = [&](Vec2 r) { return Vec2{r.x * screen.x / kReference.x, r.y * screen.y / kReference.y}; };
                 const Vec2 a = toScreen(s.from), b = toScreen(s.to);
-                const int n = frames(s.seconds);
+                const int64_t n = FramesFor(s.seconds);
                 in.PressPointer(a);
-                world.Frame(dt);
-                for (int i = 1; i <= n; ++i) {
+                Frame();
+                for (int64_t i = 1; i <= n; ++i) {
                     in.MovePointer(a + (b - a) * (static_cast<float>(i) / static_cast<float>(n)));
-                    world.Frame(dt);
+                    Frame();
                 }
                 in.ReleasePointer(b);
-                world.Frame(dt);
+                Frame();
                 break;
             }
             case Kind::Screenshot:
-                if (!hooks.screenshot) return fail(s, "this run draws nothing; take pictures with 'screenshot --script'");
-                if (!hooks.screenshot(s.name, why)) return fail(s, why);
+                if (!hooks.screenshot) return Fail(s, "this run draws nothing; take pictures with 'screenshot --script'");
+                if (!hooks.screenshot(s.name, why)) return Fail(s, why);
+                break;
+            case Kind::Repeat:
+                for (int i = 0; i < s.times; ++i)
+                    if (!All(s.body)) return false;
+                break;
+            case Kind::If:
+                if (Holds(s, why) && !All(s.body)) return false;
+                break;
+            case Kind::While:
+            case Kind::RepeatUntil:
+                if (!Loop(s)) return false;
                 break;
         }
         if (hooks.afterStep) hooks.afterStep(s);
+        return true;
     }
-    return true;
+};
+
+}  // namespace
+
+bool PlayScript::Run(World& world, const Hooks& hooks, std::string& error, const std::function<bool()>& quit) const {
+    Runner runner{world, hooks, quit, file_, error};
+    return runner.All(steps_);
 }
 
 }  // namespace Engine

@@ -25,18 +25,38 @@ class World;
 //                                covered, interactable); fails after SECONDS
 //   repeat N ... end             the steps between, N times
 //
+// Blocks that look at the game as a player would, for play that cannot be
+// timed in advance. A CONDITION is NAME (it can be tapped now, as 'until'
+// asks) or 'shown NAME' (it is shown, as 'wait NAME' asks):
+//
+//   if CONDITION ... end                    the steps between, once, when it holds
+//   while CONDITION SECONDS ... end         the steps between again and again while
+//                                           it holds; fails when it still does after
+//                                           SECONDS of game time
+//   repeat until CONDITION SECONDS ... end  again and again until it holds; fails
+//                                           when SECONDS pass first
+//
+// A loop checks its condition before each pass; a pass that let no time go
+// by runs one frame, so a loop always reaches its limit.
+//
 // NAME is the name of an active object: a UI element, or a scene object with
 // a collider; "Parent/Name" picks one under an active object named Parent.
-// A tap on something that is missing or covered by other interface fails the
-// run with a message naming it: a script never taps blindly.
+// A decoration that takes no taps (an arrow drawn on a label) is tapped
+// through the element under it. A tap on something that is missing or
+// covered by other interface fails the run with a message naming it: a
+// script never taps blindly.
 class PlayScript {
 public:
-    enum class Kind { Wait, WaitFor, Tap, Hold, Drag, Screenshot, Until };
+    enum class Kind { Wait, WaitFor, Tap, Hold, Drag, Screenshot, Until, Repeat, If, While, RepeatUntil };
     struct Step {
         Kind kind = Kind::Wait;
-        std::string name;  // WaitFor, Tap, Hold, Until: the object; Screenshot: the file
+        // WaitFor, Tap, Hold, Until and the conditions: the object; Screenshot: the file
+        std::string name;
         float seconds = 0;
         Vec2 from{}, to{};  // Drag, in reference units
+        int times = 0;      // Repeat
+        bool shown = false; // If, While, RepeatUntil: NAME shown rather than tappable
+        std::vector<Step> body;  // Repeat, If, While, RepeatUntil
         int line = 0;
         std::string text;   // the line as written, for messages
     };
@@ -48,7 +68,10 @@ public:
     static PlayScript Parse(const std::string& text, const std::string& fileName);
     static PlayScript Load(const std::string& path);
 
+    // The top-level steps; blocks hold theirs in body.
     const std::vector<Step>& Steps() const { return steps_; }
+    // Whether a step of this kind appears anywhere, blocks included.
+    bool Uses(Kind kind) const;
 
     struct Hooks {
         // Saves a picture; false with a message when it cannot.

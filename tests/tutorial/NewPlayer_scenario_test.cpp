@@ -4,20 +4,26 @@
 #include <fstream>
 #include <iterator>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "core/GameData.h"
+#include "core/LocalDataManager.h"
 #include "core/GameManager.h"
 #include "core/StageManager.h"
 #include "engine/Clock.h"
+#include "engine/PlayScript.h"
 #include "engine/ui/RectTransform.h"
 #include "host/GameHost.h"
 #include "stage/StageController.h"
 #include "support/RunCommand.h"
 #include "tutorial/TutorialManager.h"
 
+namespace Data = Quill::Whiskerdom::Data;
+namespace Manager = Quill::Whiskerdom::Manager;
 using Quill::Whiskerdom::Manager::GameManager;
 using Quill::Whiskerdom::Manager::StageManager;
 using Quill::Whiskerdom::Manager::TutorialManager;
-using Quill::Whiskerdom::Utils::CurrencyType;
 using Quill::Whiskerdom::Utils::ProductType;
 namespace fs = std::filesystem;
 
@@ -47,6 +53,16 @@ struct NewPlayer {
     TutorialManager* Tutorial() { return W().GetSingleton<TutorialManager>(); }
     Quill::Whiskerdom::Data::GameData& Save() { return GameManager::Instance()->GameData(); }
     Quill::Whiskerdom::Controller::StageController* Stage() { return StageManager::Instance()->CurrentStage; }
+    Data::GameData ReadSave() const {
+        return Data::GameData::FromJsonText(std::string(std::istreambuf_iterator<char>(std::ifstream(dir / "data.json").rdbuf()), {}));
+    }
+    // What the game warned about, for a failure's message.
+    std::string Said() {
+        std::string said;
+        for (const auto& e : W().GetLog().Entries())
+            if (e.level != Engine::LogLevel::Info) said += "\n  " + e.text;
+        return said;
+    }
 
     // Waits for the overlay of this step to settle, then taps the middle of its hole.
     ::testing::AssertionResult TapHighlighted(int step, float seconds = 60) {
@@ -54,11 +70,8 @@ struct NewPlayer {
             TutorialManager* t = Tutorial();
             return t && t->IsShowTutorial && !t->avoidTouch->ActiveSelf() && t->currentStep && t->currentStep->id == step;
         });
-        if (!shown)
-        {
-            std::string said;
-            for (const auto& e : W().GetLog().Entries())
-                if (e.level != Engine::LogLevel::Info) said += "\n  " + e.text;
+        if (!shown) {
+            const std::string said = Said();
             return ::testing::AssertionFailure() << "no overlay for step " << step << " (saved step " << Save().TutorialStep
                                                  << ", gold " << Save().CurrentStage.Gold << ", served " << Stage()->GetStats().customersServed << " of "
                                                  << Stage()->GetStats().customersSpawned << ")" << said;
@@ -77,58 +90,51 @@ struct NewPlayer {
 
 }  // namespace
 
-TEST(NewPlayer, FollowsTheTutorialThroughStageOneToStageTwo) {
+// The scripted new player: tutorial taps, then stage 1 played by hand to its
+// end through the labels, the level-up button and the upgrade list, then on
+// to stage 2. The last save of stage 1 shows what was bought; the final one
+// the move.
+TEST(NewPlayer, PlaysTheTutorialAndStageOneThroughToStageTwo) {
+    const Engine::PlayScript script =
+        Engine::PlayScript::Load((fs::path(WK_TEST_FIXTURES_DIR) / "scripts" / "new_player.txt").string());
     NewPlayer p;
-    Engine::World& w = p.W();
-    ASSERT_TRUE(w.RunUntil(70 * 5, [&] { return p.Tutorial() != nullptr && p.Stage() != nullptr; }));
-    EXPECT_EQ(p.Save().TutorialStep, 1001);
+    Data::GameData stageOne;
+    Engine::PlayScript::Hooks hooks;
+    hooks.afterStep = [&](const Engine::PlayScript::Step& s) {
+        if (s.kind != Engine::PlayScript::Kind::Tap) return;
+        Data::GameData saved = p.ReadSave();
+        if (saved.StageId == 1) stageOne = std::move(saved);
+    };
+    std::string error;
+    ASSERT_TRUE(script.Run(p.W(), hooks, error)) << error << p.Said();
 
-    // As the shop opens the camera moves to the empty stand (no overlay), then frames it,
-    // before a customer has ordered anything.
-    ASSERT_TRUE(w.RunUntil(70 * 60, [&] { return p.Save().TutorialStep == 1002; }));
-    EXPECT_TRUE(p.Stage()->orderList.empty());
-    for (int step : {1002, 1003, 1004}) ASSERT_TRUE(p.TapHighlighted(step));
-    // Selling until the first level-up is affordable.
-    for (int step : {1005, 1006}) ASSERT_TRUE(p.TapHighlighted(step, 600));
-    const auto* potion = p.Stage()->FindProductData(ProductType::HPPotion);
-    ASSERT_NE(potion, nullptr);
-    EXPECT_EQ(potion->ProductLevel, 2);
+    std::vector<int> steps;
+    for (const auto& e : p.W().GetLog().Entries())
+        if (int id = 0, next = 0; std::sscanf(e.text.c_str(), "Tutorial: step %d done, next %d", &id, &next) == 2) steps.push_back(id);
+    EXPECT_EQ(steps, (std::vector<int>{1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010, 1011})) << p.Said();
+    // Stage 1 to its end: every product at the stage's best, the upgrades bought along the way.
+    const auto stage1 = Manager::LocalDataManager::Instance()->LoadStageConfig(1);
+    ASSERT_TRUE(stage1);
+    EXPECT_EQ(stageOne.TutorialStep, 1011);
+    ASSERT_EQ(stageOne.CurrentStage.CurrentProducts.size(), stage1->products.size());
+    for (const auto& product : stageOne.CurrentStage.CurrentProducts)
+        EXPECT_EQ(product.ProductLevel, stage1->maxProductLevel) << "product " << static_cast<int>(product.ProductType);
+    std::vector<int32_t> all;
+    for (const auto& u : stage1->upgrades) all.push_back(u.id);
+    auto bought = stageOne.CurrentStage.CurrentUpgradeIds;
+    std::sort(bought.begin(), bought.end());
+    EXPECT_EQ(bought, all);
+
+    // Stage 2, with the expand reward, resting at 1012 with its first product open.
+    const Data::GameData last = p.ReadSave();
+    EXPECT_EQ(last.StageId, 2);
+    EXPECT_EQ(last.TutorialStep, 1012);
+    EXPECT_EQ(last.Diamond, stageOne.Diamond + stage1->expandReward.value);
+    ASSERT_EQ(last.CurrentStage.CurrentProducts.size(), 1u);
     EXPECT_TRUE(p.Stage()->productSlots.front()->isOpen);
-
-    // Selling until a shop upgrade is affordable, then buying it.
-    for (int step : {1007, 1008, 1009}) ASSERT_TRUE(p.TapHighlighted(step, 900));
-    EXPECT_EQ(p.Save().CurrentStage.CurrentUpgradeIds, std::vector<int32_t>{101});
+    EXPECT_GT(p.Stage()->GetStats().customersServed, 0);
     EXPECT_FALSE(p.Tutorial()->IsShowTutorial);
-
-    // The long middle of the stage, bought outright: every product to its best.
-    auto* stage = p.Stage();
-    GameManager::Instance()->AddPlayerCurrency(CurrencyType::Gold, 1e9);
-    for (ProductType type : {ProductType::MPPotion, ProductType::Scroll}) stage->UnlockProduct(*stage->FindProductConfig(type));
-    for (ProductType type : {ProductType::HPPotion, ProductType::MPPotion, ProductType::Scroll})
-        while (stage->FindProductData(type)->ProductLevel < stage->stageConfig->maxProductLevel) {
-            EXPECT_EQ(p.Save().TutorialStep, 1010);
-            stage->UpgradeProduct(*stage->FindProductData(type));
-        }
-    EXPECT_EQ(stage->TotalProductLevel(), stage->stageConfig->completeLevel);
-    auto saved = Quill::Whiskerdom::Data::GameData::FromJsonText(
-        std::string(std::istreambuf_iterator<char>(std::ifstream(p.dir / "data.json").rdbuf()), {}));
-    EXPECT_EQ(saved.CurrentStage.CurrentProducts.size(), 3u);
-    EXPECT_EQ(saved.TutorialStep, 1010);
-
-    const int32_t diamonds = p.Save().Diamond;
-    ASSERT_TRUE(p.TapHighlighted(1010, 5));
-    ASSERT_TRUE(p.TapHighlighted(1011, 5));
-    ASSERT_TRUE(w.RunUntil(70 * 5, [&] { return p.Stage() && p.Stage()->StageId() == 2; }));
-    w.RunFrames(70 * 4);
-    EXPECT_EQ(p.Save().StageId, 2);
-    EXPECT_EQ(p.Save().TutorialStep, 1012);
-    EXPECT_GT(p.Save().Diamond, diamonds);  // the expand reward
-    EXPECT_FALSE(p.Tutorial()->IsShowTutorial);  // the chain rests at 1012
-    saved = Quill::Whiskerdom::Data::GameData::FromJsonText(
-        std::string(std::istreambuf_iterator<char>(std::ifstream(p.dir / "data.json").rdbuf()), {}));
-    EXPECT_EQ(saved.StageId, 2);
-    EXPECT_EQ(saved.TutorialStep, 1012);
-    EXPECT_TRUE(saved.CurrentStage.CurrentProducts.empty());
+    for (const auto& e : p.W().GetLog().Entries()) EXPECT_NE(e.level, Engine::LogLevel::Error) << e.text;
 }
 
 TEST(NewPlayer, QuittingOnTheLevelUpPopupResumesAtTheLabel) {
