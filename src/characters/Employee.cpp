@@ -437,6 +437,9 @@ void Employee::GoToRestPoint(const std::vector<PointRoadController*>& restPointL
         CharacterState = State::Idle;
         DoSleep();
         if (skeleton) skeleton->rotationY = 0;
+        // Work that came while walking here was offered only to idle staff:
+        // without this look a queued task waits until something else wakes us.
+        if (StageController* stage = Stage()) stage->CharacterAction(this);
     });
 }
 

@@ -104,6 +104,7 @@ void GameHost::FillReport(nlohmann::ordered_json& report, const GreedyBot* bot) 
         report["customersSpawned"] = st.customersSpawned;
         report["customersServed"] = st.customersServed;
         report["unitsSold"] = st.unitsSold;
+        report["unitsDeliveredByCashers"] = st.unitsDeliveredByCashers;
         report["goldFromSales"] = st.goldFromSales;
         report["tipsPaid"] = st.tipsPaid;
         report["tipGold"] = st.tipGold;

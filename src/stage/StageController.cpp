@@ -827,6 +827,7 @@ void StageController::PayAndHandOver(std::shared_ptr<OrderData> orderData, Emplo
     if (auto* gm = Manager::GameManager::Instance()) gm->AddPlayerCurrency(CurrencyType::Gold, price);
     SaveGame();
     ++stats_.unitsSold;
+    if (casherVariant) ++stats_.unitsDeliveredByCashers;
     stats_.goldFromSales += price;
 
     Engine::GameObject* tipPoint = customer && customer->CurrentSlot() ? customer->CurrentSlot()->tipPoint : nullptr;

@@ -162,6 +162,7 @@ public:
         int64_t customersSpawned = 0;
         int64_t customersServed = 0;
         int64_t unitsSold = 0;
+        int64_t unitsDeliveredByCashers = 0;
         double goldFromSales = 0;
         int64_t tipsPaid = 0;
         double tipGold = 0;
@@ -172,6 +173,7 @@ public:
             customersSpawned += o.customersSpawned;
             customersServed += o.customersServed;
             unitsSold += o.unitsSold;
+            unitsDeliveredByCashers += o.unitsDeliveredByCashers;
             goldFromSales += o.goldFromSales;
             tipsPaid += o.tipsPaid;
             tipGold += o.tipGold;

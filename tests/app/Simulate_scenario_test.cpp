@@ -78,3 +78,33 @@ TEST(SimulateCommand, DataDirThatCannotHoldASaveExitsWithTwo) {
     fs::permissions(locked, fs::perms::owner_all);
     fs::remove_all(dir);
 }
+
+// A player past the tutorial on stage 5 (crafters and cashiers) who owns the
+// top tip-chance merchandise: the cashiers carry every unit sold, and the tips
+// show in the report.
+TEST(SimulateCommand, StageFiveFromASaveServesThroughCashers) {
+    const fs::path dir = FreshTempDir("stage5");
+    fs::create_directories(dir / "data");
+    const nlohmann::json save = {{"StageId", 5},
+                                 {"TutorialStep", 5000},
+                                 {"LastTime", 0},
+                                 {"Merchandises", {{{"Type", 0}, {"Level", 20}}}},
+                                 {"CurrentStage", {{"Gold", 2}, {"CurrentProducts", nlohmann::json::array()}, {"CurrentUpgradeIds", nlohmann::json::array()}}}};
+    std::ofstream(dir / "data" / "data.json") << save.dump();
+    const fs::path report = dir / "r.json";
+    auto r = RunWhiskerdom("simulate --minutes 10 --seed 1 --bot greedy --data-dir " + (dir / "data").string() + " --report " +
+                           report.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::ifstream in(report);
+    const nlohmann::json j = nlohmann::json::parse(in);
+    EXPECT_EQ(j["errors"], 0) << j.dump(2);
+    EXPECT_EQ(j["stageId"], 5);
+    // One customer at a time at first, each walking in from the street: about
+    // two units a minute once the shop is going.
+    EXPECT_GE(j["customersServed"].get<int>(), 6) << j.dump(2);
+    EXPECT_GE(j["unitsSold"].get<int>(), 15) << j.dump(2);
+    EXPECT_EQ(j["unitsDeliveredByCashers"], j["unitsSold"]);
+    EXPECT_GT(j["tipsPaid"].get<int>(), 0);
+    EXPECT_LT(j["tipsPaid"].get<int>(), j["unitsSold"].get<int>());
+    fs::remove_all(dir);
+}

@@ -390,3 +390,17 @@ TEST(StageRules, TheGreedyBotCollectsTipCoins) {
     }));
     EXPECT_EQ(shop.Save().CurrentStage.Gold, 15.0);
 }
+
+TEST(StageRules, StaffArrivingAtARestPointTakeWorkQueuedOnTheWay) {
+    ShopWorld shop(SaveWith(5, 0, Product(1, 1, 10, 2)));
+    StageController* stage = Opened(shop);
+    ASSERT_NE(stage, nullptr);
+    stage->canSpawn = false;
+    Employee* chef = stage->currentChefs.at(0);
+    ASSERT_TRUE(chef->IsFree());
+    chef->GoToRestPoint(stage->_RestPoint, nullptr);
+    ASSERT_EQ(chef->CharacterState, Quill::Whiskerdom::Utils::CharacterState::Work);
+    // Queued on the way, the unit is offered to nobody: offers go to idle staff.
+    stage->AddOrder(99, HP, nullptr);
+    EXPECT_TRUE(shop.RunFor(20, [&] { return chef->orderMaking != nullptr; }));
+}
