@@ -1,5 +1,7 @@
 #include "ui/CameraManager.h"
 
+#include <algorithm>
+
 #include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/World.h"
@@ -12,7 +14,30 @@ WK_REGISTER_COMPONENT(CameraManager)
 
 void CameraManager::Awake() {
     if (!RegisterInstance()) return;
-    if (auto* cam = GetComponent<Engine::Camera>()) camHalfHeight = cam->orthographicSize;
+    if (auto* cam = GetComponent<Engine::Camera>()) {
+        authoredHalfHeight_ = cam->orthographicSize;
+        camHalfHeight = cam->orthographicSize;
+    }
+    FitView();
+}
+
+float CameraManager::HalfHeightFor(float authored, Engine::Vec2 screen) {
+    if (screen.x <= 0 || screen.y <= 0) return authored;
+    const float aspect = screen.x / screen.y;
+    const float width = std::clamp(2 * authored * aspect, kMinViewWidth, kMaxViewWidth);
+    return width / aspect / 2;
+}
+
+void CameraManager::FitView() {
+    auto* cam = GetComponent<Engine::Camera>();
+    const Engine::Vec2 screen = world().GetInput().ScreenSize();
+    if (!cam || (screen.x == fittedFor_.x && screen.y == fittedFor_.y)) return;
+    const bool first = fittedFor_.x == 0;
+    fittedFor_ = screen;
+    camHalfHeight = HalfHeightFor(authoredHalfHeight_, screen);
+    cam->orthographicSize = camHalfHeight;
+    // A resized window keeps the view inside the stage.
+    if (!first) SetCameraPos(transform().Position());
 }
 
 void CameraManager::SetEdgePoint(Engine::Vec3 topPoint, Engine::Vec3 bottomPoint) {
@@ -42,6 +67,7 @@ bool CameraManager::IsPointerOverUIElement() {
 }
 
 void CameraManager::LateUpdate() {
+    FitView();
     Engine::Input& in = world().GetInput();
     // A press that began on the interface never turns into a drag, even once
     // the finger slides off the button onto the shop.

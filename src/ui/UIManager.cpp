@@ -131,16 +131,26 @@ void UIManager::BuildHud(Engine::GameObject* canvas) {
     storeBtn = round(hud, "StoreBtn", "Sprites/UI/IconStore", {-250, -228}, {1, 1});
     settingBtn = round(hud, "SettingBtn", "Sprites/UI/IconSettings", {-100, -228}, {1, 1});
 
-    // Stage progress with the next-stage button at its end.
-    Engine::Image* bar = Img(hud, "Progress", "Sprites/UI/ProgressBg", {105, -85}, {450, 60}, {0.5f, 1}, true);
-    progressImg = Img(&bar->gameObject(), "Fill", "Sprites/UI/ProgressFill", {0, 0}, {434, 46});
+    // Stage progress with the next-stage button at its end, in the top right
+    // corner; the bar takes the width between it and the gold counter, so a
+    // wider screen gets a longer bar rather than a gap.
+    Engine::Image* bar = Img(hud, "Progress", "Sprites/UI/ProgressBg", {}, {}, {0, 1}, true);
+    auto* barRect = bar->GetComponent<Engine::RectTransform>();
+    barRect->SetAnchors({0, 1}, {1, 1});
+    barRect->sizeDelta = {-(430.0f + 210.0f), 60};
+    barRect->SetAnchoredPosition({(430.0f - 210.0f) / 2, -85});
+    progressImg = Img(&bar->gameObject(), "Fill", "Sprites/UI/ProgressFill", {}, {});
+    auto* fillRect = progressImg->GetComponent<Engine::RectTransform>();
+    fillRect->SetAnchors({0, 0}, {1, 1});
+    fillRect->sizeDelta = {-16, -14};
+    fillRect->SetAnchoredPosition({0, 0});
     progressImg->preserveAspect = false;
     progressImg->type = Engine::ImageType::Filled;
     progressImg->fillMethod = Engine::FillMethod::Horizontal;
     progressImg->fillAmount = 0;
-    nextStageBtn = round(hud, "NextStageBtn", "Sprites/UI/ArrowNext", {420, -85}, {0.5f, 1});
+    nextStageBtn = round(hud, "NextStageBtn", "Sprites/UI/ArrowNext", {-120, -85}, {1, 1});
     // On the full bar's end, pointing at the button.
-    nextStageArrow = &Img(hud, "NextStageArrow", "Sprites/UI/ArrowUp", {290, -85}, {70, 84}, {0.5f, 1})->gameObject();
+    nextStageArrow = &Img(hud, "NextStageArrow", "Sprites/UI/ArrowUp", {-250, -85}, {70, 84}, {1, 1})->gameObject();
     nextStageArrow->transform().SetLocalRotation(-90);
     Bob(nextStageArrow, 0, 18);
     nextStageArrow->SetActive(false);
@@ -161,8 +171,13 @@ void UIManager::BuildHud(Engine::GameObject* canvas) {
     auto feature = [&](const char* name, const char* icon, const char* label, float x) {
         Engine::Button* b = Btn(bottomBar, name, "Sprites/UI/BarSlot", {x, 0}, {290, 176});
         Engine::GameObject* content = &Fill(&b->gameObject(), "Feature")->gameObject();
-        Img(content, "Icon", icon, {0, 18}, {100, 100});
-        Txt(content, "Label", label, 38, {0, -56}, {270, 46});
+        // The label keeps clear of the slot's lower rim.
+        Img(content, "Icon", icon, {0, 28}, {92, 92});
+        Txt(content, "Label", label, 36, {0, -42}, {270, 44});
+        // A closed slot shows a padlock, not an empty frame.
+        Engine::Image* lock = Img(&b->gameObject(), "Lock", "Sprites/UI/IconLock", {0, 6}, {72, 80});
+        lock->raycastTarget = false;
+        lock->gameObject().SetActive(false);
         return b;
     };
     upgradeBtn = feature("UpgradeBtn", "Sprites/UI/IconUpgrade", "Upgrades", -320);
@@ -408,6 +423,7 @@ void UIManager::SetFeature(Engine::Button* button, bool open) {
     if (!button) return;
     button->SetInteractable(open);
     if (Engine::GameObject* content = button->gameObject().Child(0)) content->SetActive(open);
+    if (Engine::GameObject* lock = button->gameObject().Find("Lock")) lock->SetActive(!open);
 }
 
 bool UIManager::FeatureOpen(const Engine::Button* button) {

@@ -160,6 +160,10 @@ def main():
     a["IconMap"] = svg(96, 96, f'<path d="M8 20 L34 10 L62 20 L88 10 V76 L62 86 L34 76 L8 86 Z" fill="#bfe3a0" {S(6)}/>'
                        f'<path d="M34 10 V76 M62 20 V86" {S(4)}/><circle cx="48" cy="44" r="8" fill="#e63946" {S(4)}/>')
     a["IconClock"] = svg(80, 80, clock())
+    # On a feature slot the shop has not opened yet.
+    a["IconLock"] = svg(80, 88, f'<path d="M24 40 V28 Q24 10 40 10 Q56 10 56 28 V40" fill="none" stroke="{INK}" stroke-width="16" stroke-linecap="round"/>'
+                        f'<path d="M24 40 V28 Q24 10 40 10 Q56 10 56 28 V40" fill="none" stroke="#b7a08a" stroke-width="7" stroke-linecap="round"/>'
+                        + rr(10, 38, 60, 44, 12, "#c9a77c", 6) + rr(36, 52, 8, 16, 4, INK, 0))
     a["Hand"] = svg(110, 130, f'<path d="M40 10 Q52 4 56 16 V56 Q66 50 74 58 Q84 52 90 62 Q100 60 102 72 V100 Q100 124 74 124 H52 Q34 124 24 106 L8 76 Q6 64 18 66 L30 80 V18 Q32 10 40 10 Z" fill="#fff4e0" {S(7)}/>'
                     f'<path d="M56 60 V80 M74 62 V82 M90 66 V84" {S(4)}/>', pivot="0.38 0.95")
     a["FocusFrame"] = svg(200, 200, f'<rect x="8" y="8" width="184" height="184" rx="40" fill="none" stroke="#fff4e0" stroke-width="12"/>'

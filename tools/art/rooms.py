@@ -975,11 +975,14 @@ def partition(p, lay):
 # ---- outside the shop -----------------------------------------------------------------------------
 
 BACKDROP_W = 12.0
+# A view taller than the stage rests on its bottom edge, so phones taller than
+# 9:16 see past the top edge: the ground goes on well above it.
+BACKDROP_ABOVE = 5.0
 
 
 def backdrop(sid, p, lay):
-    """Everything around the building, from below the bottom edge to above the top one."""
-    lo, hi = lay["bottom"] - 0.6, lay["top"] + 0.6
+    """Everything around the building, from below the bottom edge to well above the top one."""
+    lo, hi = lay["bottom"] - 0.6, lay["top"] + BACKDROP_ABOVE
     W, H = px(BACKDROP_W), px(hi - lo)
 
     def X(x):
@@ -1047,7 +1050,8 @@ def backdrop(sid, p, lay):
     for i, xx in enumerate(range(int(X(-ow - 0.25)) + 30, int(X(ow + 0.25)) - 20, 50)):
         b.append(path(f"M{xx} {top - 50} C{xx + 6} {top - 24} {xx + 34} {top - 24} {xx + 40} {top - 50}",
                       stroke=p.roof_d, sw=4))
-    return W, H, b, (0.5, 0.5)
+    # placed at the middle between the edges, like the view at 9:16
+    return W, H, b, (0.5, ((lay["top"] + lay["bottom"]) / 2 - lo) / (hi - lo))
 
 
 # ---- writing ---------------------------------------------------------------------------------------
