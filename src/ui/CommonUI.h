@@ -18,6 +18,10 @@ public:
     // The whole diamond counter, hidden on the first stage.
     Engine::GameObject* diamondObj = nullptr;
 
+    // Long amounts shrink to stay inside their counter rather than wrap.
+    float textSize = 56;
+    float textWidth = 250;
+
     void RefreshCurrency();
 };
 

@@ -438,7 +438,9 @@ void UIManager::ActiveAllUI() {
     SetFeature(merchandiseBtn, true);
     SetFeature(cosmeticBtn, true);
     SetFeature(upgradeBtn, true);
-    for (Engine::Button* b : {storeBtn, marketingBtn, settingBtn, instantGoldBtn, buffTimeBtn}) Show(b, true);
+    for (Engine::Button* b : {storeBtn, marketingBtn, settingBtn, buffTimeBtn}) Show(b, true);
+    // An offer is only worth a button once one was made: "+0" would grant nothing.
+    Show(instantGoldBtn, instantGold > 0);
 }
 
 void UIManager::DisableFeature() {

@@ -137,7 +137,7 @@ TEST(HudGating, FeaturesFollowTheStageAndTheTutorialStep) {
         EXPECT_EQ(UIManager::FeatureOpen(ui.cosmeticBtn), c.cosmetics);
         EXPECT_EQ(Shown(ui.storeBtn), c.store);
         EXPECT_EQ(Shown(ui.settingBtn), c.settings);
-        EXPECT_EQ(Shown(ui.instantGoldBtn), c.offers);
+        EXPECT_FALSE(Shown(ui.instantGoldBtn));  // no offer was made yet
         EXPECT_EQ(Shown(ui.marketingBtn), c.offers);
         EXPECT_EQ(Shown(ui.buffTimeBtn), c.offers);
     }
@@ -190,6 +190,8 @@ TEST(HudInstantGold, GrantsNothingBeforeAnOfferThenFiveTimesTheDearestPrice) {
     UIManager& ui = shop.Ui();
     ui.GetInstantGold();
     EXPECT_DOUBLE_EQ(shop.Save().CurrentStage.Gold, 10);
+    ui.ActiveAllUI();
+    EXPECT_FALSE(Shown(ui.instantGoldBtn)) << "a button that offers +0";
     ui.ShowInstantGold();
     EXPECT_TRUE(Shown(ui.instantGoldBtn));
     EXPECT_DOUBLE_EQ(ui.instantGold, 95 * 5);
