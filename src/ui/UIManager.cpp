@@ -128,8 +128,8 @@ void UIManager::BuildHud(Engine::GameObject* canvas) {
         Img(&b->gameObject(), "Icon", icon, {0, 4}, {86, 86});
         return b;
     };
-    storeBtn = round(hud, "StoreBtn", "Sprites/UI/IconStore", {-250, -228}, {1, 1});
-    settingBtn = round(hud, "SettingBtn", "Sprites/UI/IconSettings", {-100, -228}, {1, 1});
+    storeBtn = round(hud, "StoreBtn", "Sprites/UI/IconStore", {-270, -236}, {1, 1});
+    settingBtn = round(hud, "SettingBtn", "Sprites/UI/IconSettings", {-120, -236}, {1, 1});
 
     // Stage progress with the next-stage button at its end, in the top right
     // corner; the bar takes the width between it and the gold counter, so a
@@ -156,7 +156,8 @@ void UIManager::BuildHud(Engine::GameObject* canvas) {
     nextStageArrow->SetActive(false);
 
     // Side offers.
-    instantGoldBtn = Btn(hud, "InstantGoldBtn", "Sprites/UI/ButtonOrange", {40, -220}, {250, 100}, {0.5f, 1});
+    // Beside the diamonds, whatever the screen's width.
+    instantGoldBtn = Btn(hud, "InstantGoldBtn", "Sprites/UI/ButtonOrange", {580, -220}, {250, 100}, {0, 1});
     Img(&instantGoldBtn->gameObject(), "Icon", "Sprites/UI/IconGold", {-82, 4}, {76, 76});
     instantGoldText = Txt(&instantGoldBtn->gameObject(), "Text", "+0", 44, {30, 4}, {170, 70}, kCream);
     instantGoldBtn->persistentCalls.push_back({&gameObject(), kTypeName, "GetInstantGold"});
