@@ -15,6 +15,7 @@
 #include "engine/Tween.h"
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/ui/Text.h"
@@ -85,6 +86,7 @@ void TutorialManager::Awake() {
         step = ResumeStep(step);
     }
     camera_ = cameraTr;
+    if (auto* paw = pointerPaw ? pointerPaw->GetComponent<Engine::RectTransform>() : nullptr) pawAnchor_ = paw->anchorMin;
     SetOverlayShown(false);
 }
 
@@ -150,6 +152,10 @@ void TutorialManager::TriggerTutorial(float delayBlock) {
     }
     currentStep = *step;
     if (step->stageId != data.StageId) return;
+    // An overlay whose target went since (the HUD set for the stage hid it,
+    // the stage was replaced) is taken down here rather than a frame later,
+    // so that the trigger that comes with the change is not lost to it.
+    if (IsShowTutorial && TargetGone()) DropOverlay();
     // A step already on screen stays; a second trigger never replaces it.
     if (IsShowTutorial || CameraMoving()) return;
 
@@ -359,6 +365,9 @@ void TutorialManager::FollowTarget() {
     const Engine::Vec2 grown = spot->size - tutorialUIFocus->Size();
     if (std::fabs(moved.x) + std::fabs(moved.y) + std::fabs(grown.x) + std::fabs(grown.y) < 0.5f) return;
     tutorialUIFocus->SetSize(spot->size);
+    const Engine::Vec2 mirror = pawMirror_;
+    PlacePaw(spot->size);
+    if (mirror.x != pawMirror_.x || mirror.y != pawMirror_.y) TapPaw();
     LayoutBlocks(offset_);
 }
 
@@ -366,6 +375,7 @@ void TutorialManager::ShrinkHole(Engine::Vec2 finalSize, float offset) {
     placed_ = true;
     if (hintText) hintText->SetText(HintFor(currentStep ? currentStep->id : 0));
     Engine::RectTransform* hole = tutorialUIFocus;
+    PlacePaw(finalSize);
     LayoutBlocks(offset);
     Engine::Tweens::Of(world())
         .Vector2(hole, [hole] { return hole->Size(); },
@@ -381,11 +391,43 @@ void TutorialManager::ShrinkHole(Engine::Vec2 finalSize, float offset) {
         });
 }
 
+std::optional<Engine::Rect> TutorialManager::PawRect(Engine::Vec2 holeSize, Engine::Vec2 mirror) const {
+    auto* paw = pointerPaw ? pointerPaw->GetComponent<Engine::RectTransform>() : nullptr;
+    if (!paw) return std::nullopt;
+    // Mirrored, the paw hangs from the opposite point of the hole and grows
+    // the other way from its pivot.
+    const Engine::Vec2 anchor{mirror.x < 0 ? 1 - pawAnchor_.x : pawAnchor_.x, mirror.y < 0 ? 1 - pawAnchor_.y : pawAnchor_.y};
+    const Engine::Vec2 at = holeCentre_ + Engine::Vec2{(anchor.x - 0.5f) * holeSize.x, (anchor.y - 0.5f) * holeSize.y};
+    const Engine::Vec2 size = paw->Size();
+    const float left = mirror.x < 0 ? (1 - paw->pivot.x) * size.x : paw->pivot.x * size.x;
+    const float below = mirror.y < 0 ? (1 - paw->pivot.y) * size.y : paw->pivot.y * size.y;
+    return Engine::Rect{at.x - left, at.y - below, size.x, size.y};
+}
+
+void TutorialManager::PlacePaw(Engine::Vec2 holeSize) {
+    auto* paw = pointerPaw ? pointerPaw->GetComponent<Engine::RectTransform>() : nullptr;
+    if (!paw || !blockUI) return;
+    const Engine::Vec2 half = blockUI->Size() * 0.5f;
+    const Engine::Rect as = *PawRect(holeSize, {1, 1});
+    // A target at the right edge (the next-stage button) or the bottom (the
+    // feature bar) gets the paw from the side that has room.
+    pawMirror_ = {as.x + as.w > half.x ? -1.0f : 1.0f, as.y < -half.y ? -1.0f : 1.0f};
+    const Engine::Vec2 anchor{pawMirror_.x < 0 ? 1 - pawAnchor_.x : pawAnchor_.x, pawMirror_.y < 0 ? 1 - pawAnchor_.y : pawAnchor_.y};
+    paw->SetAnchors(anchor, anchor);
+    paw->SetAnchoredPosition({0, 0});
+    pointerPaw->transform().SetLocalScale({pawMirror_.x, pawMirror_.y, 1});
+}
+
 void TutorialManager::TapPaw() {
     if (!pointerPaw) return;
     Engine::Transform& paw = pointerPaw->transform();
-    paw.SetLocalScale({1, 1, 1});
-    Engine::Tweens::Of(world()).Scale(paw, 0.86f, 0.45f).SetEase(Engine::Ease::InOutSine).SetLoops(-1, true).SetUnscaled();
+    Engine::Tweens::Of(world()).Kill(pointerPaw);
+    paw.SetLocalScale({pawMirror_.x, pawMirror_.y, 1});
+    Engine::Tweens::Of(world())
+        .Scale(paw, Engine::Vec3{0.86f * pawMirror_.x, 0.86f * pawMirror_.y, 1}, 0.45f)
+        .SetEase(Engine::Ease::InOutSine)
+        .SetLoops(-1, true)
+        .SetUnscaled();
 }
 
 void TutorialManager::LayoutBlocks(float offset) {
@@ -419,9 +461,14 @@ void TutorialManager::PlaceHint(float offset) {
     const Engine::Vec2 screen = blockUI->Size();
     const Engine::Vec2 box = hintBox->Size();
     const Engine::Vec2 p = holeCentre_;
-    const float gap = tutorialUIFocus->Size().y / 2 + offset + 30 + box.y / 2;
-    const bool fitsBelow = p.y - gap - box.y / 2 >= -screen.y / 2 + 20;
-    const float y = fitsBelow ? p.y - gap : p.y + gap;
+    const Engine::Vec2 hole = tutorialUIFocus->Size();
+    // Clear of the paw as well, where it hangs on the hint's side.
+    const std::optional<Engine::Rect> paw = PawRect(hole, pawMirror_);
+    const float holeGap = hole.y / 2 + offset + 30;
+    const float gapBelow = std::max(holeGap, paw ? p.y - paw->y + 16 : 0.0f) + box.y / 2;
+    const float gapAbove = std::max(holeGap, paw ? paw->y + paw->h - p.y + 16 : 0.0f) + box.y / 2;
+    const bool fitsBelow = p.y - gapBelow - box.y / 2 >= -screen.y / 2 + 20;
+    const float y = fitsBelow ? p.y - gapBelow : p.y + gapAbove;
     const float halfRoom = std::max(0.0f, (screen.x - box.x) / 2 - 20);
     hintBox->SetAnchoredPosition({std::clamp(p.x, -halfRoom, halfRoom), y});
 }
@@ -458,6 +505,7 @@ void TutorialManager::HideBlockUI(bool completeStep) {
     SetOverlayShown(false);
     IsShowTutorial = false;
     placed_ = false;
+    coveredSeconds_ = 0;
     target_ = nullptr;
     measure_ = nullptr;
     if (completeStep) CompleteStep();
@@ -484,17 +532,62 @@ void TutorialManager::CompleteStep() {
     }
 }
 
+bool TutorialManager::TargetGone() const {
+    Engine::GameObject* target = target_.Get();
+    return !target || target->IsDestroyed() || !target->ActiveInHierarchy();
+}
+
+void TutorialManager::DropOverlay() {
+    world().GetLog().Warning(fmt::format("Tutorial: step {} lost its target; overlay removed", currentStep ? currentStep->id : 0));
+    HideBlockUI(false);
+}
+
+Engine::GameObject* TutorialManager::CoveredBy() {
+    Engine::GameObject* target = target_.Get();
+    Engine::Canvas* own = nullptr;
+    for (Engine::GameObject* g = blockUI ? &blockUI->gameObject() : nullptr; g; g = g->Parent())
+        if (auto* c = g->GetComponent<Engine::Canvas>()) own = c;
+    if (!target || !own || !tutorialUIFocus) return nullptr;
+    const bool uiTarget = target->GetComponent<Engine::RectTransform>() != nullptr;
+    auto under = [](const Engine::GameObject* g, const Engine::GameObject* ancestor) {
+        for (; g; g = g->Parent())
+            if (g == ancestor) return true;
+        return false;
+    };
+    const auto corners = tutorialUIFocus->WorldCorners();
+    for (const Engine::UIRaycastHit& hit : Engine::EventSystem::Of(world()).RaycastAll((corners[0] + corners[2]) * 0.5f)) {
+        if (!hit.canvas || hit.canvas == own) continue;
+        // The loading screen and adverts above the overlay end by themselves.
+        if (hit.canvas->IsOverlay() && hit.canvas->sortingOrder > own->sortingOrder) continue;
+        if (uiTarget) {
+            // The target's own graphic, or the button it is drawn on.
+            return under(hit.gameObject, target) || under(target, hit.gameObject) ? nullptr : hit.gameObject;
+        }
+        // A scene object takes the tap through the shop's own canvases, not
+        // through the screen's.
+        if (hit.canvas->IsOverlay()) return hit.gameObject;
+    }
+    return nullptr;
+}
+
 void TutorialManager::Update() {
     // An overlay whose target went away (a popup closed under it, a stage
     // change) would leave the player with nothing to touch: take it down and
     // let the step run again on its next trigger.
     if (!IsShowTutorial || !placed_) return;
-    Engine::GameObject* target = target_.Get();
-    if (target && target->ActiveInHierarchy() && !target->IsDestroyed()) {
-        FollowTarget();
+    if (TargetGone()) {
+        DropOverlay();
         return;
     }
-    world().GetLog().Warning(fmt::format("Tutorial: step {} lost its target; overlay removed", currentStep ? currentStep->id : 0));
+    FollowTarget();
+    // So would one whose hole shows something else: a screen opened over the
+    // target under the overlay. A moment's cover (a screen sliding past) is
+    // let be.
+    Engine::GameObject* cover = Engine::Tweens::Of(world()).IsTweening(tutorialUIFocus) ? nullptr : CoveredBy();
+    coveredSeconds_ = cover ? coveredSeconds_ + world().GetTime().UnscaledDeltaTime() : 0;
+    if (coveredSeconds_ < kCoveredSeconds) return;
+    world().GetLog().Warning(fmt::format("Tutorial: step {} target is covered by \"{}\"; overlay removed",
+                                         currentStep ? currentStep->id : 0, cover->Name()));
     HideBlockUI(false);
 }
 

@@ -36,6 +36,8 @@ public:
     static constexpr float kShrink = 200;
     static constexpr float kHoleSeconds = 0.5f;
     static constexpr float kCameraSeconds = 0.5f;
+    // An overlay whose target stays covered this long is taken down.
+    static constexpr float kCoveredSeconds = 0.5f;
 
     // --- Layout references ---
     // The scene camera; the game scene's main camera when not set or gone.
@@ -106,17 +108,33 @@ private:
     // Shrinks the hole to its final size, the blocks following it.
     void ShrinkHole(Engine::Vec2 finalSize, float offset);
     void LayoutBlocks(float offset);
+    // The paw's rectangle in the overlay, for a hole of this size at
+    // holeCentre_, drawn as the layout has it or mirrored.
+    std::optional<Engine::Rect> PawRect(Engine::Vec2 holeSize, Engine::Vec2 mirror) const;
+    // Mirrors the paw to the other side of the hole where the layout's side
+    // would take it past the edge of the screen.
+    void PlacePaw(Engine::Vec2 holeSize);
     void TapPaw();
     void PlaceHint(float offset);
     std::string HintFor(int32_t step) const;
     void SetOverlayShown(bool shown);
+    // The shown overlay's target is destroyed or hidden.
+    bool TargetGone() const;
+    // Takes down an overlay whose target went, without completing its step.
+    void DropOverlay();
+    // What a tap in the hole would reach instead of the target, if anything.
+    Engine::GameObject* CoveredBy();
     void StopPending();
 
     Engine::Vec2 holeCentre_{};
+    // The paw's anchor on the hole as laid out, and its mirror now (±1 each way).
+    Engine::Vec2 pawAnchor_{0.5f, 0.5f};
+    Engine::Vec2 pawMirror_{1, 1};
     float offset_ = kOffset;
     std::function<std::optional<HoleSpot>()> measure_;
     Engine::Weak<Engine::GameObject> target_;
     bool placed_ = false;
+    float coveredSeconds_ = 0;
     uint64_t pendingCall_ = 0;
     Engine::Weak<Engine::GameObject> camera_;
     bool cameraMoving_ = false;

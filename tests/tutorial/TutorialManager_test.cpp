@@ -117,6 +117,15 @@ TEST(Tutorial, RestartInsideASequenceResumesAtItsStartInMemoryOnly) {
     EXPECT_EQ(saved.TutorialStep, 1016);
 }
 
+TEST(Tutorial, EveryStepInsideASequenceResumesAtTheSequencesStart) {
+    const std::pair<int, int> table[] = {
+        {1001, 1001}, {1003, 1003}, {1004, 1005}, {1005, 1005}, {1006, 1005}, {1007, 1007}, {1008, 1007},
+        {1009, 1010}, {1010, 1010}, {1011, 1010}, {1012, 1012}, {1013, 1012}, {1014, 1014}, {1015, 1014},
+        {1016, 1014}, {1017, 1018}, {1018, 1018}, {1019, 1018}, {1020, 1018}, {1021, 1021}, {0, 0},
+    };
+    for (auto [saved, resumed] : table) EXPECT_EQ(TutorialManager::ResumeStep(saved), resumed) << saved;
+}
+
 TEST(Tutorial, UIStepFramesTheElementAndOnlyItTakesTouches) {
     TutorialWorld t(1007, {Step(1007, 1008, TutorialType::UIInteraction, "Hud|SellBtn")});
     t.Frames(0.1f);
@@ -256,6 +265,105 @@ TEST(Tutorial, AnOverlayWhoseTargetGoesAwayIsTakenDownWithoutCompleting) {
     t.Frames(0.7f);
     EXPECT_FALSE(t.tutorial->IsShowTutorial);
     EXPECT_FALSE(t.tutorial->avoidTouch->ActiveInHierarchy());
+}
+
+TEST(Tutorial, AStageThatGoesTakesItsOverlayAlongAndTheTriggerThatCameWithTheChangeIsKept) {
+    TutorialWorld t(1007, {Step(1007, 1008, TutorialType::UIInteraction, "Hud|SellBtn")});
+    t.tutorial->TriggerTutorial(0);
+    t.Frames(0.7f);
+    // The shop under it replaced: the target is destroyed with it.
+    t.shop.world->Destroy(&t.sell->gameObject());
+    t.Frames(0.05f);
+    EXPECT_FALSE(t.tutorial->IsShowTutorial);
+    EXPECT_FALSE(t.tutorial->avoidTouch->ActiveInHierarchy());
+    EXPECT_EQ(t.shop.Save().TutorialStep, 1007);
+
+    // The HUD set for a stage hides the target, and the stage's own trigger
+    // follows at once, before the overlay noticed: it is shown again.
+    Engine::Button* sell = TutorialWorld::MakeButton(t.other->gameObject().Parent(), "SellBtn", {-200, -500}, {240, 120});
+    t.tutorial->TriggerTutorial(0);
+    t.Frames(0.7f);
+    ASSERT_TRUE(t.tutorial->IsShowTutorial);
+    sell->gameObject().SetActive(false);
+    t.tutorial->TriggerTutorial(0);  // a UI step's target found hidden under its root is shown
+    t.Frames(0.7f);
+    EXPECT_TRUE(t.tutorial->IsShowTutorial);
+    EXPECT_TRUE(sell->gameObject().ActiveInHierarchy());
+    EXPECT_FALSE(t.tutorial->avoidTouch->ActiveInHierarchy());
+    EXPECT_NEAR(TutorialWorld::Centre(*t.tutorial->tutorialUIFocus).x, TutorialWorld::Centre(*sell).x, 0.5f);
+}
+
+TEST(Tutorial, AScreenOpenedOverTheTargetTakesTheOverlayDownSoThePlayerCanCloseIt) {
+    struct Case {
+        const char* name;
+        int order;      // the covering screen's canvas
+        float seconds;  // how long it stays
+        bool removed;
+    };
+    const Case cases[] = {
+        {"a screen under the overlay", 20, 1.0f, true},
+        {"one sliding past", 20, 0.2f, false},
+        {"the loading screen, above the overlay", 1500, 1.0f, false},
+    };
+    for (const Case& c : cases) {
+        TutorialWorld t(1007, {Step(1007, 1008, TutorialType::UIInteraction, "Hud|SellBtn")});
+        t.tutorial->TriggerTutorial(0);
+        t.Frames(0.7f);
+        Engine::GameObject* screen = t.shop.world->CreateObject("Popup");
+        screen->AddComponent<Engine::RectTransform>();
+        screen->AddComponent<Engine::Canvas>()->sortingOrder = c.order;
+        screen->AddComponent<Engine::CanvasScaler>();
+        int closed = 0;
+        Engine::Button* dim = TutorialWorld::MakeButton(screen, "Dim", {0, 0}, {1080, 1920});
+        dim->onClick.AddListener([&] { ++closed; });
+        t.Frames(c.seconds);
+        screen->SetActive(false);
+        t.Frames(0.1f);
+        EXPECT_EQ(!t.tutorial->IsShowTutorial, c.removed) << c.name;
+        EXPECT_EQ(t.shop.Save().TutorialStep, 1007) << c.name;
+        if (!c.removed) continue;
+        // Nothing of the overlay is left to hold the player back.
+        screen->SetActive(true);
+        t.Tap(TutorialWorld::Centre(*t.other));
+        EXPECT_EQ(closed, 1) << c.name;
+        EXPECT_FALSE(t.tutorial->topBlock->gameObject().ActiveSelf()) << c.name;
+    }
+}
+
+TEST(Tutorial, ThePawStaysOnTheScreenBesideATargetAtItsEdge) {
+    struct Case {
+        const char* name;
+        Engine::Vec2 at;  // the target, from the screen's centre
+        Engine::Vec2 mirror;
+    };
+    const Case cases[] = {
+        {"the middle: the layout's side", {0, 0}, {1, 1}},
+        {"the right edge (next stage)", {460, 880}, {-1, 1}},
+        {"the bottom (feature bar)", {-320, -890}, {1, -1}},
+        {"the bottom right corner", {460, -890}, {-1, -1}},
+    };
+    for (const Case& c : cases) {
+        TutorialWorld t(1007, {Step(1007, 1008, TutorialType::UIInteraction, "Hud|SellBtn")});
+        t.sell->GetComponent<Engine::RectTransform>()->SetAnchoredPosition(c.at);
+        t.tutorial->TriggerTutorial(0);
+        t.Frames(0.8f);
+        const Engine::Vec2 screen = t.shop.world->GetInput().ScreenSize();
+        auto* paw = t.tutorial->pointerPaw->GetComponent<Engine::RectTransform>();
+        auto k = paw->WorldCorners();
+        const float x0 = std::min(k[0].x, k[2].x), x1 = std::max(k[0].x, k[2].x);
+        const float y0 = std::min(k[0].y, k[2].y), y1 = std::max(k[0].y, k[2].y);
+        EXPECT_GE(x0, 0) << c.name;
+        EXPECT_LE(x1, screen.x) << c.name;
+        EXPECT_GE(y0, 0) << c.name;
+        EXPECT_LE(y1, screen.y) << c.name;
+        // It still touches the hole: its tip is on the target's side of the paw.
+        const Engine::Vec2 hole = TutorialWorld::Centre(*t.tutorial->tutorialUIFocus);
+        EXPECT_EQ((x0 + x1) / 2 > hole.x ? 1.0f : -1.0f, c.mirror.x) << c.name;
+        EXPECT_EQ((y0 + y1) / 2 < hole.y ? 1.0f : -1.0f, c.mirror.y) << c.name;
+        // The hint keeps clear of the paw.
+        auto h = TutorialWorld::Edges(t.tutorial->hintBox);
+        EXPECT_TRUE(h[1] >= y1 || h[3] <= y0 || h[0] >= x1 || h[2] <= x0) << c.name;
+    }
 }
 
 TEST(Tutorial, TheTutorialBoxOpensOnItsClockAndOnlyThroughTheHole) {
