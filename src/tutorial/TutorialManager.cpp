@@ -220,11 +220,7 @@ void TutorialManager::RunCameraStep(const Config::TutorialConfig& step, Engine::
     to.y = target.transform().Position().y;
     // Kept inside the edges the player can drag to, so the view never shows
     // the empty ground beyond the shop.
-    if (!CameraManager::IsNull()) {
-        const CameraManager* drag = CameraManager::Instance();
-        const float low = drag->BottomPoint.y + drag->camHalfHeight, high = drag->TopPoint.y - drag->camHalfHeight;
-        to.y = to.y <= low ? low : std::min(to.y, high);
-    }
+    if (!CameraManager::IsNull()) to.y = CameraManager::Instance()->ClampY(to.y);
     const int32_t id = step.id;
     cameraMoving_ = true;
     movingCamera_ = cam;

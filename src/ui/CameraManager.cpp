@@ -47,17 +47,18 @@ void CameraManager::SetEdgePoint(Engine::Vec3 topPoint, Engine::Vec3 bottomPoint
     SetCameraPos({0, TopPoint.y - camHalfHeight, -10});
 }
 
+float CameraManager::ClampY(float y) const {
+    const float low = BottomPoint.y + camHalfHeight, high = TopPoint.y - camHalfHeight;
+    // The bottom first, and a stage shorter than the view rests on its bottom
+    // wherever it is asked to go: its top limit lies below the bottom one, and
+    // going there would show the empty ground under the shop.
+    if (y <= low || high < low) return low;
+    return std::min(y, high);
+}
+
 void CameraManager::SetCameraPos(Engine::Vec3 pos) {
-    float y = pos.y, z = pos.z;
-    // The bottom first: a stage shorter than the view rests on its bottom.
-    if (pos.y <= BottomPoint.y + camHalfHeight) {
-        y = BottomPoint.y + camHalfHeight;
-        z = -10;
-    } else if (pos.y >= TopPoint.y - camHalfHeight) {
-        y = TopPoint.y - camHalfHeight;
-        z = -10;
-    }
-    transform().SetPosition({pos.x, y, z});
+    const float y = ClampY(pos.y);
+    transform().SetPosition({pos.x, y, y == pos.y ? pos.z : -10.0f});
 }
 
 bool CameraManager::IsPointerOverUIElement() {

@@ -28,6 +28,8 @@ public:
 
     void SetEdgePoint(Engine::Vec3 topPoint, Engine::Vec3 bottomPoint);
     void SetCameraPos(Engine::Vec3 pos);
+    // The height the view may take between the stage's edges.
+    float ClampY(float y) const;
     bool IsPointerOverUIElement();
 
     void Awake() override;

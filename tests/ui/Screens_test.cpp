@@ -28,8 +28,18 @@ TEST(CameraManager, ClampsToTheStageEdgesBottomFirst) {
     EXPECT_FLOAT_EQ(g->transform().Position().y, 1.0f);
     // A stage shorter than the view rests on its bottom limit.
     cam->SetEdgePoint({0, 5, 0}, {0, -5, 0});
-    cam->SetCameraPos({0, 0, -10});
-    EXPECT_FLOAT_EQ(g->transform().Position().y, 4.6f);
+    for (float asked : {0.0f, 4.6f, 5.0f, 50.0f, -50.0f}) {
+        cam->SetCameraPos({0, asked, -10});
+        EXPECT_FLOAT_EQ(g->transform().Position().y, 4.6f) << asked;
+    }
+}
+
+// Tall phones keep the shops' width and see more height; wider screens come
+// closer instead of looking past the ground.
+TEST(CameraManager, TheViewKeepsTheShopsWidthOnEveryPortraitScreen) {
+    const std::pair<Vec2, float> cases[] = {{{1080, 1920}, 9.6f}, {{720, 1280}, 9.6f}, {{1080, 2160}, 10.8f}, {{1080, 2400}, 12.0f},
+                                            {{1200, 1920}, 9.6f}, {{1536, 2048}, 8.0f}, {{600, 800}, 8.0f}};
+    for (auto [screen, half] : cases) EXPECT_NEAR(CameraManager::HalfHeightFor(9.6f, screen), half, 1e-4f) << screen.x << "x" << screen.y;
 }
 
 TEST(LevelUpProductUI, StarRowsForFiveAndSixStars) {
