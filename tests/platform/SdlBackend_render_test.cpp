@@ -202,15 +202,11 @@ TEST(SdlRender, FontsAreFoundAndABrokenFontFileIsNamed) {
     EXPECT_TRUE(std::filesystem::exists(found.regular)) << found.regular;
     auto bad = TestSupport::FreshTempDir("font") / "not_a_font.ttf";
     { std::ofstream(bad) << "this is not a font"; }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     try {
-        Platform::TextCache texts(renderer, {bad.string(), bad.string()});
+        Platform::TextCache texts({bad.string(), bad.string()});
         ADD_FAILURE() << "opened a broken font";
     } catch (const ContentError& e) {
         EXPECT_NE(std::string(e.what()).find(bad.string()), std::string::npos) << e.what();
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
     std::filesystem::remove(bad);
 }

@@ -7,6 +7,8 @@
 #include "engine/GameObject.h"
 #include "engine/ParticleEmitter.h"
 #include "engine/Skeleton.h"
+#include "engine/Sprite.h"
+#include "engine/ui/SkeletonGraphic.h"
 #include "engine/ui/UIDraw.h"
 #include "platform/sdl/SvgCache.h"
 #include "platform/sdl/TextCache.h"
@@ -16,8 +18,33 @@ namespace Platform {
 using namespace Engine;
 
 namespace {
-Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255)); }
-SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+
+bool AxisAligned(const Affine& m) { return std::abs(m.b) < 1e-3f && std::abs(m.c) < 1e-3f; }
+
+int Round(float v) { return static_cast<int>(std::lround(std::clamp(v, -1e8f, 1e8f))); }
+
+// Image pixels (top-left origin, y down) of a w×h image → where the unit
+// square (y down) goes through `unit`.
+Affine FromImage(const Affine& unit, const Image& img) { return unit * Affine{1.0f / img.w, 0, 0, 1.0f / img.h, 0, 0}; }
+
+// The map from a triangle's uv (0..1, v up) to screen points; false when its uv are degenerate.
+bool UvToScreen(const UIVertex* v, const Vec2* p, Affine& out) {
+    Vec2 a = v[0].uv, d1 = v[1].uv - a, d2 = v[2].uv - a;
+    float det = d1.x * d2.y - d2.x * d1.y;
+    if (std::abs(det) < 1e-9f) return false;
+    Vec2 e1 = p[1] - p[0], e2 = p[2] - p[0];
+    out.a = (e1.x * d2.y - e2.x * d1.y) / det;
+    out.c = (e2.x * d1.x - e1.x * d2.x) / det;
+    out.b = (e1.y * d2.y - e2.y * d1.y) / det;
+    out.d = (e2.y * d1.x - e1.y * d2.x) / det;
+    out.tx = p[0].x - out.a * a.x - out.c * a.y;
+    out.ty = p[0].y - out.b * a.x - out.d * a.y;
+    return true;
+}
+
+// uv (v up) of a w×h image's pixel space (y down).
+Affine UvOfImage(const Image& img) { return {1.0f / img.w, 0, 0, -1.0f / img.h, 0, 1}; }
+
 }  // namespace
 
 void Painter::BeginFrame(World& world, Vec2 output) {
@@ -29,8 +56,8 @@ void Painter::BeginFrame(World& world, Vec2 output) {
     ppu_ = output.y / (2 * std::max(size, 0.001f));
     view_ = {ppu_, 0, 0, -ppu_, output.x / 2 - centre.x * ppu_, output.y / 2 + centre.y * ppu_};
     sprites_.SetScale(ppu_ / kPixelsPerUnit);
-    SDL_SetRenderDrawColor(r_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-    SDL_RenderClear(r_);
+    out_.ResetClip();
+    out_.Clear(bg);
 }
 
 void Painter::DrawWorld(World& world) {
@@ -71,90 +98,157 @@ void Painter::DrawUIList(const UIDrawList& list) {
 void Painter::DrawUIMesh(const UIDrawItem& item, const Affine& toScreen) {
     const auto& tris = item.triangles;
     if (tris.size() < 3 || item.color.a <= 0) return;
-    SDL_Texture* tex = item.sprite ? sprites_.Get(*item.sprite) : nullptr;
-    SDL_Color c = ToSdl(item.color);
-    std::vector<SDL_Vertex> rest;
+    std::vector<Vec2> p(tris.size());
+    for (size_t k = 0; k < tris.size(); ++k) p[k] = toScreen.Apply(tris[k].position);
+
+    // Pairs of triangles that make one piece of the image through one map
+    // (a simple image, a slice, a fill, a skeleton's part) are drawn as that
+    // piece; anything else (cut by a mask, a radial fill) triangle by triangle.
+    struct Piece {
+        size_t first;     // its first vertex
+        bool pair;        // two triangles making a parallelogram, else one triangle
+        Affine uvMap;     // uv → screen
+        Rect uv;          // the uv rectangle a pair covers
+    };
+    std::vector<Piece> pieces;
+    pieces.reserve(tris.size() / 3);
     size_t i = 0;
-    // Pairs of triangles that make an axis-aligned rectangle with a straight uv
-    // mapping (simple, sliced and straight-filled images) are copied, not rasterised.
-    for (; i + 6 <= tris.size(); i += 6) {
-        float x0 = tris[i].position.x, x1 = x0, y0 = tris[i].position.y, y1 = y0;
-        for (size_t k = i; k < i + 6; ++k) {
-            x0 = std::min(x0, tris[k].position.x);
-            x1 = std::max(x1, tris[k].position.x);
-            y0 = std::min(y0, tris[k].position.y);
-            y1 = std::max(y1, tris[k].position.y);
-        }
-        bool rect = x1 > x0 && y1 > y0 && std::abs(toScreen.b) < 1e-6f && std::abs(toScreen.c) < 1e-6f;
-        float u0 = 0, u1 = 0, v0 = 0, v1 = 0;
-        bool haveU0 = false, haveU1 = false, haveV0 = false, haveV1 = false;
-        for (size_t k = i; rect && k < i + 6; ++k) {
-            const UIVertex& v = tris[k];
-            bool left = std::abs(v.position.x - x0) < 1e-4f, right = std::abs(v.position.x - x1) < 1e-4f;
-            bool bottom = std::abs(v.position.y - y0) < 1e-4f, top = std::abs(v.position.y - y1) < 1e-4f;
-            if (!(left || right) || !(bottom || top)) { rect = false; break; }
-            auto same = [&](bool& have, float& slot, float value) {
-                if (!have) { have = true; slot = value; return true; }
-                return std::abs(slot - value) < 1e-5f;
-            };
-            if (!(left ? same(haveU0, u0, v.uv.x) : same(haveU1, u1, v.uv.x))) rect = false;
-            if (!(bottom ? same(haveV0, v0, v.uv.y) : same(haveV1, v1, v.uv.y))) rect = false;
-        }
-        // The two triangles must cover the rectangle, not overlap in half of it.
-        auto area = [&](size_t k) {
-            Vec2 a = tris[k].position, b = tris[k + 1].position, d = tris[k + 2].position;
-            return std::abs((b.x - a.x) * (d.y - a.y) - (d.x - a.x) * (b.y - a.y)) / 2;
-        };
-        if (rect && std::abs(area(i) + area(i + 3) - (x1 - x0) * (y1 - y0)) > 1e-3f * (x1 - x0) * (y1 - y0)) rect = false;
-        if (rect) {
-            Affine m = toScreen;
-            if (tex) {
-                // A mirrored image (scale -1) has its uv running backwards: copy
-                // the slice the right way round and let the map mirror it.
-                if (u1 < u0) {
-                    m.tx += m.a * (x0 + x1);
-                    m.a = -m.a;
-                    std::swap(u0, u1);
-                }
-                if (v1 < v0) {
-                    m.ty += m.d * (y0 + y1);
-                    m.d = -m.d;
-                    std::swap(v0, v1);
-                }
-                DrawQuad(tex, m, {x0, y0, x1 - x0, y1 - y0}, {u0, 1 - v1, u1 - u0, v1 - v0}, item.color);
-            } else {
-                Vec2 a = m.Apply({x0, y1}), b = m.Apply({x1, y0});
-                SDL_FRect r{std::round(a.x), std::round(a.y), std::round(b.x) - std::round(a.x), std::round(b.y) - std::round(a.y)};
-                SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
-                SDL_RenderFillRectF(r_, &r);
+    while (i + 3 <= tris.size()) {
+        Piece piece{i, false, {}, {}};
+        bool mapped = UvToScreen(&tris[i], &p[i], piece.uvMap);
+        if (mapped && i + 6 <= tris.size()) {
+            float u0 = tris[i].uv.x, u1 = u0, v0 = tris[i].uv.y, v1 = v0;
+            bool same = true;
+            for (size_t k = i; k < i + 6 && same; ++k) {
+                Vec2 q = piece.uvMap.Apply(tris[k].uv);
+                same = std::abs(q.x - p[k].x) < 0.05f && std::abs(q.y - p[k].y) < 0.05f;
+                u0 = std::min(u0, tris[k].uv.x);
+                u1 = std::max(u1, tris[k].uv.x);
+                v0 = std::min(v0, tris[k].uv.y);
+                v1 = std::max(v1, tris[k].uv.y);
             }
+            // The two triangles must cover the uv rectangle, not overlap in half of it.
+            auto area = [&](size_t k) {
+                Vec2 a = tris[k].uv, b = tris[k + 1].uv, c = tris[k + 2].uv;
+                return std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+            };
+            float rectArea = (u1 - u0) * (v1 - v0);
+            if (same && rectArea > 0 && std::abs(area(i) + area(i + 3) - rectArea) < 1e-3f * rectArea) {
+                // And every corner must be a corner of the rectangle.
+                for (size_t k = i; k < i + 6 && same; ++k) {
+                    Vec2 t = tris[k].uv;
+                    same = (std::abs(t.x - u0) < 1e-5f || std::abs(t.x - u1) < 1e-5f) && (std::abs(t.y - v0) < 1e-5f || std::abs(t.y - v1) < 1e-5f);
+                }
+                if (same) {
+                    piece.pair = true;
+                    piece.uv = {u0, v0, u1 - u0, v1 - v0};
+                }
+            }
+        }
+        if (piece.pair) i += 6;
+        else {
+            if (mapped || !item.sprite) pieces.push_back(piece);
+            i += 3;
             continue;
         }
-        for (size_t k = i; k < i + 6; ++k) {
-            Vec2 p = toScreen.Apply(tris[k].position);
-            rest.push_back({{p.x, p.y}, c, {tris[k].uv.x, 1 - tris[k].uv.y}});
-        }
+        pieces.push_back(piece);
     }
-    for (; i + 3 <= tris.size(); ++i) {
-        Vec2 p = toScreen.Apply(tris[i].position);
-        rest.push_back({{p.x, p.y}, c, {tris[i].uv.x, 1 - tris[i].uv.y}});
-    }
-    if (!rest.empty()) {
-        if (tex) {
-            SDL_SetTextureColorMod(tex, 255, 255, 255);
-            SDL_SetTextureAlphaMod(tex, 255);
+    if (pieces.empty()) return;
+
+    if (!item.sprite) {
+        // Plain colour: rectangles at whole pixels, other shapes by their pixels' centres.
+        for (const Piece& pc : pieces) {
+            const Vec2* q = &p[pc.first];
+            if (pc.pair && AxisAligned(pc.uvMap)) {
+                float x0 = q[0].x, x1 = x0, y0 = q[0].y, y1 = y0;
+                for (int k = 0; k < 6; ++k) {
+                    x0 = std::min(x0, q[k].x);
+                    x1 = std::max(x1, q[k].x);
+                    y0 = std::min(y0, q[k].y);
+                    y1 = std::max(y1, q[k].y);
+                }
+                out_.FillRect({Round(x0), Round(y0), Round(x1), Round(y1)}, item.color);
+            } else {
+                out_.FillTriangle(q, item.color);
+                if (pc.pair) out_.FillTriangle(q + 3, item.color);
+            }
         }
-        SDL_RenderGeometry(r_, tex, rest.data(), static_cast<int>(rest.size()), nullptr, 0);
+        return;
+    }
+
+    const Sprite& s = *item.sprite;
+    // The raster: exactly the size an unrotated image is drawn at (its corners'
+    // size for a sliced one), else the nearest rung for the smallest scale drawn.
+    bool aligned = true;
+    float kx = 1e30f, ky = 1e30f, k = 1e30f;
+    for (const Piece& pc : pieces) {
+        const Affine& m = pc.uvMap;
+        aligned = aligned && pc.pair && AxisAligned(m);
+        kx = std::min(kx, std::abs(m.a) / s.pixelSize.x);
+        ky = std::min(ky, std::abs(m.d) / s.pixelSize.y);
+        k = std::min(k, std::sqrt(std::abs(m.Determinant()) / (s.pixelSize.x * s.pixelSize.y)));
+    }
+    const bool skeletonPart = dynamic_cast<const SkeletonGraphic*>(item.graphic) != nullptr;
+    const Image* img = nullptr;
+    if (aligned) img = sprites_.GetSized(s, Round(s.pixelSize.x * kx), Round(s.pixelSize.y * ky));
+    if (!img) img = &sprites_.ForScale(s, aligned ? std::sqrt(kx * ky) : k);
+    const Affine fromImage = UvOfImage(*img);
+
+    for (const Piece& pc : pieces) {
+        const Vec2* q = &p[pc.first];
+        Affine m = pc.uvMap * fromImage;
+        if (!pc.pair) {
+            Compositor::Limits limits;
+            limits.triangle = q;
+            out_.DrawImage(*img, m, item.color, Compositor::Edge::Clamp, limits);
+            continue;
+        }
+        bool whole = pc.uv.x < 1e-5f && pc.uv.y < 1e-5f && pc.uv.w > 1 - 1e-5f && pc.uv.h > 1 - 1e-5f;
+        if (whole && (skeletonPart || !AxisAligned(m))) {
+            // A whole picture where its map puts it: its edge fades over a texel, smooth when turned.
+            out_.DrawImage(*img, m, item.color, Compositor::Edge::Soft);
+            continue;
+        }
+        // The piece's image pixels: u left to right, v top down.
+        Rect texels{pc.uv.x * img->w, (1 - pc.uv.y - pc.uv.h) * img->h, pc.uv.w * img->w, pc.uv.h * img->h};
+        if (AxisAligned(m)) {
+            // At whole pixels: a slice's edges fall where its neighbours' do, so they meet without a seam.
+            Vec2 a = m.Apply({texels.x, texels.y}), b = m.Apply({texels.x + texels.w, texels.y + texels.h});
+            float sx0 = std::round(a.x), sy0 = std::round(a.y), sx1 = std::round(b.x), sy1 = std::round(b.y);
+            if (whole) {
+                // Alone, it keeps its drawn size: a raster of that size copies pixel for pixel.
+                float w = std::round(std::abs(b.x - a.x)), h = std::round(std::abs(b.y - a.y));
+                sx0 = std::round(std::min(a.x, b.x));
+                sy0 = std::round(std::min(a.y, b.y));
+                sx1 = sx0 + w;
+                sy1 = sy0 + h;
+                if (b.x < a.x) std::swap(sx0, sx1);
+                if (b.y < a.y) std::swap(sy0, sy1);
+            }
+            if (sx0 == sx1 || sy0 == sy1) continue;
+            Affine snapped{(sx1 - sx0) / texels.w, 0, 0, (sy1 - sy0) / texels.h, 0, 0};
+            snapped.tx = sx0 - snapped.a * texels.x;
+            snapped.ty = sy0 - snapped.d * texels.y;
+            PixelRect within{static_cast<int>(std::min(sx0, sx1)), static_cast<int>(std::min(sy0, sy1)), static_cast<int>(std::max(sx0, sx1)),
+                             static_cast<int>(std::max(sy0, sy1))};
+            Compositor::Limits limits;
+            limits.within = &within;
+            out_.DrawImage(*img, snapped, item.color, Compositor::Edge::Clamp, limits);
+        } else {
+            Compositor::Limits limits;
+            limits.texels = &texels;
+            out_.DrawImage(*img, m, item.color, Compositor::Edge::Clamp, limits);
+        }
     }
 }
 
 void Painter::DrawUIText(const UIDrawItem& item, const Affine& toScreen, float unitsToPx) {
     if (item.clipped) {
         Vec2 a = toScreen.Apply({item.clip.x, item.clip.y}), b = toScreen.Apply({item.clip.x + item.clip.w, item.clip.y + item.clip.h});
-        SDL_Rect clip{static_cast<int>(std::floor(std::min(a.x, b.x))), static_cast<int>(std::floor(std::min(a.y, b.y))),
-                      static_cast<int>(std::ceil(std::abs(b.x - a.x))), static_cast<int>(std::ceil(std::abs(b.y - a.y)))};
-        if (clip.w <= 0 || clip.h <= 0) return;
-        SDL_RenderSetClipRect(r_, &clip);
+        PixelRect clip{static_cast<int>(std::floor(std::min(a.x, b.x))), static_cast<int>(std::floor(std::min(a.y, b.y))),
+                       static_cast<int>(std::ceil(std::max(a.x, b.x))), static_cast<int>(std::ceil(std::max(a.y, b.y)))};
+        if (clip.Empty()) return;
+        out_.SetClip(clip);
     }
     float scale = item.toCanvas.ScaleY() * unitsToPx;
     for (const TextLine& line : item.layout.lines)
@@ -163,15 +257,13 @@ void Painter::DrawUIText(const UIDrawItem& item, const Affine& toScreen, float u
             int px = static_cast<int>(std::lround(pr.run.size * scale));
             if (px < 1) continue;
             const auto& e = texts_.Get(pr.run.text, px, pr.run.bold, 0, pr.run.italic);
-            if (!e.texture) continue;
+            if (e.Empty()) continue;
             Vec2 at = toScreen.Apply(item.toCanvas.Apply(pr.baselineLeft));
-            SDL_Color c = ToSdl(pr.run.color);
-            SDL_SetTextureColorMod(e.texture, c.r, c.g, c.b);
-            SDL_SetTextureAlphaMod(e.texture, c.a);
-            SDL_FRect dst{std::round(at.x), std::round(at.y - texts_.Ascent(px, pr.run.bold)), static_cast<float>(e.w), static_cast<float>(e.h)};
-            SDL_RenderCopyF(r_, e.texture, nullptr, &dst);
+            // Glyphs are rendered for their pixel grid: copied at whole pixels.
+            Affine m{1, 0, 0, 1, std::round(at.x), std::round(at.y - texts_.Ascent(px, pr.run.bold))};
+            out_.DrawImage(e.image, m, pr.run.color, Compositor::Edge::Soft);
         }
-    if (item.clipped) SDL_RenderSetClipRect(r_, nullptr);
+    if (item.clipped) out_.ResetClip();
 }
 
 void Painter::DrawRenderer(Renderer& r) {
@@ -206,110 +298,99 @@ void Painter::DrawParticles(const ParticleEmitter& fx) {
         Color c{Lerp(fx.color.r, fx.colorEnd.r, t), Lerp(fx.color.g, fx.colorEnd.g, t), Lerp(fx.color.b, fx.colorEnd.b, t),
                 Lerp(fx.color.a, fx.colorEnd.a, t)};
         if (c.a <= 0 || size <= 0) continue;
-        DrawSprite(*s, view_ * Affine::TRS(p.position, p.rotation, {size, size}), natural, c, true);
+        DrawSprite(*s, view_ * Affine::TRS(p.position, p.rotation, {size, size}), natural, c, Placement::Transient);
     }
 }
 
 void Painter::DrawSkeleton(const SkeletonAnimation& sk) {
-    sk.ForEachAttachment([&](const Sprite& s, const Affine& m, Color c) { DrawSprite(s, view_ * m, s.Size(), c); });
+    // The skeleton's origin at a whole pixel and every part exactly where its
+    // bone puts it: parts keep their places against each other as it moves.
+    Affine root = view_ * sk.RootMatrix();
+    Affine snap{1, 0, 0, 1, std::round(root.tx) - root.tx, std::round(root.ty) - root.ty};
+    Affine toScreen = snap * view_;
+    sk.ForEachAttachment([&](const Sprite& s, const Affine& m, Color c) { DrawSprite(s, toScreen * m, s.Size(), c, Placement::Exact); });
 }
 
-void Painter::DrawSprite(const Sprite& s, const Affine& m, Vec2 size, Color color, bool transient) {
+void Painter::DrawSprite(const Sprite& s, const Affine& m, Vec2 size, Color color, Placement placement) {
     if (size.x <= 0 || size.y <= 0 || color.a <= 0) return;
-    float x0 = -s.pivot.x * size.x, y0 = -s.pivot.y * size.y;
     Vec2 natural = s.Size();
     bool stretched = std::abs(size.x - natural.x) > 1e-4f || std::abs(size.y - natural.y) > 1e-4f;
-    if (!s.HasBorder() || !stretched) {
-        // The whole sprite through the linear part of the map (its size folded in).
-        Affine lin{m.a * size.x / natural.x, m.b * size.x / natural.x, m.c * size.y / natural.y, m.d * size.y / natural.y, 0, 0};
-        if (std::abs(lin.Determinant()) < 1e-6f) return;  // scaled to nothing
-        bool plain = std::abs(lin.a - ppu_) < 0.05f && std::abs(lin.d + ppu_) < 0.05f && std::abs(lin.b) < 0.05f && std::abs(lin.c) < 0.05f;
-        if (!plain && !transient) {
-            if (const SvgCache::Raster* r = sprites_.GetTransformed(s, lin)) {
-                SDL_Color c = ToSdl(color);
-                SDL_SetTextureColorMod(r->texture, c.r, c.g, c.b);
-                SDL_SetTextureAlphaMod(r->texture, c.a);
-                SDL_FRect dst{std::round(m.tx - r->originX), std::round(m.ty - r->originY), static_cast<float>(r->w), static_cast<float>(r->h)};
-                SDL_RenderCopyF(r_, r->texture, nullptr, &dst);
-                return;
-            }
-        }
-        DrawQuad(sprites_.Get(s), m, {x0, y0, size.x, size.y}, {0, 0, 1, 1}, color);
+    if (s.HasBorder() && stretched) {
+        DrawSliced(s, m, size, color);
         return;
     }
-    SDL_Texture* tex = sprites_.Get(s);
+    float x0 = -s.pivot.x * size.x, y0 = -s.pivot.y * size.y;
+    // The unit square (y down) onto the sprite's rectangle, then to the screen.
+    Affine unit = m * Affine{size.x, 0, 0, -size.y, x0, y0 + size.y};
+    float det = unit.Determinant();
+    if (!(std::abs(det) >= 1e-3f)) return;  // scaled to (almost) nothing
+    if (AxisAligned(unit) && placement != Placement::Transient) {
+        // Unrotated: a raster of exactly the drawn size.
+        int w = Round(std::abs(unit.a)), h = Round(std::abs(unit.d));
+        if (w >= 1 && h >= 1)
+            if (const Image* img = sprites_.GetSized(s, w, h)) {
+                Affine t{unit.a / w, 0, 0, unit.d / h, unit.tx, unit.ty};
+                if (placement == Placement::Snapped) {
+                    float left = std::round(std::min(unit.tx, unit.tx + unit.a)), top = std::round(std::min(unit.ty, unit.ty + unit.d));
+                    t = {unit.a > 0 ? 1.0f : -1.0f, 0, 0, unit.d > 0 ? 1.0f : -1.0f, unit.a > 0 ? left : left + w, unit.d > 0 ? top : top + h};
+                }
+                out_.DrawImage(*img, t, color, Compositor::Edge::Soft);
+                return;
+            }
+    }
+    // Turned, skewed or in motion: resampled from the nearest rung.
+    const Image& img = sprites_.ForScale(s, std::sqrt(std::abs(det) / (s.pixelSize.x * s.pixelSize.y)));
+    out_.DrawImage(img, FromImage(unit, img), color, Compositor::Edge::Soft);
+}
+
+void Painter::DrawSliced(const Sprite& s, const Affine& m, Vec2 size, Color color) {
     // Nine slices: corners keep their size (shrunk together if the sprite is
     // smaller than its borders), edges and centre stretch.
+    float x0 = -s.pivot.x * size.x, y0 = -s.pivot.y * size.y;
     float l = s.borderLeft / kPixelsPerUnit, r = s.borderRight / kPixelsPerUnit;
     float b = s.borderBottom / kPixelsPerUnit, t = s.borderTop / kPixelsPerUnit;
     float fx = l + r > size.x ? size.x / (l + r) : 1, fy = b + t > size.y ? size.y / (b + t) : 1;
     float xs[4] = {x0, x0 + l * fx, x0 + size.x - r * fx, x0 + size.x};
     float ys[4] = {y0, y0 + b * fy, y0 + size.y - t * fy, y0 + size.y};
-    float us[4] = {0, s.borderLeft / s.pixelSize.x, 1 - s.borderRight / s.pixelSize.x, 1};
-    float vs[4] = {1, 1 - s.borderBottom / s.pixelSize.y, s.borderTop / s.pixelSize.y, 0};  // v runs down the texture
+    // The raster at the corners' scale, so they copy pixel for pixel.
+    float kx = std::hypot(m.a, m.b) * fx / kPixelsPerUnit, ky = std::hypot(m.c, m.d) * fy / kPixelsPerUnit;
+    const Image* img = sprites_.GetSized(s, Round(s.pixelSize.x * kx), Round(s.pixelSize.y * ky));
+    if (!img) img = &sprites_.ForScale(s, std::sqrt(kx * ky));
+    float rx = img->w / s.pixelSize.x, ry = img->h / s.pixelSize.y;
+    // Image pixels of the slice lines: u from the left, v from the top.
+    float us[4] = {0, s.borderLeft * rx, (s.pixelSize.x - s.borderRight) * rx, static_cast<float>(img->w)};
+    float vs[4] = {static_cast<float>(img->h), (s.pixelSize.y - s.borderBottom) * ry, s.borderTop * ry, 0};
+    const bool aligned = AxisAligned(m);
+    float sx[4], sy[4];
+    for (int k = 0; k < 4; ++k) {
+        sx[k] = std::round(m.a * xs[k] + m.tx);
+        sy[k] = std::round(m.d * ys[k] + m.ty);
+    }
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
-            if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
-            DrawQuad(tex, m, {xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, {us[i], vs[j + 1], us[i + 1] - us[i], vs[j] - vs[j + 1]}, color);
+            float uw = us[i + 1] - us[i], vh = vs[j] - vs[j + 1];
+            if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0 || uw <= 0 || vh <= 0) continue;
+            Rect texels{us[i], vs[j + 1], uw, vh};
+            Compositor::Limits limits;
+            if (aligned) {
+                // Whole-pixel slice edges, shared with the neighbours: no seams.
+                if (sx[i] == sx[i + 1] || sy[j] == sy[j + 1]) continue;
+                Affine piece{(sx[i + 1] - sx[i]) / uw, 0, 0, (sy[j] - sy[j + 1]) / vh, 0, 0};
+                piece.tx = sx[i] - piece.a * us[i];
+                piece.ty = sy[j + 1] - piece.d * vs[j + 1];
+                PixelRect within{static_cast<int>(std::min(sx[i], sx[i + 1])), static_cast<int>(std::min(sy[j], sy[j + 1])),
+                                 static_cast<int>(std::max(sx[i], sx[i + 1])), static_cast<int>(std::max(sy[j], sy[j + 1]))};
+                limits.within = &within;
+                out_.DrawImage(*img, piece, color, Compositor::Edge::Clamp, limits);
+            } else {
+                // Image pixels → local units of this slice, then through the map.
+                Affine toLocal{(xs[i + 1] - xs[i]) / uw, 0, 0, -(ys[j + 1] - ys[j]) / vh, 0, 0};
+                toLocal.tx = xs[i] - toLocal.a * us[i];
+                toLocal.ty = ys[j + 1] - toLocal.d * vs[j + 1];
+                limits.texels = &texels;
+                out_.DrawImage(*img, m * toLocal, color, Compositor::Edge::Clamp, limits);
+            }
         }
-}
-
-void Painter::DrawQuad(SDL_Texture* tex, const Affine& m, Rect local, Rect uv, Color color) {
-    if (!tex) return;
-    int tw = 0, th = 0;
-    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-    SDL_Color c = ToSdl(color);
-    if (std::abs(m.b) < 1e-4f && std::abs(m.c) < 1e-4f) {
-        // Axis-aligned: a plain (possibly mirrored) copy is far cheaper in software.
-        float sx0 = m.a * local.x + m.tx, sx1 = m.a * (local.x + local.w) + m.tx;
-        float sy0 = m.d * local.y + m.ty, sy1 = m.d * (local.y + local.h) + m.ty;
-        // Whole pixels, so slices and tiles that share an edge leave no seam.
-        float left = std::round(std::min(sx0, sx1)), right = std::round(std::max(sx0, sx1));
-        float topY = std::round(std::min(sy0, sy1)), bottom = std::round(std::max(sy0, sy1));
-        if (right <= left || bottom <= topY) return;
-        SDL_FRect dst{left, topY, right - left, bottom - topY};
-        if (dst.x > output_.x || dst.y > output_.y || dst.x + dst.w < 0 || dst.y + dst.h < 0) return;
-        SDL_Rect src{static_cast<int>(std::lround(uv.x * tw)), static_cast<int>(std::lround(uv.y * th)),
-                     std::max(1, static_cast<int>(std::lround(uv.w * tw))), std::max(1, static_cast<int>(std::lround(uv.h * th)))};
-        int flip = SDL_FLIP_NONE;
-        if (m.a < 0) flip |= SDL_FLIP_HORIZONTAL;
-        if (m.d > 0) flip |= SDL_FLIP_VERTICAL;
-        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(tex, c.a);
-        SDL_RenderCopyExF(r_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-        return;
-    }
-    Vec2 ax{m.a, m.b}, ay{m.c, m.d};
-    float lx = ax.Length(), ly = ay.Length();
-    if (lx > 1e-6f && ly > 1e-6f && std::abs(ax.x * ay.x + ax.y * ay.y) < 1e-3f * lx * ly) {
-        // Rotated without skew: a rotated copy, filtered like the rest.
-        Vec2 centre = m.Apply({local.x + local.w / 2, local.y + local.h / 2});
-        float w = lx * local.w, h = ly * local.h;
-        SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
-        SDL_Rect src{static_cast<int>(std::lround(uv.x * tw)), static_cast<int>(std::lround(uv.y * th)),
-                     std::max(1, static_cast<int>(std::lround(uv.w * tw))), std::max(1, static_cast<int>(std::lround(uv.h * th)))};
-        double angle = std::atan2(ax.y, ax.x) * Rad2Deg;
-        // Screen space has y down, so an unmirrored map has a negative determinant.
-        SDL_RendererFlip flip = m.Determinant() > 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
-        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(tex, c.a);
-        SDL_RenderCopyExF(r_, tex, &src, &dst, angle, nullptr, flip);
-        return;
-    }
-    // Skewed (a rotated bone under a stretched parent): two textured triangles.
-    SDL_SetTextureColorMod(tex, 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex, 255);
-    Vec2 corners[4] = {{local.x, local.y}, {local.x + local.w, local.y}, {local.x + local.w, local.y + local.h}, {local.x, local.y + local.h}};
-    SDL_FPoint uvs[4] = {{uv.x, uv.y + uv.h}, {uv.x + uv.w, uv.y + uv.h}, {uv.x + uv.w, uv.y}, {uv.x, uv.y}};
-    SDL_Vertex v[4];
-    for (int i = 0; i < 4; ++i) {
-        Vec2 p = m.Apply(corners[i]);
-        v[i].position = {p.x, p.y};
-        v[i].color = c;
-        v[i].tex_coord = uvs[i];
-    }
-    static const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(r_, tex, v, 4, indices, 6);
 }
 
 void Painter::DrawText(const std::string& text, const Affine& m, float px, bool bold, TextAlign align, Color color, float outlinePx,
@@ -328,25 +409,21 @@ void Painter::DrawText(const std::string& text, const Affine& m, float px, bool 
     int lineH = texts_.LineHeight(size, bold);
     Vec2 origin = m.Apply({0, 0});
     float top = origin.y - lineH * static_cast<float>(lines.size()) / 2;
-    SDL_Color c = ToSdl(color), oc = ToSdl(outlineColor);
     for (size_t i = 0; i < lines.size(); ++i) {
         const auto& e = texts_.Get(lines[i], size, bold);
-        if (!e.texture) continue;
-        float x = origin.x - (align == TextAlign::Center ? e.w / 2.0f : align == TextAlign::Right ? e.w : 0.0f);
-        float y = top + lineH * static_cast<float>(i) + (lineH - e.h) / 2.0f;
+        if (e.Empty()) continue;
+        float w = static_cast<float>(e.image.w);
+        float x = std::round(origin.x - (align == TextAlign::Center ? w / 2 : align == TextAlign::Right ? w : 0.0f));
+        float y = std::round(top + lineH * static_cast<float>(i) + (lineH - e.image.h) / 2.0f);
         if (outline > 0) {
             const auto& o = texts_.Get(lines[i], size, bold, outline);
-            if (o.texture) {
-                SDL_SetTextureColorMod(o.texture, oc.r, oc.g, oc.b);
-                SDL_SetTextureAlphaMod(o.texture, static_cast<Uint8>(oc.a * c.a / 255));
-                SDL_FRect od{x - outline, y - outline, static_cast<float>(o.w), static_cast<float>(o.h)};
-                SDL_RenderCopyF(r_, o.texture, nullptr, &od);
+            if (!o.Empty()) {
+                Color oc = outlineColor;
+                oc.a *= color.a;
+                out_.DrawImage(o.image, Affine{1, 0, 0, 1, x - outline, y - outline}, oc, Compositor::Edge::Soft);
             }
         }
-        SDL_SetTextureColorMod(e.texture, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(e.texture, c.a);
-        SDL_FRect dst{x, y, static_cast<float>(e.w), static_cast<float>(e.h)};
-        SDL_RenderCopyF(r_, e.texture, nullptr, &dst);
+        out_.DrawImage(e.image, Affine{1, 0, 0, 1, x, y}, color, Compositor::Edge::Soft);
     }
 }
 

@@ -1,14 +1,15 @@
 #pragma once
-#include <SDL.h>
-
+#include <string>
 #include <vector>
 
 #include "engine/Renderer.h"
 #include "engine/World.h"
+#include "platform/sdl/Compositor.h"
 
 namespace Engine {
 class ParticleEmitter;
 class SkeletonAnimation;
+struct Sprite;
 struct UIDrawList;
 struct UIDrawItem;
 }
@@ -18,11 +19,11 @@ namespace Platform {
 class SvgCache;
 class TextCache;
 
-// Turns the world's drawing data into SDL draw calls. Maps are from local
+// Turns the world's drawing data into compositor draws. Maps are from local
 // units to screen pixels (y down).
 class Painter {
 public:
-    Painter(SDL_Renderer* r, SvgCache& sprites, TextCache& texts) : r_(r), sprites_(sprites), texts_(texts) {}
+    Painter(Compositor& out, SvgCache& sprites, TextCache& texts) : out_(out), sprites_(sprites), texts_(texts) {}
 
     // Clears to the camera's background and prepares the world-to-screen map.
     void BeginFrame(Engine::World& world, Engine::Vec2 output);
@@ -30,13 +31,16 @@ public:
     // the screen-overlay canvases on top.
     void DrawWorld(Engine::World& world);
 
+    // How a sprite lands on the pixel grid.
+    enum class Placement {
+        Snapped,   // a still picture: whole pixels, so an unrotated one copies pixel for pixel
+        Exact,     // a part of something larger (a skeleton): where the map puts it, so parts keep their places
+        Transient  // changes every frame (particles): exact, and no raster made for its size
+    };
     // A sprite whose pivot sits at the local origin, `size` local units big
     // (nine-sliced when it has borders and is stretched).
-    // Resized, rotated or mirrored draws use a raster made for them unless
-    // `transient` (particles change every frame and would only churn the cache).
-    void DrawSprite(const Engine::Sprite& sprite, const Engine::Affine& toScreen, Engine::Vec2 size, Engine::Color color, bool transient = false);
-    // A textured quad of a local rectangle and a part of the texture (uv, v down).
-    void DrawQuad(SDL_Texture* tex, const Engine::Affine& toScreen, Engine::Rect local, Engine::Rect uv, Engine::Color color);
+    void DrawSprite(const Engine::Sprite& sprite, const Engine::Affine& toScreen, Engine::Vec2 size, Engine::Color color,
+                    Placement placement = Placement::Snapped);
     // Text centred vertically on the local origin, aligned horizontally; px is the screen size.
     void DrawText(const std::string& text, const Engine::Affine& toScreen, float px, bool bold, Engine::TextAlign align, Engine::Color color,
                   float outlinePx, Engine::Color outlineColor);
@@ -52,8 +56,9 @@ private:
     void DrawUIText(const Engine::UIDrawItem& item, const Engine::Affine& toScreen, float unitsToPx);
     void DrawParticles(const Engine::ParticleEmitter& fx);
     void DrawSkeleton(const Engine::SkeletonAnimation& sk);
+    void DrawSliced(const Engine::Sprite& s, const Engine::Affine& m, Engine::Vec2 size, Engine::Color color);
 
-    SDL_Renderer* r_;
+    Compositor& out_;
     SvgCache& sprites_;
     TextCache& texts_;
     Engine::Affine view_;

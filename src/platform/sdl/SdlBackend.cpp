@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/Audio.h"
@@ -10,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/ui/Text.h"
+#include "platform/sdl/Compositor.h"
 #include "platform/sdl/Painter.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SvgCache.h"
@@ -42,7 +44,6 @@ private:
 
 std::unique_ptr<SdlBackend> SdlBackend::CreateWindow(Engine::World& world, const WindowOptions& o) {
     std::unique_ptr<SdlBackend> b(new SdlBackend());
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     // Touch and mouse arrive separately; synthetic copies would double every tap.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -60,27 +61,25 @@ std::unique_ptr<SdlBackend> SdlBackend::CreateWindow(Engine::World& world, const
     SDL_PumpEvents();
     SDL_FlushEvent(SDL_WINDOWEVENT);
     b->minimised_ = (SDL_GetWindowFlags(b->window_) & SDL_WINDOW_MINIMIZED) != 0;
+    b->FitFrame();
     b->Init(world, o.audio);
     return b;
 }
 
 std::unique_ptr<SdlBackend> SdlBackend::CreateOffscreen(Engine::World& world, int width, int height, bool audio) {
     std::unique_ptr<SdlBackend> b(new SdlBackend());
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     b->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!b->surface_) throw std::runtime_error(std::string("cannot make an offscreen surface: ") + SDL_GetError());
-    b->renderer_ = SDL_CreateSoftwareRenderer(b->surface_);
-    if (!b->renderer_) throw std::runtime_error(std::string("cannot draw offscreen: ") + SDL_GetError());
     b->Init(world, audio);
     return b;
 }
 
 void SdlBackend::Init(Engine::World& world, bool audio) {
     world_ = &world;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    sprites_ = std::make_unique<SvgCache>(renderer_);
-    texts_ = std::make_unique<TextCache>(renderer_, FontFiles::Find());
-    painter_ = std::make_unique<Painter>(renderer_, *sprites_, *texts_);
+    compositor_ = std::make_unique<Compositor>();
+    sprites_ = std::make_unique<SvgCache>();
+    texts_ = std::make_unique<TextCache>(FontFiles::Find());
+    painter_ = std::make_unique<Painter>(*compositor_, *sprites_, *texts_);
     Engine::TextMetrics::Of(world).SetMeasurer(std::make_unique<TtfMeasurer>(*texts_));
     world.GetInput().SetScreenSize(OutputSize());
     if (audio) {
@@ -108,6 +107,8 @@ SdlBackend::~SdlBackend() {
     painter_.reset();
     texts_.reset();
     sprites_.reset();
+    compositor_.reset();
+    if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (surface_) SDL_FreeSurface(surface_);
@@ -117,10 +118,24 @@ SdlBackend::~SdlBackend() {
 }
 
 Vec2 SdlBackend::OutputSize() const {
-    if (surface_) return {static_cast<float>(surface_->w), static_cast<float>(surface_->h)};
+    if (!renderer_) return {static_cast<float>(surface_->w), static_cast<float>(surface_->h)};
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlBackend::FitFrame() {
+    if (!renderer_) return;  // offscreen: the surface is the output
+    Vec2 out = OutputSize();
+    int w = std::max(1, static_cast<int>(out.x)), h = std::max(1, static_cast<int>(out.y));
+    if (surface_ && surface_->w == w && surface_->h == h && texture_) return;
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (surface_) SDL_FreeSurface(surface_);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface_) throw std::runtime_error(std::string("cannot make the frame's surface: ") + SDL_GetError());
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!texture_) throw std::runtime_error(std::string("cannot make the window's texture: ") + SDL_GetError());
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
 }
 
 Vec2 SdlBackend::ToScreen(float x, float y) const {
@@ -222,41 +237,32 @@ void SdlBackend::Draw(Engine::World& world) {
 
 void SdlBackend::DrawNow(Engine::World& world) {
     if (minimised_) return;
-    painter_->BeginFrame(world, OutputSize());
+    FitFrame();
+    compositor_->SetTarget(static_cast<uint32_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch / 4);
+    painter_->BeginFrame(world, {static_cast<float>(surface_->w), static_cast<float>(surface_->h)});
     painter_->DrawWorld(world);
-    SDL_RenderPresent(renderer_);
+    if (renderer_) {
+        SDL_UpdateTexture(texture_, nullptr, surface_->pixels, surface_->pitch);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+    }
     texts_->EndFrame();
     sprites_->EndFrame();
 }
 
 bool SdlBackend::SavePng(const std::string& file, std::string& error) const {
-    SDL_Surface* shot = surface_;
-    SDL_Surface* owned = nullptr;
-    if (!shot) {
-        Vec2 out = OutputSize();
-        owned = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(out.x), static_cast<int>(out.y), 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!owned || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, owned->pixels, owned->pitch) != 0) {
-            error = SDL_GetError();
-            if (owned) SDL_FreeSurface(owned);
-            return false;
-        }
-        shot = owned;
+    if (!surface_) {
+        error = "nothing drawn yet";
+        return false;
     }
-    bool ok = IMG_SavePNG(shot, file.c_str()) == 0;
+    bool ok = IMG_SavePNG(surface_, file.c_str()) == 0;
     if (!ok) error = IMG_GetError();
-    if (owned) SDL_FreeSurface(owned);
     return ok;
 }
 
 uint32_t SdlBackend::PixelAt(int x, int y) const {
-    uint32_t argb = 0;
-    if (surface_) {
-        if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
-        argb = static_cast<const uint32_t*>(surface_->pixels)[y * (surface_->pitch / 4) + x];
-    } else {
-        SDL_Rect r{x, y, 1, 1};
-        SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, &argb, 4);
-    }
+    if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
+    uint32_t argb = static_cast<const uint32_t*>(surface_->pixels)[y * (surface_->pitch / 4) + x];
     return (argb << 8) | (argb >> 24);  // ARGB to RGBA
 }
 

@@ -9,6 +9,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 union SDL_Event;
 
 namespace Engine {
@@ -21,6 +22,7 @@ class SvgCache;
 class TextCache;
 class SdlAudio;
 class Painter;
+class Compositor;
 
 struct WindowOptions {
     int width = 540;   // logical size; portrait
@@ -31,6 +33,10 @@ struct WindowOptions {
 
 // The SDL platform: a window (or an offscreen surface), drawing the world's
 // renderers and canvases, pointer input and sound.
+//
+// Frames are composed in memory by our own compositor, then shown through
+// one streaming texture, so the window shows exactly what a screenshot
+// saves, whatever renderer the machine has.
 class SdlBackend final : public Engine::Backend {
 public:
     // Throws std::runtime_error when no window can be made, Engine::ContentError
@@ -62,7 +68,7 @@ public:
     bool SavePng(const std::string& file, std::string& error) const;
     // RGBA of a pixel of the last frame, (0, 0) at the top-left.
     uint32_t PixelAt(int x, int y) const;
-    // Number of sprite textures rasterised at the current scale.
+    // Number of sprite rasters made at the current scale.
     size_t CachedSprites() const;
     size_t CachedTexts() const;
 
@@ -72,10 +78,14 @@ private:
     void HandleEvent(Engine::World& world, const SDL_Event& e);
     Engine::Vec2 ToScreen(float windowX, float windowY) const;
     void SetMinimised(Engine::World& world, bool minimised);
+    // The frame's surface (and the window's texture) at the output size.
+    void FitFrame();
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Surface* surface_ = nullptr;  // offscreen target
+    SDL_Renderer* renderer_ = nullptr;  // the window's, only to show frames
+    SDL_Texture* texture_ = nullptr;    // the window's copy of the frame
+    SDL_Surface* surface_ = nullptr;    // the frame
+    std::unique_ptr<Compositor> compositor_;
     std::unique_ptr<SvgCache> sprites_;
     std::unique_ptr<TextCache> texts_;
     std::unique_ptr<SdlAudio> audio_;

@@ -5,14 +5,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace Platform {
 
 namespace {
 constexpr int kNewRastersPerFrame = 8;
-constexpr size_t kTransformedBudget = 24u << 20;  // bytes
-constexpr uint64_t kUnusedFrames = 700;          // ten seconds at 70 fps
-constexpr float kQuantum = 4;                    // steps per screen px per local unit
+constexpr size_t kBudget = 24u << 20;     // bytes of rasters other than the bases
+constexpr uint64_t kUnusedFrames = 700;  // ten seconds at 70 fps
+constexpr int kMaxSide = 4096;
 }  // namespace
 
 SvgCache::~SvgCache() {
@@ -21,11 +23,8 @@ SvgCache::~SvgCache() {
 }
 
 void SvgCache::Clear() {
-    for (auto& [s, t] : textures_) SDL_DestroyTexture(t);
-    textures_.clear();
-    for (auto& [k, r] : transformed_) SDL_DestroyTexture(r.texture);
-    transformed_.clear();
-    transformedBytes_ = 0;
+    rasters_.clear();
+    bytes_ = 0;
 }
 
 void SvgCache::SetScale(float scale) {
@@ -47,7 +46,7 @@ RsvgHandle* SvgCache::Handle(const Engine::Sprite& sprite) {
     return handle;
 }
 
-SDL_Surface* SvgCache::Rasterise(RsvgHandle* handle, const Engine::Sprite& sprite, int w, int h, const Engine::Affine& m) {
+Image SvgCache::Rasterise(RsvgHandle* handle, const Engine::Sprite& sprite, int w, int h, const Engine::Affine& m) {
     cairo_surface_t* cs = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(cs);
     cairo_matrix_t cm;
@@ -64,113 +63,98 @@ SDL_Surface* SvgCache::Rasterise(RsvgHandle* handle, const Engine::Sprite& sprit
         throw Engine::ContentError("Sprite '" + sprite.file + "': librsvg cannot draw it (" + msg + ")");
     }
     cairo_surface_flush(cs);
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    // Cairo's ARGB32 is premultiplied 0xAARRGGBB, which is what the compositor blends.
+    Image out;
+    out.w = w;
+    out.h = h;
+    out.px.resize(static_cast<size_t>(w) * h);
     const unsigned char* src = cairo_image_surface_get_data(cs);
-    int srcStride = cairo_image_surface_get_stride(cs);
-    // Cairo keeps colour premultiplied; SDL's blending expects straight alpha.
-    for (int y = 0; y < h; ++y) {
-        const uint32_t* s = reinterpret_cast<const uint32_t*>(src + y * srcStride);
-        uint32_t* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + y * out->pitch);
-        for (int x = 0; x < w; ++x) {
-            uint32_t p = s[x];
-            uint32_t a = p >> 24;
-            if (a == 0) { d[x] = 0; continue; }
-            if (a == 255) { d[x] = p; continue; }
-            uint32_t r = ((p >> 16) & 0xff) * 255 / a, g = ((p >> 8) & 0xff) * 255 / a, b = (p & 0xff) * 255 / a;
-            d[x] = (a << 24) | (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) | std::min(b, 255u);
-        }
-    }
+    int stride = cairo_image_surface_get_stride(cs);
+    for (int y = 0; y < h; ++y) std::memcpy(out.px.data() + static_cast<size_t>(y) * w, src + static_cast<size_t>(y) * stride, w * sizeof(uint32_t));
     cairo_surface_destroy(cs);
     return out;
 }
 
-SDL_Texture* SvgCache::Get(const Engine::Sprite& sprite) {
-    if (auto it = textures_.find(&sprite); it != textures_.end()) return it->second;
-    int w = std::max(1, static_cast<int>(std::ceil(sprite.pixelSize.x * scale_)));
-    int h = std::max(1, static_cast<int>(std::ceil(sprite.pixelSize.y * scale_)));
-    SDL_Surface* surf = Rasterise(Handle(sprite), sprite, w, h, Engine::Affine{w / sprite.pixelSize.x, 0, 0, h / sprite.pixelSize.y, 0, 0});
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surf);
-    SDL_FreeSurface(surf);
-    if (!tex) throw Engine::ContentError("Sprite '" + sprite.file + "': cannot make a texture (" + SDL_GetError() + ")");
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    textures_[&sprite] = tex;
-    return tex;
+const Image* SvgCache::Find(const Key& key) {
+    auto it = rasters_.find(key);
+    if (it == rasters_.end()) return nullptr;
+    it->second.lastUsed = frame_;
+    return &it->second.image;
 }
 
-const SvgCache::Raster* SvgCache::GetTransformed(const Engine::Sprite& sprite, const Engine::Affine& l) {
-    auto q = [](float v) { return static_cast<int32_t>(std::lround(v * kQuantum)); };
-    Key key{&sprite, q(l.a), q(l.b), q(l.c), q(l.d)};
-    if (auto it = transformed_.find(key); it != transformed_.end()) {
-        it->second.lastUsed = frame_;
-        return &it->second;
+const Image& SvgCache::Make(const Key& key, bool base) {
+    const Engine::Sprite& s = *key.sprite;
+    Image img = Rasterise(Handle(s), s, key.w, key.h, Engine::Affine{key.w / s.pixelSize.x, 0, 0, key.h / s.pixelSize.y, 0, 0});
+    if (!base) {
+        ++madeThisFrame_;
+        bytes_ += img.Bytes();
     }
+    Entry& e = rasters_[key];
+    e = {std::move(img), frame_, base};
+    return e.image;
+}
+
+const Image& SvgCache::Get(const Engine::Sprite& sprite) {
+    Key key{&sprite, std::max(1, static_cast<int>(std::lround(sprite.pixelSize.x * scale_))),
+            std::max(1, static_cast<int>(std::lround(sprite.pixelSize.y * scale_)))};
+    if (auto it = rasters_.find(key); it != rasters_.end()) {
+        Entry& e = it->second;
+        e.lastUsed = frame_;
+        if (!e.base) {
+            e.base = true;  // made as a sized raster first; the base is never aged out
+            bytes_ -= e.image.Bytes();
+        }
+        return e.image;
+    }
+    return Make(key, true);
+}
+
+const Image* SvgCache::GetSized(const Engine::Sprite& sprite, int w, int h) {
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return nullptr;
+    Key key{&sprite, w, h};
+    if (const Image* img = Find(key)) return img;
     if (madeThisFrame_ >= kNewRastersPerFrame) return nullptr;
-    // Rasterise with the quantised map, so every draw that shares the key looks the same.
-    Engine::Affine lin{key.a / kQuantum, key.b / kQuantum, key.c / kQuantum, key.d / kQuantum, 0, 0};
-    // Nearly flat (a part scaling up from nothing): too thin to rasterise, the plain copy draws it.
-    if (std::abs(lin.Determinant()) < 1) return nullptr;
     Get(sprite);  // a broken file fails here, naming it
-    Engine::Vec2 size = sprite.Size();
-    float x0 = -sprite.pivot.x * size.x, y0 = -sprite.pivot.y * size.y;
-    Engine::Vec2 corners[4] = {{x0, y0}, {x0 + size.x, y0}, {x0, y0 + size.y}, {x0 + size.x, y0 + size.y}};
-    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-    for (auto c : corners) {
-        Engine::Vec2 p = lin.Apply(c);
-        minX = std::min(minX, p.x);
-        minY = std::min(minY, p.y);
-        maxX = std::max(maxX, p.x);
-        maxY = std::max(maxY, p.y);
-    }
-    float ox = std::ceil(-minX) + 1, oy = std::ceil(-minY) + 1;  // a pixel of room for the edge's smoothing
-    int w = static_cast<int>(std::ceil(maxX + ox)) + 1, h = static_cast<int>(std::ceil(maxY + oy)) + 1;
-    if (w <= 0 || h <= 0 || static_cast<int64_t>(w) * h > 4096 * 4096) return nullptr;
-    // SVG px (y down from the top-left) to local units (pivot at the origin, y up), then to the texture.
-    Engine::Affine svgToLocal{1 / Engine::kPixelsPerUnit, 0, 0, -1 / Engine::kPixelsPerUnit, x0, y0 + size.y};
-    Engine::Affine toTexture = Engine::Affine{lin.a, lin.b, lin.c, lin.d, ox, oy} * svgToLocal;
-    SDL_Surface* surf = nullptr;
-    try {
-        surf = Rasterise(Handle(sprite), sprite, w, h, toTexture);
-    } catch (const Engine::ContentError&) {
-        return nullptr;  // the file drew at its own size, so this is the map's fault: copy instead
-    }
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surf);
-    SDL_FreeSurface(surf);
-    if (!tex) return nullptr;
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    ++madeThisFrame_;
-    transformedBytes_ += static_cast<size_t>(w) * h * 4;
-    Raster& r = transformed_[key];
-    r = {tex, w, h, ox, oy, frame_};
-    return &r;
+    return &Make(key, false);
+}
+
+const Image& SvgCache::ForScale(const Engine::Sprite& sprite, float scale) {
+    const Image& base = Get(sprite);
+    if (!(scale > 0)) return base;
+    int rung = static_cast<int>(std::lround(2 * std::log2(scale / scale_)));
+    if (rung == 0) return base;
+    float k = scale_ * std::exp2(rung / 2.0f);
+    int w = std::max(1, static_cast<int>(std::lround(sprite.pixelSize.x * k))), h = std::max(1, static_cast<int>(std::lround(sprite.pixelSize.y * k)));
+    if (const Image* img = GetSized(sprite, w, h)) return *img;
+    return base;
 }
 
 void SvgCache::EndFrame() {
     ++frame_;
     madeThisFrame_ = 0;
-    // Poses that have not come back for a while (an animation no longer played) go.
+    // Sizes that have not come back for a while (a tween that ended, a zoom) go.
     if (frame_ % 70 == 0) {
-        for (auto it = transformed_.begin(); it != transformed_.end();) {
-            if (frame_ - it->second.lastUsed > kUnusedFrames) {
-                transformedBytes_ -= static_cast<size_t>(it->second.w) * it->second.h * 4;
-                SDL_DestroyTexture(it->second.texture);
-                it = transformed_.erase(it);
+        for (auto it = rasters_.begin(); it != rasters_.end();) {
+            if (!it->second.base && frame_ - it->second.lastUsed > kUnusedFrames) {
+                bytes_ -= it->second.image.Bytes();
+                it = rasters_.erase(it);
             } else {
                 ++it;
             }
         }
     }
-    if (transformedBytes_ <= kTransformedBudget) return;
+    if (bytes_ <= kBudget) return;
     // Over budget: drop the rasters unused longest until three quarters remain.
     std::vector<std::pair<uint64_t, Key>> byAge;
-    byAge.reserve(transformed_.size());
-    for (auto& [k, r] : transformed_) byAge.push_back({r.lastUsed, k});
+    byAge.reserve(rasters_.size());
+    for (auto& [k, e] : rasters_)
+        if (!e.base) byAge.push_back({e.lastUsed, k});
     std::sort(byAge.begin(), byAge.end(), [](auto& x, auto& y) { return x.first < y.first; });
     for (auto& [age, k] : byAge) {
-        if (transformedBytes_ <= kTransformedBudget * 3 / 4) break;
-        auto it = transformed_.find(k);
-        transformedBytes_ -= static_cast<size_t>(it->second.w) * it->second.h * 4;
-        SDL_DestroyTexture(it->second.texture);
-        transformed_.erase(it);
+        if (bytes_ <= kBudget * 3 / 4) break;
+        auto it = rasters_.find(k);
+        bytes_ -= it->second.image.Bytes();
+        rasters_.erase(it);
     }
 }
 

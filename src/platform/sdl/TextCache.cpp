@@ -65,14 +65,13 @@ FontFiles FontFiles::Find() {
     throw Engine::ContentError("No font found: install the Debian package fonts-quicksand (or fonts-dejavu-core)");
 }
 
-TextCache::TextCache(SDL_Renderer* renderer, FontFiles fonts) : renderer_(renderer), files_(std::move(fonts)) {
+TextCache::TextCache(FontFiles fonts) : files_(std::move(fonts)) {
     if (!TTF_WasInit() && TTF_Init() != 0) throw Engine::ContentError(std::string("SDL_ttf cannot start: ") + TTF_GetError());
     Font(24, false, 0);  // fail at start-up, not mid-game, on a broken font file
     Font(24, true, 0);
 }
 
 TextCache::~TextCache() {
-    for (auto& [k, s] : entries_) SDL_DestroyTexture(s.entry.texture);
     for (auto& [k, f] : fonts_) TTF_CloseFont(f);
 }
 
@@ -101,13 +100,22 @@ const TextCache::Entry& TextCache::Get(const std::string& text, int px, bool bol
     slot.lastUsed = frame_;
     if (!text.empty()) {
         SDL_Surface* s = TTF_RenderUTF8_Blended(Font(px, bold, outline, italic), text.c_str(), SDL_Color{255, 255, 255, 255});
-        if (s) {
-            slot.entry.texture = SDL_CreateTextureFromSurface(renderer_, s);
-            slot.entry.w = s->w;
-            slot.entry.h = s->h;
-            SDL_FreeSurface(s);
-            if (slot.entry.texture) SDL_SetTextureBlendMode(slot.entry.texture, SDL_BLENDMODE_BLEND);
+        if (s && s->format->format == SDL_PIXELFORMAT_ARGB8888 && SDL_LockSurface(s) == 0) {
+            // White with coverage in alpha: premultiplied, every channel is the alpha.
+            Image& img = slot.entry.image;
+            img.w = s->w;
+            img.h = s->h;
+            img.px.resize(static_cast<size_t>(s->w) * s->h);
+            for (int y = 0; y < s->h; ++y) {
+                const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
+                for (int x = 0; x < s->w; ++x) {
+                    uint32_t a = row[x] >> 24;
+                    img.px[static_cast<size_t>(y) * s->w + x] = a << 24 | a << 16 | a << 8 | a;
+                }
+            }
+            SDL_UnlockSurface(s);
         }
+        if (s) SDL_FreeSurface(s);
     }
     return entries_.emplace(std::move(key), slot).first->second.entry;
 }
@@ -127,7 +135,6 @@ void TextCache::EndFrame() {
     // Strings unused for two seconds go; counters and timers make many one-off strings.
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUsed > 140) {
-            SDL_DestroyTexture(it->second.entry.texture);
             it = entries_.erase(it);
         } else {
             ++it;

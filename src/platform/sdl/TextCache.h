@@ -8,6 +8,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/sdl/Compositor.h"
+
 namespace Platform {
 
 // The game's fonts, found at run time through fontconfig: Quicksand (Debian
@@ -18,17 +20,17 @@ struct FontFiles {
     static FontFiles Find();
 };
 
-// Rendered strings as white textures (tinted when drawn), kept while used.
+// Rendered strings as white premultiplied images (tinted when drawn), kept while used.
 class TextCache {
 public:
-    TextCache(SDL_Renderer* renderer, FontFiles fonts);
+    explicit TextCache(FontFiles fonts);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
     struct Entry {
-        SDL_Texture* texture = nullptr;
-        int w = 0, h = 0;
+        Image image;  // empty for an empty string
+        bool Empty() const { return image.px.empty(); }
     };
     // px: font size in screen pixels; outline: outline width in pixels (0: none).
     const Entry& Get(const std::string& text, int px, bool bold, int outline = 0, bool italic = false);
@@ -57,7 +59,6 @@ private:
         Entry entry;
         uint64_t lastUsed = 0;
     };
-    SDL_Renderer* renderer_;
     FontFiles files_;
     std::map<std::tuple<int, bool, int, bool>, TTF_Font*> fonts_;
     std::unordered_map<Key, Slot, KeyHash> entries_;

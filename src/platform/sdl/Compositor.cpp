@@ -1,0 +1,279 @@
+#include "platform/sdl/Compositor.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Platform {
+
+using Engine::Affine;
+using Engine::Color;
+using Engine::Vec2;
+
+namespace {
+
+// Multipliers 0..256 of a premultiplied tint: colour times alpha, and alpha.
+struct Tint {
+    uint32_t r, g, b, a;
+    bool Identity() const { return r == 256 && g == 256 && b == 256 && a == 256; }
+};
+
+uint32_t Unit(float v) { return static_cast<uint32_t>(std::lround(Engine::Clamp01(v) * 256)); }
+Tint TintOf(Color c) { return {Unit(c.r * c.a), Unit(c.g * c.a), Unit(c.b * c.a), Unit(c.a)}; }
+
+inline uint32_t Modulate(uint32_t s, const Tint& t) {
+    uint32_t a = (s >> 24) * t.a >> 8, r = ((s >> 16) & 0xff) * t.r >> 8, g = ((s >> 8) & 0xff) * t.g >> 8, b = (s & 0xff) * t.b >> 8;
+    return a << 24 | r << 16 | g << 8 | b;
+}
+
+// Premultiplied s over d.
+inline void Over(uint32_t& d, uint32_t s) {
+    uint32_t sa = s >> 24;
+    if (sa == 0) return;  // premultiplied: no coverage, no colour
+    if (sa == 255) {
+        d = s;
+        return;
+    }
+    uint32_t k = 256 - sa;
+    uint32_t rb = ((d & 0x00ff00ffu) * k >> 8) & 0x00ff00ffu;
+    uint32_t ag = (((d >> 8) & 0x00ff00ffu) * k) & 0xff00ff00u;
+    d = s + (rb | ag);
+}
+
+// p·(256 − w) + q·w over 256, all four channels at once (w in 0..256).
+inline uint32_t Lerp(uint32_t p, uint32_t q, uint32_t w) {
+    uint32_t iw = 256 - w;
+    uint32_t rb = (((p & 0x00ff00ffu) * iw + (q & 0x00ff00ffu) * w) >> 8) & 0x00ff00ffu;
+    uint32_t ag = (((p >> 8) & 0x00ff00ffu) * iw + ((q >> 8) & 0x00ff00ffu) * w) & 0xff00ff00u;
+    return rb | ag;
+}
+
+bool Invert(const Affine& m, Affine& inv) {
+    double det = static_cast<double>(m.a) * m.d - static_cast<double>(m.b) * m.c;
+    if (std::abs(det) < 1e-9) return false;
+    double ia = m.d / det, ib = -m.b / det, ic = -m.c / det, id = m.a / det;
+    inv = {static_cast<float>(ia), static_cast<float>(ib), static_cast<float>(ic), static_cast<float>(id),
+           static_cast<float>(-(ia * m.tx + ic * m.ty)), static_cast<float>(-(ib * m.tx + id * m.ty))};
+    return true;
+}
+
+// Narrows [lo, hi) (pixel columns) to the columns whose centre x + 0.5 has
+// k·(x + 0.5) + c inside (minV, maxV).
+void Narrow(double k, double c, double minV, double maxV, double& lo, double& hi) {
+    if (std::abs(k) < 1e-12) {
+        if (c <= minV || c >= maxV) hi = lo;
+        return;
+    }
+    double a = (minV - c) / k - 0.5, b = (maxV - c) / k - 0.5;
+    if (a > b) std::swap(a, b);
+    lo = std::max(lo, a);
+    hi = std::min(hi, b);
+}
+
+// Narrows [x0, x1) to the columns whose centre has k·(x + 0.5) + c in [lo, hi):
+// neighbours that share a bound share out its pixels, none twice, none left out.
+void NarrowHalfOpen(double k, double c, double lo, double hi, int& x0, int& x1) {
+    if (std::abs(k) < 1e-12) {
+        if (c < lo || c >= hi) x1 = x0;
+        return;
+    }
+    double a = (lo - c) / k - 0.5, b = (hi - c) / k - 0.5;
+    auto clampInt = [](double v) { return static_cast<int>(std::clamp(v, -1e8, 1e8)); };
+    if (k > 0) {
+        x0 = std::max(x0, clampInt(std::ceil(a)));
+        x1 = std::min(x1, clampInt(std::ceil(b)));
+    } else {
+        x0 = std::max(x0, clampInt(std::floor(b) + 1));
+        x1 = std::min(x1, clampInt(std::floor(a) + 1));
+    }
+}
+
+}  // namespace
+
+PixelRect PixelRect::Intersect(const PixelRect& o) const {
+    return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+}
+
+uint32_t Compositor::Premultiply(Color c) {
+    float a = Engine::Clamp01(c.a);
+    auto ch = [&](float v) { return static_cast<uint32_t>(std::lround(Engine::Clamp01(v) * a * 255)); };
+    return static_cast<uint32_t>(std::lround(a * 255)) << 24 | ch(c.r) << 16 | ch(c.g) << 8 | ch(c.b);
+}
+
+void Compositor::SetTarget(uint32_t* pixels, int w, int h, int pitchPixels) {
+    px_ = pixels;
+    w_ = w;
+    h_ = h;
+    pitch_ = pitchPixels;
+    ResetClip();
+}
+
+void Compositor::SetClip(const PixelRect& clip) { clip_ = clip.Intersect({0, 0, w_, h_}); }
+
+void Compositor::Clear(Color c) {
+    uint32_t v = Premultiply({c.r, c.g, c.b, 1});
+    for (int y = 0; y < h_; ++y) std::fill_n(px_ + static_cast<size_t>(y) * pitch_, w_, v);
+}
+
+void Compositor::FillRect(const PixelRect& r, Color c) {
+    PixelRect a = r.Intersect(clip_);
+    uint32_t s = Premultiply(c);
+    if (a.Empty() || (s >> 24) == 0) return;
+    for (int y = a.y0; y < a.y1; ++y) {
+        uint32_t* row = px_ + static_cast<size_t>(y) * pitch_;
+        for (int x = a.x0; x < a.x1; ++x) Over(row[x], s);
+    }
+}
+
+void Compositor::DrawImage(const Image& img, const Affine& m, Color tintColor, Edge edge, const Limits& limits) {
+    const PixelRect* within = limits.within;
+    const Vec2* tri = limits.triangle;
+    const Engine::Rect* region = limits.texels;
+    if (img.w <= 0 || img.h <= 0 || tintColor.a <= 0) return;
+    Affine inv;
+    if (!Invert(m, inv)) return;
+    const Tint tint = TintOf(tintColor);
+    if (tint.a == 0) return;
+    const bool plainTint = tint.Identity();
+
+    // Rows the draw can reach: the image (and a texel of fade around it) through the map.
+    PixelRect area = clip_;
+    if (within) area = area.Intersect(*within);
+    {
+        // A clamped image extends past its edges: only `within` and the triangle bound it.
+        float minX = -1e8f, maxX = 1e8f, minY = -1e8f, maxY = 1e8f;
+        if (edge == Edge::Soft) {
+            Vec2 corners[4] = {m.Apply({-1, -1}), m.Apply({img.w + 1.0f, -1}), m.Apply({-1, img.h + 1.0f}), m.Apply({img.w + 1.0f, img.h + 1.0f})};
+            minX = maxX = corners[0].x;
+            minY = maxY = corners[0].y;
+            for (const Vec2& c : corners) {
+                minX = std::min(minX, c.x);
+                maxX = std::max(maxX, c.x);
+                minY = std::min(minY, c.y);
+                maxY = std::max(maxY, c.y);
+            }
+        }
+        if (tri) {
+            float tx0 = std::min({tri[0].x, tri[1].x, tri[2].x}), tx1 = std::max({tri[0].x, tri[1].x, tri[2].x});
+            float ty0 = std::min({tri[0].y, tri[1].y, tri[2].y}), ty1 = std::max({tri[0].y, tri[1].y, tri[2].y});
+            minX = std::max(minX, tx0);
+            maxX = std::min(maxX, tx1);
+            minY = std::max(minY, ty0);
+            maxY = std::min(maxY, ty1);
+        }
+        if (!(maxX > minX && maxY > minY)) return;
+        auto lo = [](float v) { return static_cast<int>(std::max(-1e8f, std::floor(v))); };
+        auto hi = [](float v) { return static_cast<int>(std::min(1e8f, std::ceil(v))); };
+        area = area.Intersect({lo(minX), lo(minY), hi(maxX), hi(maxY)});
+    }
+    if (area.Empty()) return;
+
+    // A copy at whole pixels, unscaled (mirrored or not): no filtering needed.
+    auto unit = [](float v) { return std::abs(std::abs(v) - 1) < 1e-4f; };
+    auto whole = [](float v) { return std::abs(v - std::round(v)) < 1e-3f; };
+    if (!tri && !region && unit(m.a) && unit(m.d) && std::abs(m.b) < 1e-4f && std::abs(m.c) < 1e-4f && whole(m.tx) && whole(m.ty)) {
+        const int sx = m.a > 0 ? 1 : -1, sy = m.d > 0 ? 1 : -1;
+        const int tx = static_cast<int>(std::lround(m.tx)), ty = static_cast<int>(std::lround(m.ty));
+        // Texel column of pixel x: x − tx, or tx − 1 − x mirrored.
+        PixelRect r = area.Intersect(sx > 0 ? PixelRect{tx, 0, tx + img.w, h_} : PixelRect{tx - img.w, 0, tx, h_});
+        r = r.Intersect(sy > 0 ? PixelRect{0, ty, w_, ty + img.h} : PixelRect{0, ty - img.h, w_, ty});
+        for (int y = r.y0; y < r.y1; ++y) {
+            uint32_t* row = px_ + static_cast<size_t>(y) * pitch_;
+            const int v = sy > 0 ? y - ty : ty - 1 - y;
+            const int u = sx > 0 ? r.x0 - tx : tx - 1 - r.x0;
+            const uint32_t* src = img.px.data() + static_cast<size_t>(v) * img.w + u;
+            for (int x = r.x0; x < r.x1; ++x, src += sx) Over(row[x], plainTint ? *src : Modulate(*src, tint));
+        }
+        return;
+    }
+
+    // Texel lookups: outside the image is transparent (Soft) or its nearest edge texel (Clamp).
+    const int w = img.w, h = img.h;
+    const uint32_t* tex = img.px.data();
+    auto texel = [&](int64_t x, int64_t y) -> uint32_t {
+        if (edge == Edge::Clamp) {
+            x = std::clamp<int64_t>(x, 0, w - 1);
+            y = std::clamp<int64_t>(y, 0, h - 1);
+        } else if (x < 0 || y < 0 || x >= w || y >= h) {
+            return 0;
+        }
+        return tex[static_cast<size_t>(y) * w + x];
+    };
+
+    // Triangle edges as k·x + c ≥ 0 per row, oriented so the inside is positive.
+    double ex[3] = {}, ey[3] = {}, ec[3] = {};
+    if (tri) {
+        double area2 = (static_cast<double>(tri[1].x) - tri[0].x) * (static_cast<double>(tri[2].y) - tri[0].y) -
+                       (static_cast<double>(tri[2].x) - tri[0].x) * (static_cast<double>(tri[1].y) - tri[0].y);
+        if (std::abs(area2) < 1e-9) return;
+        double sign = area2 > 0 ? 1 : -1;
+        for (int i = 0; i < 3; ++i) {
+            const Vec2& p = tri[i];
+            const Vec2& q = tri[(i + 1) % 3];
+            // cross(q − p, x − p) ≥ 0
+            ex[i] = -sign * (static_cast<double>(q.y) - p.y);
+            ey[i] = sign * (static_cast<double>(q.x) - p.x);
+            ec[i] = -(ex[i] * p.x + ey[i] * p.y);
+        }
+    }
+
+    constexpr double kOne = 65536.0;
+    const int64_t du = std::llround(inv.a * kOne), dv = std::llround(inv.b * kOne);
+    const double pad = edge == Edge::Soft ? 0.5 : 1e9;  // where all four taps leave the image
+    for (int y = area.y0; y < area.y1; ++y) {
+        const double cy = y + 0.5;
+        double lo = area.x0, hi = area.x1;
+        const double cu = inv.c * cy + inv.tx, cv = inv.d * cy + inv.ty;
+        if (edge == Edge::Soft) {
+            Narrow(inv.a, cu, -pad, w + pad, lo, hi);
+            Narrow(inv.b, cv, -pad, h + pad, lo, hi);
+        }
+        int x0 = std::max(area.x0, static_cast<int>(std::floor(std::max(lo, -1e8)))), x1 = std::min(area.x1, static_cast<int>(std::ceil(std::min(hi, 1e8))));
+        if (tri)
+            // Inside when ex·x + ey·y + ec ≥ 0 on the edges that face left or up, > 0 on
+            // the others: triangles that share an edge share out its pixels.
+            for (int i = 0; i < 3; ++i) {
+                const double c = ey[i] * cy + ec[i];
+                const bool inclusive = ex[i] > 0 || (ex[i] == 0 && ey[i] > 0);
+                NarrowHalfOpen(ex[i], c, inclusive ? 0.0 : 1e-12, 1e300, x0, x1);
+            }
+        if (region) {
+            NarrowHalfOpen(inv.a, cu, region->x, region->x + region->w, x0, x1);
+            NarrowHalfOpen(inv.b, cv, region->y, region->y + region->h, x0, x1);
+        }
+        if (x1 <= x0) continue;
+        // Texel coordinates of the first pixel's centre, less half a texel (bilinear taps).
+        const double u0 = inv.a * (x0 + 0.5) + cu - 0.5, v0 = inv.b * (x0 + 0.5) + cv - 0.5;
+        int64_t U = std::llround(u0 * kOne), V = std::llround(v0 * kOne);
+        uint32_t* row = px_ + static_cast<size_t>(y) * pitch_;
+        for (int x = x0; x < x1; ++x, U += du, V += dv) {
+            const int64_t ix = U >> 16, iy = V >> 16;
+            const uint32_t fx = (static_cast<uint32_t>(U) >> 8) & 0xff, fy = (static_cast<uint32_t>(V) >> 8) & 0xff;
+            uint32_t p00, p10, p01, p11;
+            if (ix >= 0 && iy >= 0 && ix + 1 < w && iy + 1 < h) {
+                const uint32_t* t = tex + iy * w + ix;
+                p00 = t[0];
+                p10 = t[1];
+                p01 = t[w];
+                p11 = t[w + 1];
+            } else {
+                p00 = texel(ix, iy);
+                p10 = texel(ix + 1, iy);
+                p01 = texel(ix, iy + 1);
+                p11 = texel(ix + 1, iy + 1);
+            }
+            uint32_t s = Lerp(Lerp(p00, p10, fx), Lerp(p01, p11, fx), fy);
+            if (s == 0) continue;
+            Over(row[x], plainTint ? s : Modulate(s, tint));
+        }
+    }
+}
+
+void Compositor::FillTriangle(const Vec2* tri, Color c) {
+    static const Image white{1, 1, {0xffffffffu}};
+    // Any map will do: clamped, a 1×1 white image is white everywhere.
+    Limits limits;
+    limits.triangle = tri;
+    DrawImage(white, Affine{}, c, Edge::Clamp, limits);
+}
+
+}  // namespace Platform

@@ -1,0 +1,74 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Renderer.h"
+
+namespace Platform {
+
+// A picture in memory: premultiplied ARGB, one uint32_t (0xAARRGGBB) a pixel,
+// rows top to bottom.
+struct Image {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    size_t Bytes() const { return px.size() * sizeof(uint32_t); }
+};
+
+// Whole-pixel rectangle on the target: x0 ≤ x < x1, y0 ≤ y < y1.
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    PixelRect Intersect(const PixelRect& o) const;
+};
+
+// What a draw may cover besides the clip, each optional: a whole-pixel
+// rectangle; a triangle of target points; a rectangle of image pixels. A
+// pixel is inside a triangle or image rectangle when its centre is, with
+// shared edges given to one side only.
+struct DrawLimits {
+    const PixelRect* within = nullptr;
+    const Engine::Vec2* triangle = nullptr;
+    const Engine::Rect* texels = nullptr;
+};
+
+// Draws images into a 32-bit ARGB target with our own sampling, so every
+// path (scaled, rotated, skewed, mirrored, part of a mesh) is filtered the
+// same way and nothing depends on what the SDL renderer in use does.
+//
+// Images are sampled bilinearly at the exact sub-pixel position. A whole
+// image's edge fades over one texel (texels outside it are transparent), so
+// rotated edges are smooth; a slice of an image cut by a whole-pixel
+// rectangle extends its edge texels instead, so neighbouring slices meet
+// without a seam. Blending is premultiplied "over", so half-transparent
+// edges never darken what lies under them.
+class Compositor {
+public:
+    enum class Edge { Soft, Clamp };
+
+    void SetTarget(uint32_t* pixels, int w, int h, int pitchPixels);
+    int Width() const { return w_; }
+    int Height() const { return h_; }
+    // Later draws stay inside this rectangle (clipped to the target).
+    void SetClip(const PixelRect& clip);
+    void ResetClip() { clip_ = {0, 0, w_, h_}; }
+
+    void Clear(Engine::Color c);
+    void FillRect(const PixelRect& r, Engine::Color c);
+    using Limits = DrawLimits;
+    // texToScreen maps image pixel space ((0, 0) the top-left corner of the
+    // image, y down) to target pixels.
+    void DrawImage(const Image& image, const Engine::Affine& texToScreen, Engine::Color tint, Edge edge, const Limits& limits = {});
+    // A solid colour over a triangle of target points.
+    void FillTriangle(const Engine::Vec2* triangle, Engine::Color c);
+
+    // Premultiplied 0xAARRGGBB of a straight-alpha colour.
+    static uint32_t Premultiply(Engine::Color c);
+
+private:
+    uint32_t* px_ = nullptr;
+    int w_ = 0, h_ = 0, pitch_ = 0;
+    PixelRect clip_;
+};
+
+}  // namespace Platform
