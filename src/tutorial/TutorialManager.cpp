@@ -355,10 +355,11 @@ void TutorialManager::FollowTarget() {
     if (!measure_ || Engine::Tweens::Of(world()).IsTweening(tutorialUIFocus)) return;
     std::optional<HoleSpot> spot = measure_();
     if (!spot) return;
-    const Engine::Vec2 centre = holeCentre_;
     PlaceHole(*spot, offset_);
-    const Engine::Vec2 moved = holeCentre_ - centre;
-    const Engine::Vec2 grown = spot->size - tutorialUIFocus->Size();
+    // Against where the panels were laid out, not the last frame: a slow
+    // drift (the camera easing in) adds up.
+    const Engine::Vec2 moved = holeCentre_ - laidCentre_;
+    const Engine::Vec2 grown = spot->size - laidSize_;
     if (std::fabs(moved.x) + std::fabs(moved.y) + std::fabs(grown.x) + std::fabs(grown.y) < 0.5f) return;
     tutorialUIFocus->SetSize(spot->size);
     const Engine::Vec2 mirror = pawMirror_;
@@ -429,20 +430,30 @@ void TutorialManager::TapPaw() {
 void TutorialManager::LayoutBlocks(float offset) {
     const Engine::Vec2 p = holeCentre_;
     const Engine::Vec2 f = tutorialUIFocus->Size();
+    laidCentre_ = p;
+    laidSize_ = f;
     Show(tutorialUIFocus, true);
     Show(topBlock, true);
     Show(bottomBlock, true);
     Show(leftBlock, true);
     Show(rightBlock, true);
-    if (topBlock) topBlock->SetAnchoredPosition({p.x, p.y + (topBlock->Size().y + f.y) / 2 + offset});
-    if (bottomBlock) bottomBlock->SetAnchoredPosition({p.x, p.y - (bottomBlock->Size().y + f.y) / 2 - offset});
+    // The gap's edges on whole pixels: panels that meet between two pixels
+    // would round apart and draw a seam darker or lighter than the rest.
+    auto snap = [this](Engine::Vec2 local) {
+        const Engine::Vec2 w = blockUI->LocalToWorld(local);
+        return blockUI->WorldToLocal({std::round(w.x), std::round(w.y)});
+    };
+    const Engine::Vec2 half{f.x / 2 + offset, f.y / 2 + offset};
+    const Engine::Vec2 lo = snap(p - half), hi = snap(p + half);
+    if (topBlock) topBlock->SetAnchoredPosition({p.x, hi.y + topBlock->Size().y / 2});
+    if (bottomBlock) bottomBlock->SetAnchoredPosition({p.x, lo.y - bottomBlock->Size().y / 2});
     if (leftBlock) {
-        leftBlock->SetHeight(f.y + 2 * offset);
-        leftBlock->SetAnchoredPosition({p.x - (leftBlock->Size().x + f.x) / 2 - offset, p.y});
+        leftBlock->SetHeight(hi.y - lo.y);
+        leftBlock->SetAnchoredPosition({lo.x - leftBlock->Size().x / 2, (lo.y + hi.y) / 2});
     }
     if (rightBlock) {
-        rightBlock->SetHeight(f.y + 2 * offset);
-        rightBlock->SetAnchoredPosition({p.x + (rightBlock->Size().x + f.x) / 2 + offset, p.y});
+        rightBlock->SetHeight(hi.y - lo.y);
+        rightBlock->SetAnchoredPosition({hi.x + rightBlock->Size().x / 2, (lo.y + hi.y) / 2});
     }
     PlaceHint(offset);
 }

@@ -127,6 +127,8 @@ private:
     void StopPending();
 
     Engine::Vec2 holeCentre_{};
+    // The hole the panels were last laid out around.
+    Engine::Vec2 laidCentre_{}, laidSize_{};
     // The paw's anchor on the hole as laid out, and its mirror now (±1 each way).
     Engine::Vec2 pawAnchor_{0.5f, 0.5f};
     Engine::Vec2 pawMirror_{1, 1};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -425,9 +426,21 @@ TEST(Tutorial, ASettledHoleFollowsItsTargetWhenTheWindowOrTheTargetMoves) {
     btn->SetAnchoredPosition({150, 300});  // a list scrolled under the hole
     t.Frames(0.05f);
     check("moved");
-    t.shop.world->GetInput().SetScreenSize({720, 1600});  // a taller window
+    for (int i = 0; i < 40; ++i) {  // a slow drift, less than a unit a frame
+        btn->SetAnchoredPosition(btn->AnchoredPosition() + Engine::Vec2{0.3f, -0.2f});
+        t.shop.world->RunFrames(1);
+    }
+    check("drifted");
+    t.shop.world->GetInput().SetScreenSize({723, 1601});  // a taller window, odd sizes
     t.Frames(0.05f);
     check("resized");
+    // The panels meet on whole pixels, so no seam is drawn where they touch.
+    const auto top = TutorialWorld::Edges(t.tutorial->topBlock), bottom = TutorialWorld::Edges(t.tutorial->bottomBlock);
+    const auto left = TutorialWorld::Edges(t.tutorial->leftBlock), right = TutorialWorld::Edges(t.tutorial->rightBlock);
+    for (float edge : {top[1], bottom[3], left[1], left[2], left[3], right[0], right[1], right[3]})
+        EXPECT_NEAR(edge, std::round(edge), 0.01f);
+    EXPECT_NEAR(left[3], top[1], 0.01f);
+    EXPECT_NEAR(right[1], bottom[3], 0.01f);
     t.Tap(TutorialWorld::Centre(*t.sell));
     EXPECT_EQ(t.sold, 1);
 }
