@@ -150,8 +150,7 @@ void UIManager::BuildHud(Engine::GameObject* canvas) {
     progressImg->fillAmount = 0;
     nextStageBtn = round(hud, "NextStageBtn", "Sprites/UI/ArrowNext", {-120, -85}, {1, 1});
     // On the full bar's end, pointing at the button.
-    nextStageArrow = &Img(hud, "NextStageArrow", "Sprites/UI/ArrowUp", {-250, -85}, {70, 84}, {1, 1})->gameObject();
-    nextStageArrow->transform().SetLocalRotation(-90);
+    nextStageArrow = &Img(hud, "NextStageArrow", "Sprites/UI/ArrowRight", {-250, -85}, {84, 70}, {1, 1})->gameObject();
     Bob(nextStageArrow, 0, 18);
     nextStageArrow->SetActive(false);
 

@@ -102,6 +102,7 @@ TEST(HudLayout, KeyElementsStayOnScreenAndApartOnATallPhoneAndATablet) {
         ShopOnScreen shop(w, h, kEverythingOn);
         UIManager& ui = shop.Ui();
         ui.ShowInstantGold();
+        ui.UpdateProgress(1.0f);
         shop.W().RunFrames(2);
         shop.Keep("hud_" + size);
 
@@ -119,6 +120,13 @@ TEST(HudLayout, KeyElementsStayOnScreenAndApartOnATallPhoneAndATablet) {
             for (size_t k = i + 1; k < parts.size(); ++k)
                 EXPECT_FALSE(parts[i].second.Overlaps(parts[k].second)) << parts[i].first << " overlaps " << parts[k].first;
         }
+        // The full bar's arrow points at the next-stage button from the bar's end.
+        const Box arrow = BoxOf(ui.nextStageArrow);
+        const Box next = BoxOf(&ui.nextStageBtn->gameObject());
+        const Box progress = BoxOf(ui.progressImg->gameObject().Parent());
+        EXPECT_FALSE(arrow.Overlaps(next));
+        EXPECT_LT(arrow.x1, next.x0 + 1);
+        EXPECT_GT(arrow.x0, progress.x0 + (progress.x1 - progress.x0) / 2) << "on the bar's end, not its middle";
         // The bottom bar is centred and its three slots sit inside it.
         const Box bar = BoxOf(ui.bottomBar);
         EXPECT_NEAR((bar.x0 + bar.x1) / 2, w / 2.0f, 1.0f);

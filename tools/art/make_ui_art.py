@@ -144,6 +144,10 @@ def main():
     a["Star"] = star("#f5c242", "#fff")
     a["StarEmpty"] = star("#8d6f55", None)
     a["ArrowUp"] = arrow_up("#7cc46b", "#4f9a45")
+    # The up arrow turned to point at the next-stage button, drawn turned so the HUD needs no rotation.
+    a["ArrowRight"] = svg(96, 80, '<g transform="translate(96 0) rotate(90)">'
+                          f'<path d="M40 8 L74 46 H54 V86 H26 V46 H6 Z" fill="#7cc46b" {S(7)}/>'
+                          '<path d="M40 20 L60 42" stroke="#fff" stroke-width="6" stroke-linecap="round" opacity="0.55"/></g>', pivot="1 0.5")
     a["ArrowNext"] = svg(96, 80, f'<path d="M8 26 H48 V6 L90 40 L48 74 V54 H8 Z" fill="#f5c242" {S(7)}/>', pivot="0 0.5")
     a["NotiDot"] = svg(48, 48, f'<circle cx="24" cy="24" r="18" fill="#e63946" {S(5)}/><ellipse cx="18" cy="17" rx="5" ry="4" fill="#fff" opacity="0.7"/>')
     a["IconClose"] = svg(96, 100, f'<circle cx="48" cy="54" r="42" fill="#b02f3a" {S(7)}/><circle cx="48" cy="48" r="42" fill="#e63946" {S(7)}/>'
