@@ -18,6 +18,7 @@
 #include "stage/StageController.h"
 #include "support/RunCommand.h"
 #include "tutorial/TutorialManager.h"
+#include "ui/UIManager.h"
 
 namespace Data = Quill::Whiskerdom::Data;
 namespace Manager = Quill::Whiskerdom::Manager;
@@ -68,7 +69,9 @@ struct NewPlayer {
     ::testing::AssertionResult TapHighlighted(int step, float seconds = 60) {
         const bool shown = W().RunUntil(static_cast<int>(seconds * 70), [&] {
             TutorialManager* t = Tutorial();
-            return t && t->IsShowTutorial && !t->avoidTouch->ActiveSelf() && t->currentStep && t->currentStep->id == step;
+            auto* ui = Manager::UIManager::Instance();
+            const bool loading = ui && ui->LoadingUI() && ui->LoadingUI()->ActiveSelf();
+            return t && t->IsShowTutorial && !t->avoidTouch->ActiveSelf() && t->currentStep && t->currentStep->id == step && !loading;
         });
         if (!shown) {
             const std::string said = Said();
@@ -152,4 +155,30 @@ TEST(NewPlayer, QuittingOnTheFirstOverlayMeetsItAgain) {
     ASSERT_TRUE(p.TapHighlighted(1002, 10));
     ASSERT_TRUE(p.TapHighlighted(1003, 5));
     EXPECT_NE(p.Stage()->FindProductData(ProductType::HPPotion), nullptr);
+}
+
+// A restart inside a sequence meets the sequence's first overlay as the shop
+// opens, even where the HUD set for the stage hides what an earlier trigger
+// framed (the upgrades button before the first shop is done).
+TEST(NewPlayer, RestartingInsideASequenceIsLedFromItsStart) {
+    const std::string products =
+        R"({"ProductType":1,"ProductLevel":25,"ProductCost":30,"ProductTime":1,"ProductUpgradeCost":1e9,"upgradeCost":1e9},)"
+        R"({"ProductType":2,"ProductLevel":25,"ProductCost":90,"ProductTime":1.5,"ProductUpgradeCost":1e9,"upgradeCost":1e9},)"
+        R"({"ProductType":3,"ProductLevel":25,"ProductCost":300,"ProductTime":2,"ProductUpgradeCost":1e9,"upgradeCost":1e9})";
+    struct Case {
+        int saved;
+        std::string stage;
+        std::vector<int> steps;  // the overlays met, each tapped
+    };
+    const Case cases[] = {
+        {1008, R"({"Gold":6,"CurrentProducts":[{"ProductType":1,"ProductLevel":2,"ProductCost":2,"ProductTime":1,"ProductUpgradeCost":1,"upgradeCost":1}]})",
+         {1007, 1008, 1009}},
+        {1011, R"({"Gold":0,"CurrentUpgradeIds":[101],"CurrentProducts":[)" + products + "]}", {1010, 1011}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        NewPlayer p(R"({"StageId":1,"TutorialStep":)" + std::to_string(c.saved) + R"(,"LastTime":1767225600,"CurrentStage":)" + c.stage + "}");
+        for (int step : c.steps) ASSERT_TRUE(p.TapHighlighted(step, 10));
+        EXPECT_EQ(p.Save().TutorialStep, c.steps.back() + 1);
+    }
 }

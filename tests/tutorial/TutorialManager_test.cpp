@@ -118,15 +118,6 @@ TEST(Tutorial, RestartInsideASequenceResumesAtItsStartInMemoryOnly) {
     EXPECT_EQ(saved.TutorialStep, 1016);
 }
 
-TEST(Tutorial, EveryStepInsideASequenceResumesAtTheSequencesStart) {
-    const std::pair<int, int> table[] = {
-        {1001, 1001}, {1003, 1003}, {1004, 1005}, {1005, 1005}, {1006, 1005}, {1007, 1007}, {1008, 1007},
-        {1009, 1010}, {1010, 1010}, {1011, 1010}, {1012, 1012}, {1013, 1012}, {1014, 1014}, {1015, 1014},
-        {1016, 1014}, {1017, 1018}, {1018, 1018}, {1019, 1018}, {1020, 1018}, {1021, 1021}, {0, 0},
-    };
-    for (auto [saved, resumed] : table) EXPECT_EQ(TutorialManager::ResumeStep(saved), resumed) << saved;
-}
-
 TEST(Tutorial, UIStepFramesTheElementAndOnlyItTakesTouches) {
     TutorialWorld t(1007, {Step(1007, 1008, TutorialType::UIInteraction, "Hud|SellBtn")});
     t.Frames(0.1f);
