@@ -46,6 +46,19 @@ int RenderSettings::LayerIndex(const std::string& name) {
     return static_cast<int>(layers_.size() + (it - warned_.begin()));
 }
 
+RenderSettings::DrawKey RenderSettings::KeyOf(const Renderer& r) { return {LayerIndex(r.sortingLayer), r.sortingOrder, r.LiveSerial()}; }
+
+std::vector<Renderer*> RenderSettings::InDrawOrder() {
+    std::vector<std::pair<DrawKey, Renderer*>> keyed;
+    keyed.reserve(renderers_.size());
+    for (Renderer* r : renderers_) keyed.emplace_back(KeyOf(*r), r);
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Renderer*> out;
+    out.reserve(keyed.size());
+    for (const auto& k : keyed) out.push_back(k.second);
+    return out;
+}
+
 RenderSettings& RenderSettings::Of(World& world) {
     if (auto* s = world.GetSystem<RenderSettings>()) return *s;
     return world.AddSystem(std::make_unique<RenderSettings>());

@@ -1,4 +1,6 @@
 #pragma once
+#include <compare>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,17 @@ public:
 
     // Live renderers in the order they went live; the draw sorts a copy.
     const std::vector<class Renderer*>& Renderers() const { return renderers_; }
+    // Where a renderer falls in the draw: by sorting layer, then order, then
+    // the order it went live. Lower keys are drawn first.
+    struct DrawKey {
+        int layer = 0;
+        int order = 0;
+        uint64_t serial = 0;
+        auto operator<=>(const DrawKey&) const = default;
+    };
+    DrawKey KeyOf(const class Renderer& r);
+    // The live renderers, first drawn first.
+    std::vector<class Renderer*> InDrawOrder();
     void Add(Renderer* r);
     void Remove(Renderer* r);
 

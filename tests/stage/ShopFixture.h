@@ -31,12 +31,13 @@ struct ShopWorld {
     std::filesystem::path dir;
     std::unique_ptr<Engine::World> world;
 
-    explicit ShopWorld(const std::string& saveJson, const char* name = "shop", uint32_t seed = 3) {
+    explicit ShopWorld(const std::string& saveJson, const char* name = "shop", uint32_t seed = 3,
+                       const std::string& contentDir = ShopFixtures()) {
         dir = FreshTempDir(name);
         if (!saveJson.empty()) std::ofstream(dir / "data.json") << saveJson;
         Engine::WorldOptions o;
         o.seed = seed;
-        o.contentDir = ShopFixtures();
+        o.contentDir = contentDir;
         o.clock = std::make_unique<Engine::ManualClock>(1767225600);
         o.echoLog = false;
         world = std::make_unique<Engine::World>(std::move(o));

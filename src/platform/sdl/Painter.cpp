@@ -65,18 +65,14 @@ void Painter::DrawWorld(World& world) {
     std::vector<UIDrawList> ui = BuildUIDrawLists(world);
     sorted_.assign(settings.Renderers().begin(), settings.Renderers().end());
     // A world-space canvas sorts with the renderers; at equal layer and order it goes on top.
-    struct Keyed { int layer; int order; uint64_t serial; Renderer* r; const UIDrawList* canvas; };
+    struct Keyed { RenderSettings::DrawKey key; Renderer* r; const UIDrawList* canvas; };
     std::vector<Keyed> keyed;
     keyed.reserve(sorted_.size() + ui.size());
-    for (Renderer* r : sorted_) keyed.push_back({settings.LayerIndex(r->sortingLayer), r->sortingOrder, r->LiveSerial(), r, nullptr});
+    for (Renderer* r : sorted_) keyed.push_back({settings.KeyOf(*r), r, nullptr});
     uint64_t canvasSerial = UINT64_MAX - ui.size();
     for (const UIDrawList& list : ui)
-        if (!list.overlay) keyed.push_back({settings.LayerIndex(list.sortingLayer), list.sortingOrder, canvasSerial++, nullptr, &list});
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        if (a.layer != b.layer) return a.layer < b.layer;
-        if (a.order != b.order) return a.order < b.order;
-        return a.serial < b.serial;
-    });
+        if (!list.overlay) keyed.push_back({{settings.LayerIndex(list.sortingLayer), list.sortingOrder, canvasSerial++}, nullptr, &list});
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
     for (auto& k : keyed) {
         if (k.r) DrawRenderer(*k.r);
         else DrawUIList(*k.canvas);
