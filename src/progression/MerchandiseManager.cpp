@@ -76,7 +76,8 @@ void MerchandiseManager::UpdateAttribute(MerchandiseType att, float value) {
     if (it != attributes.end()) it->value += value;
     else attributes.push_back({att, value});
     if (att != MerchandiseType::IncreaseCustomerSpeed) return;
-    if (StageManager* stages = StageManager::Instance())
+    // Asked of a stage manager that exists: at start-up this runs before the stage's.
+    if (StageManager* stages = world().GetSingleton<StageManager>())
         if (stages->CurrentStage) stages->CurrentStage->RefreshCharacterSpeed(true, false, false, false, false);
 }
 
