@@ -457,3 +457,28 @@ TEST(StageInformation, ReusesItsCellsAndIgnoresAnUnknownStage) {
     shop.W().RunFrames(2);
     EXPECT_FALSE(Shown(info));
 }
+
+// The new player's first session on a tall phone and on a tablet: every
+// tutorial frame and every tap of the script lands on what it names, through
+// to the second shop.
+TEST(OtherScreens, TheFirstSessionPlaysThroughOnATallPhoneAndATablet) {
+    const Engine::PlayScript script = Engine::PlayScript::Load((fs::path(WK_TEST_FIXTURES_DIR) / "scripts" / "new_player.txt").string());
+    for (Engine::Vec2 screen : {Engine::Vec2{1080, 2400}, Engine::Vec2{1536, 2048}}) {
+        SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+        const fs::path dir = TestSupport::FreshTempDir("hud-screens");
+        {
+            Host::HostOptions o;
+            o.dataDir = dir.string();
+            o.headless = true;
+            o.clock = std::make_unique<Engine::ManualClock>(1767225600);
+            o.echoLog = false;
+            Host::GameHost host(std::move(o));
+            host.World().GetInput().SetScreenSize(screen);
+            std::string error;
+            ASSERT_TRUE(script.Run(host.World(), {}, error)) << error;
+            EXPECT_EQ(GameManager::Instance()->GameData().StageId, 2);
+        }
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+}
