@@ -89,6 +89,27 @@ void NarrowHalfOpen(double k, double c, double lo, double hi, int& x0, int& x1) 
 
 }  // namespace
 
+void Image::MeasureContent() {
+    int x0 = w, y0 = h, x1 = 0, y1 = 0;
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = px.data() + static_cast<size_t>(y) * w;
+        int first = 0;
+        while (first < w && row[first] == 0) ++first;
+        if (first == w) continue;
+        int last = w;
+        while (row[last - 1] == 0) --last;
+        x0 = std::min(x0, first);
+        x1 = std::max(x1, last);
+        y0 = std::min(y0, y);
+        y1 = y + 1;
+    }
+    if (x1 <= x0) x0 = y0 = x1 = y1 = 0;  // nothing to draw
+    contentX0 = x0;
+    contentY0 = y0;
+    contentX1 = x1;
+    contentY1 = y1;
+}
+
 PixelRect PixelRect::Intersect(const PixelRect& o) const {
     return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
 }
@@ -135,6 +156,12 @@ void Compositor::DrawImage(const Image& img, const Affine& m, Color tintColor, E
     if (tint.a == 0) return;
     const bool plainTint = tint.Identity();
 
+    // Soft edges: only the image's content (and a texel of fade around it) can show.
+    const bool measured = img.contentX1 >= 0;
+    const float cx0 = measured ? img.contentX0 : 0, cy0 = measured ? img.contentY0 : 0;
+    const float cx1 = measured ? img.contentX1 : img.w, cy1 = measured ? img.contentY1 : img.h;
+    if (edge == Edge::Soft && (cx1 <= cx0 || cy1 <= cy0)) return;
+
     // Rows the draw can reach: the image (and a texel of fade around it) through the map.
     PixelRect area = clip_;
     if (within) area = area.Intersect(*within);
@@ -142,7 +169,7 @@ void Compositor::DrawImage(const Image& img, const Affine& m, Color tintColor, E
         // A clamped image extends past its edges: only `within` and the triangle bound it.
         float minX = -1e8f, maxX = 1e8f, minY = -1e8f, maxY = 1e8f;
         if (edge == Edge::Soft) {
-            Vec2 corners[4] = {m.Apply({-1, -1}), m.Apply({img.w + 1.0f, -1}), m.Apply({-1, img.h + 1.0f}), m.Apply({img.w + 1.0f, img.h + 1.0f})};
+            Vec2 corners[4] = {m.Apply({cx0 - 1, cy0 - 1}), m.Apply({cx1 + 1, cy0 - 1}), m.Apply({cx0 - 1, cy1 + 1}), m.Apply({cx1 + 1, cy1 + 1})};
             minX = maxX = corners[0].x;
             minY = maxY = corners[0].y;
             for (const Vec2& c : corners) {
@@ -224,8 +251,8 @@ void Compositor::DrawImage(const Image& img, const Affine& m, Color tintColor, E
         double lo = area.x0, hi = area.x1;
         const double cu = inv.c * cy + inv.tx, cv = inv.d * cy + inv.ty;
         if (edge == Edge::Soft) {
-            Narrow(inv.a, cu, -pad, w + pad, lo, hi);
-            Narrow(inv.b, cv, -pad, h + pad, lo, hi);
+            Narrow(inv.a, cu, cx0 - pad, cx1 + pad, lo, hi);
+            Narrow(inv.b, cv, cy0 - pad, cy1 + pad, lo, hi);
         }
         int x0 = std::max(area.x0, static_cast<int>(std::floor(std::max(lo, -1e8)))), x1 = std::min(area.x1, static_cast<int>(std::ceil(std::min(hi, 1e8))));
         if (tri)
@@ -261,7 +288,9 @@ void Compositor::DrawImage(const Image& img, const Affine& m, Color tintColor, E
                 p01 = texel(ix, iy + 1);
                 p11 = texel(ix + 1, iy + 1);
             }
-            uint32_t s = Lerp(Lerp(p00, p10, fx), Lerp(p01, p11, fx), fy);
+            // Flat-coloured art: most pixels lie wholly outside it or wholly inside one colour.
+            if ((p00 | p10 | p01 | p11) == 0) continue;
+            uint32_t s = p00 == p10 && p01 == p11 && p00 == p01 ? p00 : Lerp(Lerp(p00, p10, fx), Lerp(p01, p11, fx), fy);
             if (s == 0) continue;
             Over(row[x], plainTint ? s : Modulate(s, tint));
         }

@@ -12,7 +12,11 @@ namespace Platform {
 struct Image {
     int w = 0, h = 0;
     std::vector<uint32_t> px;
+    // The texels that are not transparent, x0 ≤ x < x1, y0 ≤ y < y1; draws skip
+    // the rest. Unmeasured (x1 < 0): the whole image.
+    int contentX0 = 0, contentY0 = 0, contentX1 = -1, contentY1 = -1;
     size_t Bytes() const { return px.size() * sizeof(uint32_t); }
+    void MeasureContent();
 };
 
 // Whole-pixel rectangle on the target: x0 ≤ x < x1, y0 ≤ y < y1.

@@ -72,6 +72,7 @@ Image SvgCache::Rasterise(RsvgHandle* handle, const Engine::Sprite& sprite, int 
     int stride = cairo_image_surface_get_stride(cs);
     for (int y = 0; y < h; ++y) std::memcpy(out.px.data() + static_cast<size_t>(y) * w, src + static_cast<size_t>(y) * stride, w * sizeof(uint32_t));
     cairo_surface_destroy(cs);
+    out.MeasureContent();
     return out;
 }
 

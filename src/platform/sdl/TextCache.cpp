@@ -114,6 +114,7 @@ const TextCache::Entry& TextCache::Get(const std::string& text, int px, bool bol
                 }
             }
             SDL_UnlockSurface(s);
+            img.MeasureContent();
         }
         if (s) SDL_FreeSurface(s);
     }
