@@ -59,12 +59,13 @@ struct ShopOnScreen {
     }
     Engine::World& W() { return host->World(); }
     UIManager& Ui() { return *W().GetSingleton<UIManager>(); }
-    // Kept under the build folder for a look: tests/pictures/NAME.png.
+    // Kept in the build folder for a look: pictures/NAME.png beside the game's binary.
     void Keep(const std::string& name) {
-        fs::create_directories("pictures");
+        const fs::path folder = fs::path(WK_BINARY_PATH).parent_path() / "pictures";
+        fs::create_directories(folder);
         backend->DrawNow(W());
         std::string error;
-        EXPECT_TRUE(backend->SavePng("pictures/" + name + ".png", error)) << error;
+        EXPECT_TRUE(backend->SavePng((folder / (name + ".png")).string(), error)) << error;
     }
 };
 
