@@ -77,17 +77,72 @@ def gear():
     return svg(80, 80, teeth + f'<circle cx="40" cy="40" r="24" fill="#c8c2b8" {S(6)}/><circle cx="40" cy="40" r="9" fill="#8d857a" {S(5)}/>')
 
 
-def shop_icon(roof, wall, off=False):
-    g = "#b8b2aa" if off else None
-    roof = g or roof
-    wall = "#d6d1ca" if off else wall
-    door = "#9b948c" if off else "#b9773f"
-    body = (rr(30, 92, 180, 120, 14, wall, 7)
-            + f'<path d="M16 96 L40 40 H200 L224 96 Z" fill="{roof}" {S(7)}/>'
-            + "".join(f'<path d="M{x} 96 q15 22 30 0" fill="{"#f4efe8" if off else "#fff4e0"}" {S(5)}/>' for x in range(16, 224, 30))
-            + rr(96, 140, 48, 72, 10, door, 6)
-            + rr(44, 130, 40, 36, 8, "#c9c4bd" if off else "#bfe3f0", 5) + rr(156, 130, 40, 36, 8, "#c9c4bd" if off else "#bfe3f0", 5)
-            + f'<circle cx="120" cy="66" r="14" fill="{"#e4e0da" if off else "#f5c242"}" {S(5)}/>')
+def shop_icon(sid, roof, wall, off=False):
+    """The stage's shop as its world map node and information picture: one
+    house, dressed after the stage's name. Off: the same in greys."""
+    def c(colour, grey):
+        return grey if off else colour
+
+    roof, wall = c(roof, "#b8b2aa"), c(wall, "#d6d1ca")
+    door, glass, cream = c("#b9773f", "#9b948c"), c("#bfe3f0", "#c9c4bd"), c("#fff4e0", "#f4efe8")
+    gold, wood, wood_d = c("#f5c242", "#e4e0da"), c("#c98a52", "#b3ada5"), c("#9a5f2e", "#9b948c")
+
+    def window(x, y, w=40, h=36):
+        return rr(x, y, w, h, 8, glass, 5)
+
+    def house(scallops=None):
+        b = (rr(30, 92, 180, 120, 14, wall, 7) + f'<path d="M16 96 L40 40 H200 L224 96 Z" fill="{roof}" {S(7)}/>')
+        for i, x in enumerate(range(16, 224, 30)):
+            fill = scallops[i % len(scallops)] if scallops else cream
+            b += f'<path d="M{x} 96 q15 22 30 0" fill="{fill}" {S(5)}/>'
+        return b + rr(96, 140, 48, 72, 10, door, 6) + window(44, 130) + window(156, 130)
+
+    def sign(inner=""):
+        return f'<circle cx="120" cy="66" r="14" fill="{gold}" {S(5)}/>' + inner
+
+    if sid == 1:  # Village Corner: a cottage with flower boxes
+        body = house() + sign()
+        for x in (40, 152):
+            body += rr(x, 164, 48, 12, 4, wood, 4)
+            body += "".join(f'<circle cx="{x + dx}" cy="161" r="5" fill="{c(col, "#c9c4bd")}" {S(3)}/>'
+                            for dx, col in ((10, "#e63946"), (24, "#f5c242"), (38, "#e76f51")))
+    elif sid == 2:  # Market Street: a striped market awning for a roof
+        body = house([roof, cream])
+        for i in range(8):
+            if i % 2:
+                continue
+            t0, t1, b0, b1 = 40 + i * 20, 40 + (i + 1) * 20, 16 + i * 26, 16 + (i + 1) * 26
+            body += f'<path d="M{t0} 40 H{t1} L{b1} 96 H{b0} Z" fill="{cream}"/>'
+        body += f'<path d="M16 96 L40 40 H200 L224 96 Z" fill="none" {S(7)}/>' + sign()
+    elif sid == 3:  # Harbour Stall: on the water, an anchor on its sign
+        body = house() + sign(f'<path d="M120 58 V74 M113 69 q7 8 14 0 M115 60 H125" fill="none" {S(3)}/>')
+        waves = "M2 214 " + " ".join("q15 -12 30 0" for _ in range(8))
+        body += f'<path d="{waves} V224 H2 Z" fill="{c("#6fb1e8", "#c9c4bd")}" {S(5)}/>'
+    elif sid == 4:  # Castle Gate: battlements and an arched gate
+        body = rr(30, 92, 180, 120, 10, wall, 7)
+        body += f'<path d="M22 98 V44 H50 V60 H76 V44 H104 V60 H136 V44 H164 V60 H190 V44 H218 V98 Z" fill="{roof}" {S(7)}/>'
+        body += f'<path d="M90 212 V160 Q90 132 120 132 Q150 132 150 160 V212 Z" fill="{door}" {S(6)}/>'
+        body += f'<path d="M106 140 V212 M120 134 V212 M134 140 V212 M92 170 H148 M92 192 H148" fill="none" {S(3)}/>'
+        body += window(46, 124, 30, 40) + window(164, 124, 30, 40) + sign()
+    elif sid == 5:  # Guild Hall: banners on the roof
+        body = house() + sign()
+        for x, d in ((44, 1), (196, -1)):
+            body += f'<path d="M{x} 42 V6" fill="none" {S(5)}/>'
+            body += f'<path d="M{x} 8 L{x + 28 * d} 15 L{x} 24 Z" fill="{c("#9c6ad0", "#c9c4bd")}" {S(4)}/>'
+    elif sid == 6:  # Cargo Docks: crates stacked at the door
+        body = house() + sign()
+        for x, y, w, h in ((2, 172, 44, 40), (8, 136, 34, 36), (194, 172, 44, 40)):
+            body += rr(x, y, w, h, 4, wood, 5)
+            body += f'<path d="M{x + 5} {y + 5} L{x + w - 5} {y + h - 5}" fill="none" stroke="{wood_d}" stroke-width="4"/>'
+    else:  # Wizard Tower: a tall tower under a starry hat
+        body = rr(66, 88, 108, 124, 12, wall, 7)
+        body += f'<path d="M44 96 L120 4 L196 96 Z" fill="{roof}" {S(7)}/>'
+        body += f'<path d="M44 96 q19 14 38 0 q19 14 38 0 q19 14 38 0 q19 14 38 0" fill="{cream}" {S(5)}/>'
+        for x, y, r in ((120, 46, 8), (98, 74, 6), (146, 70, 6)):
+            body += (f'<path d="M{x} {y - r} L{x + r * 0.3:.1f} {y - r * 0.3:.1f} L{x + r} {y} L{x + r * 0.3:.1f} {y + r * 0.3:.1f} '
+                     f'L{x} {y + r} L{x - r * 0.3:.1f} {y + r * 0.3:.1f} L{x - r} {y} L{x - r * 0.3:.1f} {y - r * 0.3:.1f} Z" fill="{gold}" {S(3)}/>')
+        body += f'<circle cx="120" cy="128" r="18" fill="{glass}" {S(5)}/>'
+        body += f'<path d="M100 212 V172 Q100 154 120 154 Q140 154 140 172 V212 Z" fill="{door}" {S(6)}/>'
     return svg(240, 224, body)
 
 
@@ -189,8 +244,8 @@ def main():
     roofs = {1: ("#e76f51", "#f3c98b"), 2: ("#6fb1e8", "#f2d6a2"), 3: ("#9c6ad0", "#e9d3b8"), 4: ("#7cc46b", "#dfe1c6"),
              5: ("#f4a259", "#f0c7b0"), 6: ("#3aa6d8", "#e6e0f0"), 7: ("#e63946", "#f6e7c1")}
     for sid, (roof, wall) in roofs.items():
-        a[f"Stage{sid}"] = shop_icon(roof, wall)
-        a[f"Stage{sid}_Off"] = shop_icon(roof, wall, True)
+        a[f"Stage{sid}"] = shop_icon(sid, roof, wall)
+        a[f"Stage{sid}_Off"] = shop_icon(sid, roof, wall, True)
     a["Loading"] = svg(200, 200, rr(6, 6, 188, 188, 60, "#f6c886", 0), border="70 70 70 70")
     # The advert's "video": a little stage, sky over a wooden floor, sliced so it fits any card.
     a["AdScreen"] = svg(200, 200, '<defs><clipPath id="in"><rect x="6" y="6" width="188" height="188" rx="36"/></clipPath></defs>'
