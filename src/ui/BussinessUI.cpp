@@ -81,7 +81,15 @@ void BussinessUI::Show(int stageId) {
     const size_t count = stage->products.size();
     for (size_t i = 0; i < count; ++i) {
         Engine::GameObject* cell = itemContainer->Child(i);
-        if (!cell) cell = Engine::Template::Instantiate(world(), itemPref, itemContainer);
+        if (!cell) {
+            try {
+                cell = Engine::Template::Instantiate(world(), itemPref, itemContainer);
+            } catch (const std::exception& e) {
+                // A broken cell template shows the cells there are, not a crash.
+                world().GetLog().Error(std::string("Stage information: ") + e.what());
+                break;
+            }
+        }
         cell->SetActive(true);
         if (Engine::GameObject* icon = cell->Child(0))
             if (auto* img = icon->GetComponent<Engine::Image>()) img->sprite = sprites.GetProductSprite(stage->products[i].product);

@@ -413,6 +413,13 @@ TEST(StageInformation, ReusesItsCellsAndIgnoresAnUnknownStage) {
     ASSERT_NE(info, nullptr);
     ui.ShowBussinessUI(99);
     EXPECT_FALSE(Shown(info));
+    // A cell template that cannot be made costs the cells, not the game.
+    info->itemPref = "UI/NoSuchCell";
+    ui.ShowBussinessUI(1);
+    EXPECT_TRUE(Shown(info));
+    EXPECT_EQ(info->itemContainer->ChildCount(), 0u);
+    EXPECT_NE(shop.W().GetLog().Entries().back().text.find("NoSuchCell"), std::string::npos);
+    info->itemPref = "UI/BussinessItem";
 
     auto* config = Manager::LocalDataManager::Instance();
     const auto& sprites = config->SpriteDataAssets();
