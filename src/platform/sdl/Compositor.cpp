@@ -87,6 +87,72 @@ void NarrowHalfOpen(double k, double c, double lo, double hi, int& x0, int& x1) 
     }
 }
 
+struct RowArgs {
+    uint32_t* row;
+    int x0, x1;
+    int32_t u, v, du, dv;  // 16.16 texel coordinates of the first pixel, less half a texel, and their steps
+    const uint32_t* tex;
+    int w, h;
+    Tint tint;
+};
+
+// The four texels around (x, y)..(x + 1, y + 1) where they leave the image:
+// transparent (soft) or the nearest edge texel.
+template <bool kSoft>
+[[gnu::noinline]] void EdgeTaps(const RowArgs& a, int x, int y, uint32_t* taps) {
+    for (int k = 0; k < 4; ++k) {
+        int tx = x + (k & 1), ty = y + (k >> 1);
+        if (kSoft) {
+            taps[k] = tx < 0 || ty < 0 || tx >= a.w || ty >= a.h ? 0 : a.tex[static_cast<size_t>(ty) * a.w + tx];
+        } else {
+            tx = std::clamp(tx, 0, a.w - 1);
+            ty = std::clamp(ty, 0, a.h - 1);
+            taps[k] = a.tex[static_cast<size_t>(ty) * a.w + tx];
+        }
+    }
+}
+
+// One row of a resampled draw, bilinear. Kept out of line: on its own the
+// loop keeps everything in registers.
+template <bool kSoft, bool kPlain>
+[[gnu::noinline]] void SampleRow(const RowArgs& a) {
+    uint32_t* row = a.row;
+    const uint32_t* tex = a.tex;
+    const int w = a.w, h = a.h;
+    const Tint tint = a.tint;
+    int32_t u = a.u, v = a.v;
+    const int32_t du = a.du, dv = a.dv;
+    for (int x = a.x0; x < a.x1; ++x, u += du, v += dv) {
+        const int ix = u >> 16, iy = v >> 16;
+        uint32_t p00, p10, p01, p11;
+        if (static_cast<unsigned>(ix) < static_cast<unsigned>(w - 1) && static_cast<unsigned>(iy) < static_cast<unsigned>(h - 1)) {
+            const uint32_t* t = tex + static_cast<size_t>(iy) * w + ix;
+            p00 = t[0];
+            p10 = t[1];
+            p01 = t[w];
+            p11 = t[w + 1];
+        } else {
+            uint32_t taps[4];
+            EdgeTaps<kSoft>(a, ix, iy, taps);
+            p00 = taps[0];
+            p10 = taps[1];
+            p01 = taps[2];
+            p11 = taps[3];
+        }
+        // Flat-coloured art: most pixels lie wholly outside it or wholly inside one colour.
+        if ((p00 | p10 | p01 | p11) == 0) continue;
+        uint32_t s;
+        if (p00 == p10 && p01 == p11 && p00 == p01) {
+            s = p00;
+        } else {
+            const uint32_t fx = (static_cast<uint32_t>(u) >> 8) & 0xff, fy = (static_cast<uint32_t>(v) >> 8) & 0xff;
+            s = Lerp(Lerp(p00, p10, fx), Lerp(p01, p11, fx), fy);
+            if (s == 0) continue;
+        }
+        Over(row[x], kPlain ? s : Modulate(s, tint));
+    }
+}
+
 }  // namespace
 
 void Image::MeasureContent() {
@@ -213,19 +279,6 @@ void Compositor::DrawImage(const Image& img, const Affine& m, Color tintColor, E
         return;
     }
 
-    // Texel lookups: outside the image is transparent (Soft) or its nearest edge texel (Clamp).
-    const int w = img.w, h = img.h;
-    const uint32_t* tex = img.px.data();
-    auto texel = [&](int64_t x, int64_t y) -> uint32_t {
-        if (edge == Edge::Clamp) {
-            x = std::clamp<int64_t>(x, 0, w - 1);
-            y = std::clamp<int64_t>(y, 0, h - 1);
-        } else if (x < 0 || y < 0 || x >= w || y >= h) {
-            return 0;
-        }
-        return tex[static_cast<size_t>(y) * w + x];
-    };
-
     // Triangle edges as k·x + c ≥ 0 per row, oriented so the inside is positive.
     double ex[3] = {}, ey[3] = {}, ec[3] = {};
     if (tri) {
@@ -270,30 +323,14 @@ void Compositor::DrawImage(const Image& img, const Affine& m, Color tintColor, E
         if (x1 <= x0) continue;
         // Texel coordinates of the first pixel's centre, less half a texel (bilinear taps).
         const double u0 = inv.a * (x0 + 0.5) + cu - 0.5, v0 = inv.b * (x0 + 0.5) + cv - 0.5;
-        int64_t U = std::llround(u0 * kOne), V = std::llround(v0 * kOne);
-        uint32_t* row = px_ + static_cast<size_t>(y) * pitch_;
-        for (int x = x0; x < x1; ++x, U += du, V += dv) {
-            const int64_t ix = U >> 16, iy = V >> 16;
-            const uint32_t fx = (static_cast<uint32_t>(U) >> 8) & 0xff, fy = (static_cast<uint32_t>(V) >> 8) & 0xff;
-            uint32_t p00, p10, p01, p11;
-            if (ix >= 0 && iy >= 0 && ix + 1 < w && iy + 1 < h) {
-                const uint32_t* t = tex + iy * w + ix;
-                p00 = t[0];
-                p10 = t[1];
-                p01 = t[w];
-                p11 = t[w + 1];
-            } else {
-                p00 = texel(ix, iy);
-                p10 = texel(ix + 1, iy);
-                p01 = texel(ix, iy + 1);
-                p11 = texel(ix + 1, iy + 1);
-            }
-            // Flat-coloured art: most pixels lie wholly outside it or wholly inside one colour.
-            if ((p00 | p10 | p01 | p11) == 0) continue;
-            uint32_t s = p00 == p10 && p01 == p11 && p00 == p01 ? p00 : Lerp(Lerp(p00, p10, fx), Lerp(p01, p11, fx), fy);
-            if (s == 0) continue;
-            Over(row[x], plainTint ? s : Modulate(s, tint));
-        }
+        const int64_t U = std::llround(u0 * kOne), V = std::llround(v0 * kOne);
+        // The whole row's texel coordinates must fit the 16.16 steps (a map all but flat does not).
+        const int64_t n = x1 - x0 - 1, limit = int64_t{1} << 30;
+        if (std::max({std::abs(U), std::abs(V), std::abs(U + du * n), std::abs(V + dv * n)}) >= limit) continue;
+        RowArgs args{px_ + static_cast<size_t>(y) * pitch_, x0, x1, static_cast<int32_t>(U), static_cast<int32_t>(V), static_cast<int32_t>(du),
+                     static_cast<int32_t>(dv), img.px.data(), img.w, img.h, tint};
+        if (edge == Edge::Soft) plainTint ? SampleRow<true, true>(args) : SampleRow<true, false>(args);
+        else plainTint ? SampleRow<false, true>(args) : SampleRow<false, false>(args);
     }
 }
 
