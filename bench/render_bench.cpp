@@ -1,4 +1,4 @@
-// Frame time (CPU) of the software renderer at the window's default size.
+// Frame time (CPU) of composing a frame in memory at the window's default size.
 #include <benchmark/benchmark.h>
 
 #include <fmt/format.h>

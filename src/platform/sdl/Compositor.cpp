@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace Platform {
 
 using Engine::Affine;
@@ -45,6 +49,24 @@ inline uint32_t Lerp(uint32_t p, uint32_t q, uint32_t w) {
     uint32_t rb = (((p & 0x00ff00ffu) * iw + (q & 0x00ff00ffu) * w) >> 8) & 0x00ff00ffu;
     uint32_t ag = (((p >> 8) & 0x00ff00ffu) * iw + ((q >> 8) & 0x00ff00ffu) * w) & 0xff00ff00u;
     return rb | ag;
+}
+
+// The four texels around a sample, weighted by its position between them (0..255).
+inline uint32_t Bilinear(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, uint32_t fx, uint32_t fy) {
+#ifdef __SSE2__
+    // Both columns at once in 16-bit lanes, then across.
+    const __m128i zero = _mm_setzero_si128();
+    __m128i top = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(p00)), _mm_cvtsi32_si128(static_cast<int>(p10))), zero);
+    __m128i bottom = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(p01)), _mm_cvtsi32_si128(static_cast<int>(p11))), zero);
+    const __m128i wy = _mm_set1_epi16(static_cast<short>(fy)), iwy = _mm_set1_epi16(static_cast<short>(256 - fy));
+    __m128i cols = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, iwy), _mm_mullo_epi16(bottom, wy)), 8);
+    __m128i right = _mm_unpackhi_epi64(cols, cols);
+    const __m128i wx = _mm_set1_epi16(static_cast<short>(fx)), iwx = _mm_set1_epi16(static_cast<short>(256 - fx));
+    __m128i out = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(cols, iwx), _mm_mullo_epi16(right, wx)), 8);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(out, out)));
+#else
+    return Lerp(Lerp(p00, p10, fx), Lerp(p01, p11, fx), fy);
+#endif
 }
 
 bool Invert(const Affine& m, Affine& inv) {
@@ -146,7 +168,7 @@ template <bool kSoft, bool kPlain>
             s = p00;
         } else {
             const uint32_t fx = (static_cast<uint32_t>(u) >> 8) & 0xff, fy = (static_cast<uint32_t>(v) >> 8) & 0xff;
-            s = Lerp(Lerp(p00, p10, fx), Lerp(p01, p11, fx), fy);
+            s = Bilinear(p00, p10, p01, p11, fx, fy);
             if (s == 0) continue;
         }
         Over(row[x], kPlain ? s : Modulate(s, tint));
