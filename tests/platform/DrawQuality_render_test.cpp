@@ -99,6 +99,13 @@ TEST(DrawQuality, TurnedEdgesAreSmoothAndFringeFreeInTheWorldAndOnCanvases) {
              sr->transform().SetLocalRotation(-25);
              sr->transform().SetLocalScale({0.8f, 0.8f, 1});
          }},
+        {"turned sliced panel", {0, 0, 255},
+         [](DrawScene& s) {
+             auto* sr = s.world.CreateObject("Panel")->AddComponent<SpriteRenderer>();
+             sr->sprite = "Sprites/SolidPanel";
+             sr->size = {1.1f, 0.6f};
+             sr->transform().SetLocalRotation(-20);
+         }},
         {"canvas image", {255, 0, 0},
          [](DrawScene& s) {
              auto* img = DrawScene::UIRect(s.Canvas(), {3.3f, -2.7f}, {90, 70})->gameObject().AddComponent<Image>();

@@ -45,6 +45,20 @@ bool UvToScreen(const UIVertex* v, const Vec2* p, Affine& out) {
 // uv (v up) of a w×h image's pixel space (y down).
 Affine UvOfImage(const Image& img) { return {1.0f / img.w, 0, 0, -1.0f / img.h, 0, 1}; }
 
+// A turned slice of an image (texels: its part of the image): where it was cut
+// it shares its pixels with its neighbours by their centres; along the
+// image's own edge it fades like a whole image, so a turned panel is smooth.
+void DrawTurnedSlice(Compositor& out, const Image& img, const Affine& m, Color c, const Rect& texels) {
+    constexpr float kFar = 1e6f, kEps = 1e-3f;
+    float x0 = texels.x <= kEps ? -kFar : texels.x, y0 = texels.y <= kEps ? -kFar : texels.y;
+    float x1 = texels.x + texels.w >= img.w - kEps ? kFar : texels.x + texels.w;
+    float y1 = texels.y + texels.h >= img.h - kEps ? kFar : texels.y + texels.h;
+    Rect region{x0, y0, x1 - x0, y1 - y0};
+    Compositor::Limits limits;
+    limits.texels = &region;
+    out.DrawImage(img, m, c, Compositor::Edge::Soft, limits);
+}
+
 }  // namespace
 
 void Painter::BeginFrame(World& world, Vec2 output) {
@@ -231,9 +245,7 @@ void Painter::DrawUIMesh(const UIDrawItem& item, const Affine& toScreen) {
             limits.within = &within;
             out_.DrawImage(*img, snapped, item.color, Compositor::Edge::Clamp, limits);
         } else {
-            Compositor::Limits limits;
-            limits.texels = &texels;
-            out_.DrawImage(*img, m, item.color, Compositor::Edge::Clamp, limits);
+            DrawTurnedSlice(out_, *img, m, item.color, texels);
         }
     }
 }
@@ -383,8 +395,7 @@ void Painter::DrawSliced(const Sprite& s, const Affine& m, Vec2 size, Color colo
                 Affine toLocal{(xs[i + 1] - xs[i]) / uw, 0, 0, -(ys[j + 1] - ys[j]) / vh, 0, 0};
                 toLocal.tx = xs[i] - toLocal.a * us[i];
                 toLocal.ty = ys[j + 1] - toLocal.d * vs[j + 1];
-                limits.texels = &texels;
-                out_.DrawImage(*img, m * toLocal, color, Compositor::Edge::Clamp, limits);
+                DrawTurnedSlice(out_, *img, m * toLocal, color, texels);
             }
         }
 }

@@ -124,9 +124,17 @@ const Image& SvgCache::ForScale(const Engine::Sprite& sprite, float scale) {
     if (!(scale > 0)) return base;
     int rung = static_cast<int>(std::lround(2 * std::log2(scale / scale_)));
     if (rung == 0) return base;
-    float k = scale_ * std::exp2(rung / 2.0f);
-    int w = std::max(1, static_cast<int>(std::lround(sprite.pixelSize.x * k))), h = std::max(1, static_cast<int>(std::lround(sprite.pixelSize.y * k)));
-    if (const Image* img = GetSized(sprite, w, h)) return *img;
+    rung = std::clamp(rung, -16, 8);
+    auto key = [&](int r) {
+        float k = scale_ * std::exp2(r / 2.0f);
+        return Key{&sprite, std::max(1, static_cast<int>(std::lround(sprite.pixelSize.x * k))),
+                   std::max(1, static_cast<int>(std::lround(sprite.pixelSize.y * k)))};
+    };
+    Key want = key(rung);
+    if (const Image* img = GetSized(sprite, want.w, want.h)) return *img;
+    // This frame's budget is spent: the nearest rung already made, towards the base.
+    for (int r = rung > 0 ? rung - 1 : rung + 1; r != 0; r += rung > 0 ? -1 : 1)
+        if (const Image* img = Find(key(r))) return *img;
     return base;
 }
 
