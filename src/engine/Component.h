@@ -43,6 +43,9 @@ public:
 
     template <class T> T* GetComponent() const;
 
+    // Once, as the component joins its object (Awake waits for the object to
+    // be active).
+    virtual void OnAttach() {}
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}

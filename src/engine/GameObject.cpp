@@ -22,6 +22,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    raw->OnAttach();
     if (activeInHierarchy_) {
         raw->awoken_ = true;
         raw->Awake();

@@ -95,9 +95,11 @@ void Canvas::Refresh() {
     Layout::Rebuild(gameObject());
 }
 
-std::vector<Canvas*> Canvas::RefreshAll(World& world) {
+namespace {
+
+// Active canvases that are not part of another canvas.
+std::vector<Canvas*> RootCanvases(World& world) {
     std::vector<Canvas*> roots;
-    std::vector<std::pair<std::vector<int>, Canvas*>> ordered;
     auto& all = CanvasList::Of(world).all;
     std::erase_if(all, [](const Weak<Canvas>& c) { return !c.Get(); });
     for (const Weak<Canvas>& w : all) {
@@ -105,8 +107,22 @@ std::vector<Canvas*> Canvas::RefreshAll(World& world) {
         if (!c->IsActiveAndEnabled()) continue;
         GameObject* p = c->gameObject().Parent();
         if (p && p->GetComponentInParent<Canvas>()) continue;  // drawn with its parent canvas
-        ordered.push_back({HierarchyKey(world, c->gameObject()), c});
+        roots.push_back(c);
     }
+    return roots;
+}
+
+}  // namespace
+
+void Canvas::RefreshAll(World& world) {
+    // Root canvases share nothing, so the order they refresh in does not matter.
+    for (Canvas* c : RootCanvases(world)) c->Refresh();
+}
+
+std::vector<Canvas*> Canvas::DrawOrder(World& world) {
+    std::vector<Canvas*> roots;
+    std::vector<std::pair<std::vector<int>, Canvas*>> ordered;
+    for (Canvas* c : RootCanvases(world)) ordered.push_back({HierarchyKey(world, c->gameObject()), c});
     // Ties below keep hierarchy order, as a walk of the tree would give them.
     std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [key, c] : ordered) roots.push_back(c);
@@ -119,7 +135,6 @@ std::vector<Canvas*> Canvas::RefreshAll(World& world) {
         return a.second->sortingOrder < b.second->sortingOrder;
     });
     for (size_t i = 0; i < keyed.size(); ++i) roots[i] = keyed[i].second;
-    for (Canvas* c : roots) c->Refresh();
     return roots;
 }
 

@@ -36,11 +36,14 @@ public:
     // lays out every layout group and size fitter beneath it.
     void Refresh();
 
-    // Every active canvas of the world, refreshed, in draw order: world-space
-    // canvases first (by sorting layer, then sortingOrder), then overlays by
+    // Refreshes every active canvas of the world. Nested canvases are part of
+    // their parent canvas.
+    static void RefreshAll(World& world);
+    // Every active canvas of the world in draw order: world-space canvases
+    // first (by sorting layer, then sortingOrder), then overlays by
     // sortingOrder; ties keep hierarchy order. Nested canvases are part of
     // their parent canvas.
-    static std::vector<Canvas*> RefreshAll(World& world);
+    static std::vector<Canvas*> DrawOrder(World& world);
 
     void Awake() override;
     void VisitFields(FieldVisitor& v) override;

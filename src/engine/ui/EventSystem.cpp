@@ -81,7 +81,8 @@ bool EventSystem::ScreenBounds(RectTransform& rect, Vec2& min, Vec2& max) const 
 }
 
 std::vector<UIRaycastHit> EventSystem::RaycastAll(Vec2 screen) {
-    canvases_ = Canvas::RefreshAll(world_);
+    Canvas::RefreshAll(world_);
+    canvases_ = Canvas::DrawOrder(world_);
     return Raycast(screen);
 }
 
@@ -132,9 +133,12 @@ PointerEventData EventSystem::Data(Vec2 pos) const {
 void EventSystem::Tick(World& world) {
     if (!enabled) return;
     // Once a frame, so anchors and layout are current for the game even with nothing drawn.
-    canvases_ = Canvas::RefreshAll(world);
+    Canvas::RefreshAll(world);
     Input& in = world.GetInput();
     Vec2 pos = in.PointerPosition();
+    // Sorting the canvases waits for a frame with something to hit.
+    const bool pointerEvents = in.PointerDown() || pressed_ || in.ScrollDelta() != 0;
+    canvases_ = pointerEvents ? Canvas::DrawOrder(world) : std::vector<Canvas*>{};
     if (in.PointerDown()) {
         if (pressed_) Release(lastPosition_);  // a press we never saw end
         Press(pos);

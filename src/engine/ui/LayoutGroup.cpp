@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 
 #include "engine/ComponentRegistry.h"
 #include "engine/FieldVisitor.h"
@@ -213,49 +212,69 @@ void ContentSizeFitter::VisitFields(FieldVisitor& v) {
 
 namespace {
 
-// Every layout group that has woken. Layout walks whole canvases each frame;
-// asking this list which objects hold a group spares a type test of every
-// component of every object.
-struct LayoutGroupList final : System {
-    std::vector<Weak<LayoutGroup>> all;
+// Every layout group and size fitter from the moment it joins an object, so a
+// rebuild finds its work without searching every object of the tree.
+struct LayoutList final : System {
+    std::vector<Weak<Component>> all;
 
-    static LayoutGroupList& Of(World& world) {
-        if (auto* l = world.GetSystem<LayoutGroupList>()) return *l;
-        return world.AddSystem(std::make_unique<LayoutGroupList>());
+    static LayoutList& Of(World& world) {
+        if (auto* l = world.GetSystem<LayoutList>()) return *l;
+        return world.AddSystem(std::make_unique<LayoutList>());
     }
 };
 
+// Layout reaches g from root if g is root or below it and every object on the
+// way down is active itself.
+bool Reaches(const GameObject& root, const GameObject& g) {
+    for (const GameObject* at = &g; at != &root; at = at->Parent())
+        if (!at || !at->ActiveSelf()) return false;
+    return true;
+}
+
+// Sibling indices from root down to g.
+std::vector<int> PathFrom(const GameObject& root, const GameObject& g) {
+    std::vector<int> path;
+    for (const GameObject* at = &g; at != &root; at = at->Parent()) path.push_back(at->SiblingIndex());
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+// Depth first, children before their parent.
+bool ChildrenFirst(const std::vector<int>& a, const std::vector<int>& b) {
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return a[i] < b[i];
+    return a.size() > b.size();
+}
+
 }  // namespace
 
-void LayoutGroup::Awake() { LayoutGroupList::Of(world()).all.push_back(this); }
+void LayoutGroup::OnAttach() { LayoutList::Of(world()).all.push_back(this); }
+void ContentSizeFitter::OnAttach() { LayoutList::Of(world()).all.push_back(this); }
 
 namespace Layout {
 
-namespace {
-using Owners = std::unordered_set<const GameObject*>;
-
-void Fit(GameObject& g) {
-    for (size_t i = 0; i < g.ChildCount(); ++i)
-        if (g.Child(i)->ActiveSelf()) Fit(*g.Child(i));
-    if (auto* f = g.GetComponent<ContentSizeFitter>()) f->Fit();
-}
-void Arrange(GameObject& g, const Owners& owners) {
-    // Groups under an inactive object have not woken yet and are not listed.
-    if (!g.ActiveInHierarchy() || owners.count(&g))
-        for (auto* group : g.GetComponents<LayoutGroup>())
-            if (group->Enabled()) { group->Arrange(); break; }
-    for (size_t i = 0; i < g.ChildCount(); ++i)
-        if (g.Child(i)->ActiveSelf()) Arrange(*g.Child(i), owners);
-}
-}  // namespace
-
 void Rebuild(GameObject& root) {
-    Fit(root);
-    auto& all = LayoutGroupList::Of(root.world()).all;
-    std::erase_if(all, [](const Weak<LayoutGroup>& g) { return !g.Get(); });
-    Owners owners;
-    for (const Weak<LayoutGroup>& g : all) owners.insert(&g.Get()->gameObject());
-    Arrange(root, owners);
+    auto& all = LayoutList::Of(root.world()).all;
+    std::erase_if(all, [](const Weak<Component>& c) { return !c.Get(); });
+    // The objects with layout work under root, each with its place in the tree.
+    std::vector<std::pair<std::vector<int>, GameObject*>> nodes;
+    for (const Weak<Component>& c : all) {
+        GameObject& g = c.Get()->gameObject();
+        if (Reaches(root, g)) nodes.emplace_back(PathFrom(root, g), &g);
+    }
+    // Sizes first, a child's before its parent's, so a fitted group sees fitted rows.
+    std::sort(nodes.begin(), nodes.end(), [](const auto& a, const auto& b) { return ChildrenFirst(a.first, b.first); });
+    // An object with a fitter and a group is listed twice.
+    nodes.erase(std::unique(nodes.begin(), nodes.end(), [](const auto& a, const auto& b) { return a.second == b.second; }),
+                nodes.end());
+    for (auto& [at, g] : nodes)
+        if (auto* f = g->GetComponent<ContentSizeFitter>()) f->Fit();
+    // Then places, from the top down.
+    std::sort(nodes.begin(), nodes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [at, g] : nodes)
+        for (auto* group : g->GetComponents<LayoutGroup>())
+            if (group->Enabled()) { group->Arrange(); break; }
 }
 
 }  // namespace Layout

@@ -29,7 +29,7 @@ public:
     virtual Vec2 PreferredSize() const = 0;
     // Positions (and for the grid, sizes) the children.
     virtual void Arrange() = 0;
-    void Awake() override;
+    void OnAttach() override;
     void VisitFields(FieldVisitor& v) override;
 
 protected:
@@ -100,6 +100,7 @@ public:
     FitMode verticalFit = FitMode::PreferredSize;
 
     void Fit();
+    void OnAttach() override;
     void VisitFields(FieldVisitor& v) override;
 };
 

@@ -217,7 +217,8 @@ UIDrawList BuildUIDrawList(Canvas& canvas) {
 
 std::vector<UIDrawList> BuildUIDrawLists(World& world) {
     std::vector<UIDrawList> out;
-    for (Canvas* c : Canvas::RefreshAll(world)) out.push_back(BuildUIDrawList(*c));
+    Canvas::RefreshAll(world);
+    for (Canvas* c : Canvas::DrawOrder(world)) out.push_back(BuildUIDrawList(*c));
     return out;
 }
 

@@ -65,7 +65,7 @@ struct UIDrawList {
     std::vector<UIDrawItem> items;
 };
 
-// One list per active canvas, in the order Canvas::RefreshAll gives:
+// One list per active canvas, in the order Canvas::DrawOrder gives:
 // world-space canvases (to be merged with the world's renderers by layer and
 // order), then overlays from the lowest sortingOrder up.
 std::vector<UIDrawList> BuildUIDrawLists(World& world);

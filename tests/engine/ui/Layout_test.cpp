@@ -125,3 +125,48 @@ TEST(GridLayoutGroup, FillsRowsFromTheTopLeft) {
     EXPECT_NEAR(cells[2]->WorldCorners()[1].y, 1920 - 5 - 160, 0.01f);
     EXPECT_NEAR(grid->Size().y, 5 + 4 * 150 + 3 * 10 + 5, 0.01f);
 }
+
+TEST(Layout, FitsNestedGroupsChildrenFirstAlsoInAPanelThatHasNeverBeenShown) {
+    World w(Quiet());
+    Canvas* canvas = MakeCanvas(w);
+    // Built while hidden, as screens are: nothing in it has woken yet.
+    auto* panel = MakeRect(&canvas->gameObject(), "Panel", {0, 1}, {0, 1}, {0, 0}, {400, 1000}, {0, 1});
+    panel->gameObject().SetActive(false);
+    auto* list = MakeRect(&panel->gameObject(), "List", {0, 1}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 1});
+    list->gameObject().AddComponent<VerticalLayoutGroup>()->spacing = 10;
+    list->gameObject().AddComponent<ContentSizeFitter>();
+    // Row i is a fitted column of i + 1 items, 30 tall each.
+    std::vector<RectTransform*> rows;
+    std::vector<std::vector<GameObject*>> items(3);
+    for (int i = 0; i < 3; ++i) {
+        rows.push_back(MakeRect(&list->gameObject(), "Row", {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {300, 0}));
+        rows[i]->gameObject().AddComponent<VerticalLayoutGroup>();
+        rows[i]->gameObject().AddComponent<ContentSizeFitter>();
+        for (int j = 0; j <= i; ++j)
+            items[i].push_back(&MakeRect(&rows[i]->gameObject(), "Item", {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {100, 30})->gameObject());
+    }
+
+    // One rebuild is enough: the rows are sized before the list adds them up.
+    Layout::Rebuild(panel->gameObject());
+    EXPECT_NEAR(rows[2]->Size().y, 90, 0.01f);
+    EXPECT_NEAR(list->Size().y, 30 + 10 + 60 + 10 + 90, 0.01f);
+    EXPECT_NEAR(rows[2]->AnchoredPosition().y, -(30 + 10 + 60 + 10 + 45), 0.01f);
+
+    // Shown, the canvas keeps it laid out as rows and items come and go.
+    panel->gameObject().SetActive(true);
+    items[2][0]->SetActive(false);
+    rows[0]->gameObject().SetActive(false);
+    canvas->Refresh();
+    EXPECT_NEAR(list->Size().y, 60 + 10 + 60, 0.01f);
+    EXPECT_NEAR(rows[2]->AnchoredPosition().y, -(60 + 10 + 30), 0.01f);
+    w.DestroyImmediate(&rows[1]->gameObject());
+    canvas->Refresh();
+    EXPECT_NEAR(list->Size().y, 60, 0.01f);
+    EXPECT_NEAR(rows[2]->AnchoredPosition().y, -30, 0.01f);
+
+    // A hidden panel is left as it was by the canvas.
+    panel->gameObject().SetActive(false);
+    items[2][1]->SetActive(false);
+    canvas->Refresh();
+    EXPECT_NEAR(list->Size().y, 60, 0.01f);
+}
