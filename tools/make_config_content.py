@@ -20,17 +20,37 @@ NAMES = {"HPPotion": "HP Potion", "MPPotion": "MP Potion", "CurePotion": "Cure P
 U = dict(AddCustomer=0, AddEmployee=1, AddChef=2, AddCasher=3, ReduceProductTime=4, IncreaseProductCost=5,
          IncreaseEmployeeSpeed=6, IncreaseChefSpeed=7, IncreaseCasherSpeed=8, IncreaseAllProductCost=9)
 
-# (id, name, max level, products, gold scale, production time scale)
-# Stage 1 is the quick one: cheaper level-ups, unlocks and shop upgrades
-# (below) let a new player finish it in about a quarter of an hour.
+# How fast a stage plays, in sales of the product concerned:
+#   price   first price of the first product, in gold scales
+#   level   first level-up of a product, in its own first price
+#   unlock  unlocking a product (after the first), in its own first price
+#   shop    first shop upgrade, in gold scales; each next one costs `growth` times more
+#   crowd   customers added by each More Customers
+Pace = lambda price, level, unlock, shop, growth, crowd=1: dict(
+    price=price, level=level, unlock=unlock, shop=shop, growth=growth, crowd=crowd)
+# Stage 1 is the quick one: cheap level-ups, unlocks and shop upgrades let a
+# new player finish it in about a quarter of an hour.
+QUICK = Pace(price=1.0, level=0.6, unlock=12, shop=5, growth=1.3)
+# Stages 6 and 7 have no shop layout to play them on yet; they keep the
+# first guess at a steady pace until one can be measured.
+STEADY = Pace(price=2.0, level=1.2, unlock=25, shop=5, growth=2.0)
+
+# Each later stage takes the greedy bot about twice as long as the one
+# before: 30 min, 1 h, 2 h, 4 h. Level-up costs grow 1.13x a level against a
+# price that grows 2-4 % (both double at stars), so a stage's time sits in
+# the last levels of its products, and `level` sets it: the first level-ups
+# cost a fraction of a sale, the last ones several sales. Cap 50 makes that
+# tail ~48x longer than cap 25, hence the small `level` of stage 3; stages 4
+# and 5 add a sixth product and raise it again for their longer aims.
+# (id, name, max level, products, gold scale, production time scale, pace)
 STAGES = [
-    (1, "Village Corner", 25, ["HPPotion", "MPPotion", "Scroll"], 1, 1.0),
-    (2, "Market Street", 25, ["CurePotion", "Glove", "IronSword", "Shield"], 30, 1.1),
-    (3, "Harbour Stall", 50, ["MedHPPotion", "Paper", "Armor", "Blade", "Book"], 900, 1.2),
-    (4, "Castle Gate", 50, ["HighHpPotion", "HighMpPotion", "Rune", "StaminaPotion", "Axe", "Cape"], 3e4, 1.3),
-    (5, "Guild Hall", 50, ["Helmet", "HolyWater", "Ring", "ExpBlade", "ExpShield", "RareScroll"], 1e6, 1.4),
-    (6, "Cargo Docks", 75, ["LuMpPotion", "ExpBook", "RareRune", "WitchHat", "Wand", "Necklace", "HPPotion"], 4e7, 1.5),
-    (7, "Wizard Tower", 75, ["LuHpPotion", "RareScroll", "Wand", "WitchHat", "Necklace", "RareRune", "ExpBook", "Ring"], 2e9, 1.6),
+    (1, "Village Corner", 25, ["HPPotion", "MPPotion", "Scroll"], 1, 1.0, QUICK),
+    (2, "Market Street", 25, ["CurePotion", "Glove", "IronSword", "Shield"], 30, 1.1, Pace(price=2.0, level=0.2, unlock=12, shop=3, growth=2.0)),
+    (3, "Harbour Stall", 50, ["MedHPPotion", "Paper", "Armor", "Blade", "Book"], 900, 1.2, Pace(price=2.0, level=0.06, unlock=12, shop=5, growth=2.0)),
+    (4, "Castle Gate", 50, ["HighHpPotion", "HighMpPotion", "Rune", "StaminaPotion", "Axe", "Cape"], 3e4, 1.3, Pace(price=2.0, level=0.12, unlock=15, shop=5, growth=2.0)),
+    (5, "Guild Hall", 50, ["Helmet", "HolyWater", "Ring", "ExpBlade", "ExpShield", "RareScroll"], 1e6, 1.4, Pace(price=2.0, level=0.25, unlock=15, shop=5, growth=2.0)),
+    (6, "Cargo Docks", 75, ["LuMpPotion", "ExpBook", "RareRune", "WitchHat", "Wand", "Necklace", "HPPotion"], 4e7, 1.5, STEADY),
+    (7, "Wizard Tower", 75, ["LuHpPotion", "RareScroll", "Wand", "WitchHat", "Necklace", "RareRune", "ExpBook", "Ring"], 2e9, 1.6, STEADY),
 ]
 
 
@@ -42,16 +62,16 @@ def rnd(x):
     return int(round(x / 10 ** digits) * 10 ** digits)
 
 
-def stage(sid, name, maxlvl, products, scale, tscale):
+def stage(sid, name, maxlvl, products, scale, tscale, pace):
     prods = []
     for i, p in enumerate(products):
-        # Each product sells for about 3.5x the one before and costs ~25 sales of it to unlock.
-        start_cost = rnd(scale * (1.0 if sid == 1 else 2.0) * 3.5 ** i)
+        # Each product sells for about 3.5x the one before.
+        start_cost = rnd(scale * pace["price"] * 3.5 ** i)
         # A fresh stage record holds 2 gold, so the first product of every stage costs exactly that.
-        unlock = 2 if i == 0 else rnd(start_cost * (12 if sid == 1 else 25))
+        unlock = 2 if i == 0 else rnd(start_cost * pace["unlock"])
         prods.append({
             "product": P[p], "productName": NAMES.get(p, p), "unlockCost": unlock, "startCost": start_cost,
-            "startProductionTime": round((1.0 + 0.5 * i) * tscale, 2), "startUpgradeCost": rnd(start_cost * (0.6 if sid == 1 else 1.2)),
+            "startProductionTime": round((1.0 + 0.5 * i) * tscale, 2), "startUpgradeCost": rnd(start_cost * pace["level"]),
             "starUnlockSlot": [1, 2, 3][: 1 + (maxlvl >= 50) + (maxlvl >= 75)],
         })
     staff = ["AddEmployee", "IncreaseEmployeeSpeed"] if sid < 5 else ["AddChef", "AddCasher", "IncreaseChefSpeed", "IncreaseCasherSpeed"]
@@ -79,9 +99,9 @@ def stage(sid, name, maxlvl, products, scale, tscale):
         title, desc = titles[t]
         if target is not None:
             desc = desc.format(NAMES.get(products[target], products[target]))
-        cost = 5 if (sid == 1 and k == 0) else rnd(scale * 5 * (1.3 if sid == 1 else 2.0) ** k)
+        cost = rnd(scale * pace["shop"] * pace["growth"] ** k)
         ups.append({"id": sid * 100 + k + 1, "name": title, "description": desc, "upgradeType": U[t],
-                    "productTarget": target_type, "upgradeValue": values.get(t, 1), "upgradeCost": cost})
+                    "productTarget": target_type, "upgradeValue": values.get(t, pace["crowd"] if t == "AddCustomer" else 1), "upgradeCost": cost})
     return {
         "id": sid, "name": name, "products": prods, "upgrades": ups, "maxProductLevel": maxlvl,
         "completeLevel": maxlvl * len(products),
@@ -214,10 +234,18 @@ def write(name, obj):
         f.write("\n")
 
 
-for s in STAGES:
-    write("Stages/%d" % s[0], stage(*s))
-write("merchandise_config", merchandise())
-write("cosmetic_config", cosmetics())
-write("store_config", store())
-write("worldmap_config", worldmap())
-write("tutorial_config", tutorial())
+def main(out=OUT):
+    global OUT
+    OUT = out
+    for s in STAGES:
+        write("Stages/%d" % s[0], stage(*s))
+    write("merchandise_config", merchandise())
+    write("cosmetic_config", cosmetics())
+    write("store_config", store())
+    write("worldmap_config", worldmap())
+    write("tutorial_config", tutorial())
+
+
+if __name__ == "__main__":
+    import sys
+    main(sys.argv[1] if len(sys.argv) > 1 else OUT)

@@ -113,7 +113,11 @@ void GameHost::FillReport(nlohmann::ordered_json& report, const GreedyBot* bot) 
         report["upgradesBought"] = st.upgradesBought;
         auto completed = nlohmann::ordered_json::array();
         if (bot)
-            for (const auto& c : bot->StagesCompleted()) completed.push_back({{"stageId", c.stageId}, {"atSeconds", c.atSeconds}});
+            for (const auto& c : bot->StagesCompleted()) completed.push_back({{"stageId", c.stageId},
+                                     {"atSeconds", c.atSeconds},
+                                     {"stageSeconds", c.stageSeconds},
+                                     {"purchases", c.purchases},
+                                     {"longestWaitSeconds", c.longestWaitSeconds}});
         report["stagesCompleted"] = completed;
     } else {
         report["stageLoaded"] = false;

@@ -29,15 +29,30 @@ void GreedyBot::Tick() {
     GameManager* gm = world_.GetSingleton<GameManager>();
     if (!stage || !gm || !stage->stageConfig) return;
 
+    const double now = world_.GetTime().TimeSinceStart();
+    if (current_.stageId != gm->GameData().StageId) {
+        current_ = Completed{};
+        current_.stageId = gm->GameData().StageId;
+        stageStartedAt_ = lastPurchaseAt_ = now;
+    }
     TapEffects();
     if (stage->TotalProductLevel() >= stage->StageConfig().completeLevel) {
-        completed_.push_back({gm->GameData().StageId, world_.GetTime().TimeSinceStart()});
+        current_.atSeconds = now;
+        current_.stageSeconds = now - stageStartedAt_;
+        completed_.push_back(current_);
+        current_ = Completed{};
         earlier_.Add(stage->GetStats());
         stages->NextStage();
         return;
     }
     // A handful per look: a player taps a few buttons, then watches again.
-    for (int i = 0; i < 8 && BuyOne(*stage); ++i) {}
+    int bought = 0;
+    while (bought < 8 && BuyOne(*stage)) ++bought;
+    if (bought > 0) {
+        current_.purchases += bought;
+        current_.longestWaitSeconds = std::max(current_.longestWaitSeconds, now - lastPurchaseAt_);
+        lastPurchaseAt_ = now;
+    }
 }
 
 void GreedyBot::TapEffects() {

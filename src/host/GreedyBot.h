@@ -21,6 +21,11 @@ public:
     struct Completed {
         int32_t stageId = 0;
         double atSeconds = 0;
+        // How the stage played: time on it, purchases made, and the longest
+        // wait for the next one (from arrival too), which shows a price wall.
+        double stageSeconds = 0;
+        int32_t purchases = 0;
+        double longestWaitSeconds = 0;
     };
 
     explicit GreedyBot(Engine::World& world, float thinkSeconds = 1.0f);
@@ -41,6 +46,9 @@ private:
     float thinkSeconds_;
     float sinceThink_ = 0;
     std::vector<Completed> completed_;
+    Completed current_;  // the stage being played; stageId 0 until the first look
+    double stageStartedAt_ = 0;
+    double lastPurchaseAt_ = 0;
     Quill::Whiskerdom::Controller::StageController::Stats earlier_;
 };
 
