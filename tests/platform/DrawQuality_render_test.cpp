@@ -10,6 +10,7 @@
 #include "engine/Skeleton.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SkeletonGraphic.h"
 #include "platform/sdl/SdlBackend.h"
@@ -188,6 +189,23 @@ TEST(DrawQuality, SlicedPanelsShowNoSeams) {
              img->type = ImageType::Sliced;
          },
          [](float x, float y) { return std::abs(x - 100.37f) < 63.6f && std::abs(y - (100 - 0.41f)) < 36.8f; }},
+        // With the slice lines on pixel centres, whole and cut by a mask.
+        {"canvas, lines on pixel centres",
+         [](DrawScene& s) {
+             auto* img = DrawScene::UIRect(s.Canvas(), {1, 0.25f}, {131, 77.5f})->gameObject().AddComponent<Image>();
+             img->sprite = "Sprites/SolidPanel";
+             img->type = ImageType::Sliced;
+         },
+         [](float x, float y) { return std::abs(x - 101) < 63.5f && std::abs(y - 99.75f) < 36.7f; }},
+        {"canvas, masked",
+         [](DrawScene& s) {
+             RectTransform* view = DrawScene::UIRect(s.Canvas(), {0, 0}, {190, 60});
+             view->gameObject().AddComponent<RectMask>();
+             auto* img = DrawScene::UIRect(&view->gameObject(), {1, 0.25f}, {131, 77.5f})->gameObject().AddComponent<Image>();
+             img->sprite = "Sprites/SolidPanel";
+             img->type = ImageType::Sliced;
+         },
+         [](float x, float y) { return std::abs(x - 101) < 63.5f && std::abs(y - 100) < 28; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,4 +249,28 @@ TEST(DrawQuality, SkeletonPartsKeepTheirPlacesWhileItMoves) {
             for (int x = 0; x + shift < 200; ++x) differ += !(s.At(x + shift, y) == still[y * 200 + x]);
         EXPECT_EQ(differ, 0);
     }
+}
+
+// On a canvas at half scale, odd sizes put slice lines on half pixels, where
+// neighbouring slices must still round the same way.
+TEST(DrawQuality, HalfScaleCanvasSlicesMeetOnHalfPixels) {
+    DrawScene s;
+    GameObject* canvas = s.Canvas();
+    canvas->GetComponent<CanvasScaler>()->referenceResolution = {400, 400};
+    auto* img = DrawScene::UIRect(canvas, {0, 0}, {100, 60})->gameObject().AddComponent<Image>();
+    img->sprite = "Sprites/SolidPanel";
+    img->type = ImageType::Sliced;
+    int gaps = 0, checked = 0;
+    for (int w = 150; w <= 330; w += 1)
+        for (float x : {-33.0f, -17.0f, 1.0f, 23.0f, 0.5f, 7.5f}) {
+            img->Rect()->sizeDelta = {static_cast<float>(w), 61};
+            img->Rect()->SetAnchoredPosition({x, 3});
+            s.world.RunFrames(1);
+            // The panel spans (200 + x ± w/2)/2 px across; its middle row, a pixel in from either end.
+            float left = (200 + x - w / 2.0f) / 2, right = (200 + x + w / 2.0f) / 2;
+            for (int px = std::max(0, static_cast<int>(std::ceil(left)) + 1); px < std::min(200, static_cast<int>(std::floor(right)) - 1); ++px, ++checked)
+                gaps += !Close(s.At(px, 100 - 2), {0, 0, 255}, 2);
+        }
+    EXPECT_GT(checked, 1000);
+    EXPECT_EQ(gaps, 0);
 }

@@ -222,19 +222,24 @@ void Painter::DrawUIMesh(const UIDrawItem& item, const Affine& toScreen) {
         // The piece's image pixels: u left to right, v top down.
         Rect texels{pc.uv.x * img->w, (1 - pc.uv.y - pc.uv.h) * img->h, pc.uv.w * img->w, pc.uv.h * img->h};
         if (AxisAligned(m)) {
-            // At whole pixels: a slice's edges fall where its neighbours' do, so they meet without a seam.
-            Vec2 a = m.Apply({texels.x, texels.y}), b = m.Apply({texels.x + texels.w, texels.y + texels.h});
-            float sx0 = std::round(a.x), sy0 = std::round(a.y), sx1 = std::round(b.x), sy1 = std::round(b.y);
+            // At whole pixels: a slice's edges fall where its neighbours' do, so they meet
+            // without a seam. Rounded from the mesh's own corners, which neighbours share
+            // exactly (a map derived from them may land either side of a half pixel).
+            float left = q[0].x, right = left, top = q[0].y, bottom = top;
+            for (int k = 1; k < 6; ++k) {
+                left = std::min(left, q[k].x);
+                right = std::max(right, q[k].x);
+                top = std::min(top, q[k].y);
+                bottom = std::max(bottom, q[k].y);
+            }
+            float x0 = std::round(left), x1 = std::round(right), y0 = std::round(top), y1 = std::round(bottom);
             if (whole) {
                 // Alone, it keeps its drawn size: a raster of that size copies pixel for pixel.
-                float w = std::round(std::abs(b.x - a.x)), h = std::round(std::abs(b.y - a.y));
-                sx0 = std::round(std::min(a.x, b.x));
-                sy0 = std::round(std::min(a.y, b.y));
-                sx1 = sx0 + w;
-                sy1 = sy0 + h;
-                if (b.x < a.x) std::swap(sx0, sx1);
-                if (b.y < a.y) std::swap(sy0, sy1);
+                x1 = x0 + std::round(right - left);
+                y1 = y0 + std::round(bottom - top);
             }
+            // The texel rectangle's first corner goes where the map puts it (mirrored images run backwards).
+            float sx0 = m.a > 0 ? x0 : x1, sx1 = m.a > 0 ? x1 : x0, sy0 = m.d > 0 ? y0 : y1, sy1 = m.d > 0 ? y1 : y0;
             if (sx0 == sx1 || sy0 == sy1) continue;
             Affine snapped{(sx1 - sx0) / texels.w, 0, 0, (sy1 - sy0) / texels.h, 0, 0};
             snapped.tx = sx0 - snapped.a * texels.x;
