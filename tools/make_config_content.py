@@ -45,7 +45,7 @@ STEADY = Pace(price=2.0, level=1.2, unlock=25, shop=5, growth=2.0)
 # (id, name, max level, products, gold scale, production time scale, pace)
 STAGES = [
     (1, "Village Corner", 25, ["HPPotion", "MPPotion", "Scroll"], 1, 1.0, QUICK),
-    (2, "Market Street", 25, ["CurePotion", "Glove", "IronSword", "Shield"], 30, 1.1, Pace(price=2.0, level=0.2, unlock=12, shop=3, growth=2.0)),
+    (2, "Market Street", 25, ["CurePotion", "Glove", "IronSword", "Shield"], 30, 1.1, Pace(price=2.0, level=0.22, unlock=12, shop=3, growth=2.0)),
     (3, "Harbour Stall", 50, ["MedHPPotion", "Paper", "Armor", "Blade", "Book"], 900, 1.2, Pace(price=2.0, level=0.06, unlock=12, shop=5, growth=2.0)),
     (4, "Castle Gate", 50, ["HighHpPotion", "HighMpPotion", "Rune", "StaminaPotion", "Axe", "Cape"], 3e4, 1.3, Pace(price=2.0, level=0.12, unlock=15, shop=5, growth=2.0)),
     (5, "Guild Hall", 50, ["Helmet", "HolyWater", "Ring", "ExpBlade", "ExpShield", "RareScroll"], 1e6, 1.4, Pace(price=2.0, level=0.25, unlock=15, shop=5, growth=2.0)),
