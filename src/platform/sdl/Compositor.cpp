@@ -289,8 +289,9 @@ void Compositor::DrawImage(const Image& img, const Affine& m, Color tintColor, E
         const int sx = m.a > 0 ? 1 : -1, sy = m.d > 0 ? 1 : -1;
         const int tx = static_cast<int>(std::lround(m.tx)), ty = static_cast<int>(std::lround(m.ty));
         // Texel column of pixel x: x − tx, or tx − 1 − x mirrored.
-        PixelRect r = area.Intersect(sx > 0 ? PixelRect{tx, 0, tx + img.w, h_} : PixelRect{tx - img.w, 0, tx, h_});
-        r = r.Intersect(sy > 0 ? PixelRect{0, ty, w_, ty + img.h} : PixelRect{0, ty - img.h, w_, ty});
+        const int u0 = static_cast<int>(cx0), u1 = static_cast<int>(cx1), v0 = static_cast<int>(cy0), v1 = static_cast<int>(cy1);
+        PixelRect r = area.Intersect(sx > 0 ? PixelRect{tx + u0, 0, tx + u1, h_} : PixelRect{tx - u1, 0, tx - u0, h_});
+        r = r.Intersect(sy > 0 ? PixelRect{0, ty + v0, w_, ty + v1} : PixelRect{0, ty - v1, w_, ty - v0});
         for (int y = r.y0; y < r.y1; ++y) {
             uint32_t* row = px_ + static_cast<size_t>(y) * pitch_;
             const int v = sy > 0 ? y - ty : ty - 1 - y;
@@ -320,7 +321,7 @@ void Compositor::DrawImage(const Image& img, const Affine& m, Color tintColor, E
 
     constexpr double kOne = 65536.0;
     const int64_t du = std::llround(inv.a * kOne), dv = std::llround(inv.b * kOne);
-    const double pad = edge == Edge::Soft ? 0.5 : 1e9;  // where all four taps leave the image
+    constexpr double pad = 0.5;  // past this all four taps lie outside the content
     for (int y = area.y0; y < area.y1; ++y) {
         const double cy = y + 0.5;
         double lo = area.x0, hi = area.x1;
