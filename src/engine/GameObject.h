@@ -1,4 +1,7 @@
 #pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -100,11 +103,30 @@ public:
     std::string Path() const;
 
 private:
-    // A final class is matched by its exact type, far cheaper than a
-    // dynamic_cast that fails, which is what most tests in a tree walk do.
+    // Whether a component is a T, and where its T part sits, depends only on
+    // its dynamic type. Tree walks ask this of every component they pass, and
+    // dynamic_cast (or comparing type_info, a string compare when the types
+    // differ) is slow, so each T remembers the answer per dynamic type.
     template <class T> static T* As(Component* c) {
-        if constexpr (std::is_final_v<T>) return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
-        else return dynamic_cast<T*>(c);
+        struct Answer {
+            const std::type_info* type;
+            std::ptrdiff_t offset;  // from the component to its T part, or kNotT
+        };
+        static constexpr std::ptrdiff_t kNotT = PTRDIFF_MIN;
+        static constexpr size_t kSlots = 64;  // open addressing, at most half full
+        thread_local std::array<Answer, kSlots> known{};
+        thread_local size_t used = 0;
+        const std::type_info* type = &typeid(*c);
+        size_t i = (reinterpret_cast<uintptr_t>(type) >> 4) % kSlots;
+        for (; known[i].type; i = (i + 1) % kSlots)
+            if (known[i].type == type)
+                return known[i].offset == kNotT ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + known[i].offset);
+        T* t = dynamic_cast<T*>(c);
+        if (used < kSlots / 2) {
+            known[i] = {type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotT};
+            ++used;
+        }
+        return t;
     }
 
     friend class World;

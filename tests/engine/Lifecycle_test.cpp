@@ -144,6 +144,57 @@ TEST_F(LifecycleTest, ComponentLookupsAndPaths) {
     EXPECT_EQ(slot->Path(), "Shop/Counter/Slot1");
 }
 
+namespace {
+
+struct IProbe {
+    virtual ~IProbe() = default;
+    virtual int Probe() const = 0;
+};
+class Shape : public Component {
+    WK_COMPONENT(Shape)
+};
+class Square final : public Shape {
+    WK_COMPONENT(Square)
+};
+// The interface comes first, so its part does not sit where the component's does.
+class Sensor final : public IProbe, public Component {
+    WK_COMPONENT(Sensor)
+public:
+    int Probe() const override { return 7; }
+};
+class Plain final : public Component {
+    WK_COMPONENT(Plain)
+};
+
+}  // namespace
+
+TEST_F(LifecycleTest, LookupsByBaseFinalAndInterfaceTypeAnswerAlikeEveryTime) {
+    World world(Opts());
+    GameObject* g = world.CreateObject("Thing");
+    auto* plain = g->AddComponent<Plain>();
+    auto* sensor = g->AddComponent<Sensor>();
+    auto* square = g->AddComponent<Square>();
+    auto* shape = g->AddComponent<Shape>();
+    // Asked twice: the second answer comes from what the first one learnt.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(g->GetComponent<Plain>(), plain);
+        EXPECT_EQ(g->GetComponent<Square>(), square);
+        EXPECT_EQ(g->GetComponent<Shape>(), square);
+        EXPECT_EQ(g->GetComponents<Shape>(), (std::vector<Shape*>{square, shape}));
+        EXPECT_EQ(g->GetComponent<Sensor>(), sensor);
+        IProbe* probe = g->GetComponent<IProbe>();
+        ASSERT_EQ(probe, static_cast<IProbe*>(sensor));
+        EXPECT_EQ(probe->Probe(), 7);
+        EXPECT_EQ(g->GetComponents<Component>().size(), 4u);
+    }
+    world.DestroyImmediate(g);
+    GameObject* h = world.CreateObject("Other");
+    h->AddComponent<Plain>();
+    EXPECT_EQ(h->GetComponent<Shape>(), nullptr);
+    EXPECT_EQ(h->GetComponent<IProbe>(), nullptr);
+}
+
 TEST_F(LifecycleTest, WorldPositionFollowsParents) {
     World world(Opts());
     GameObject* parent = world.CreateObject("p");
