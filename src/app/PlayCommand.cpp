@@ -27,6 +27,7 @@ void AddPlayCommand(CLI::App& app, int& exitCode) {
         if (!UsableDataDir(opts->dataDir, exitCode)) return;
         Host::HostOptions host;
         host.dataDir = opts->dataDir;
+        host.developer = opts->dev;
         host.headless = false;
         host.seed = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
         Platform::SdlBackend* backend = nullptr;

@@ -26,6 +26,7 @@ void AddScreenshotCommand(CLI::App& app, int& exitCode) {
         bool gallery = false;
         std::string script;
         std::string bot = "none";
+        bool dev = false;
     };
     auto opts = std::make_shared<Options>();
     CLI::App* cmd = app.add_subcommand("screenshot", "Render the game offscreen after some frames and save a PNG (no display needed)");
@@ -36,6 +37,7 @@ void AddScreenshotCommand(CLI::App& app, int& exitCode) {
     CLI::Option* widthOpt = cmd->add_option("--width", opts->width, "Picture width in pixels")->check(CLI::Range(16, 8192));
     cmd->add_option("--height", opts->height, "Picture height in pixels")->check(CLI::Range(16, 8192));
     cmd->add_option("--bot", opts->bot, "Who plays before the picture: none, or greedy")->check(CLI::IsMember({"none", "greedy"}));
+    cmd->add_flag("--dev", opts->dev, "Show the developer panel button, as play --dev does");
     cmd->add_flag("--engine-demo", opts->demo, "Show the engine's own demo scene instead of the game");
     cmd->add_flag("--gallery", opts->gallery,
                   "Lay out every sprite and every animation of every skeleton on one sheet (2400 px wide unless --width; the height follows)");
@@ -65,6 +67,7 @@ void AddScreenshotCommand(CLI::App& app, int& exitCode) {
         Host::HostOptions host;
         host.seed = opts->seed;
         host.dataDir = dataDir;
+        host.developer = opts->dev;
         host.headless = false;
         Platform::SdlBackend* backend = nullptr;
         std::optional<Host::ArtGallery> gallery;

@@ -11,6 +11,7 @@ void Input::BeginFrame() {
     up_ = false;
     scroll_ = 0;
     keysDown_.clear();
+    typed_.clear();
 }
 
 void Input::PressPointer(Vec2 pos) {

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Math.h"
@@ -19,6 +21,12 @@ public:
     float ScrollDelta() const { return scroll_; }     // wheel steps this frame, up positive
     bool KeyDown(int key) const;                      // pressed this frame
     Vec2 ScreenSize() const { return screen_; }
+    // What was typed this frame (UTF-8); only a focused text field reads it.
+    const std::string& TypedText() const { return typed_; }
+    // A focused text field asks for typing; the backend then opens the
+    // platform's text input (the on-screen keyboard on a phone).
+    bool TextInputWanted() const { return textWanted_; }
+    void SetTextInputWanted(bool on) { textWanted_ = on; }
 
     // --- written by the backend, a script or a test ---
     void BeginFrame();                       // clears the per-frame edges
@@ -28,10 +36,13 @@ public:
     void ReleasePointer(Vec2 pos);
     void AddScroll(float steps) { scroll_ += steps; }
     void PressKey(int key) { keysDown_.push_back(key); }
+    void AddText(std::string_view utf8) { typed_ += utf8; }
 
     // Keys the game reacts to, independent of the backend's codes.
     static constexpr int kEscape = 27;
     static constexpr int kBack = 1000;
+    static constexpr int kBackspace = 8;
+    static constexpr int kReturn = 13;
 
 private:
     bool down_ = false, held_ = false, up_ = false;
@@ -39,6 +50,8 @@ private:
     Vec2 screen_{1080, 1920};
     float scroll_ = 0;
     std::vector<int> keysDown_;
+    std::string typed_;
+    bool textWanted_ = false;
 };
 
 }  // namespace Engine

@@ -252,6 +252,9 @@ PlayScript PlayScript::Parse(const std::string& text, const std::string& fileNam
         } else if (verb == "screenshot") {
             step.kind = Kind::Screenshot;
             step.name = word("file name");
+        } else if (verb == "type") {
+            step.kind = Kind::Type;
+            step.name = word("text");
         } else if (verb == "repeat") {
             block = true;
             std::string first = word("count or 'until'");
@@ -438,6 +441,10 @@ struct Runner {
             case Kind::Screenshot:
                 if (!hooks.screenshot) return Fail(s, "this run draws nothing; take pictures with 'screenshot --script'");
                 if (!hooks.screenshot(s.name, why)) return Fail(s, why);
+                break;
+            case Kind::Type:
+                in.AddText(s.name);
+                Frame();
                 break;
             case Kind::Repeat:
                 for (int i = 0; i < s.times; ++i)

@@ -21,6 +21,7 @@ class World;
 //   drag X1 Y1 X2 Y2 SECONDS     press, move evenly, release (reference
 //                                1080×1920 units, origin bottom-left)
 //   screenshot FILE              save a picture of the window
+//   type TEXT                    type TEXT (one word) into the focused text field
 //   until NAME SECONDS           wait until NAME can be tapped (shown, not
 //                                covered, interactable); fails after SECONDS
 //   repeat N ... end             the steps between, N times
@@ -47,10 +48,10 @@ class World;
 // script never taps blindly.
 class PlayScript {
 public:
-    enum class Kind { Wait, WaitFor, Tap, Hold, Drag, Screenshot, Until, Repeat, If, While, RepeatUntil };
+    enum class Kind { Wait, WaitFor, Tap, Hold, Drag, Screenshot, Until, Repeat, If, While, RepeatUntil, Type };
     struct Step {
         Kind kind = Kind::Wait;
-        // WaitFor, Tap, Hold, Until and the conditions: the object; Screenshot: the file
+        // WaitFor, Tap, Hold, Until and the conditions: the object; Screenshot: the file; Type: the text
         std::string name;
         float seconds = 0;
         Vec2 from{}, to{};  // Drag, in reference units

@@ -18,6 +18,7 @@
 #include "engine/Backend.h"
 #include "engine/Template.h"
 #include "host/GreedyBot.h"
+#include "ui/DeveloperMode.h"
 
 namespace Host {
 
@@ -57,6 +58,7 @@ GameHost::GameHost(HostOptions options) {
     headless_ = options.headless;
     if (options.makeBackend) world_->SetBackend(options.makeBackend(*world_));
     Quill::Whiskerdom::Data::DataFolder::Set(*world_, dataDir_);
+    if (options.developer) Quill::Whiskerdom::UI::DeveloperMode::Set(*world_, true);
     RegisterScenes();
     world_->LoadSceneNow("SplashScene");
 }

@@ -18,6 +18,7 @@ struct HostOptions {
     bool headless = true;
     std::unique_ptr<Engine::Clock> clock;  // null: the system clock
     bool echoLog = true;
+    bool developer = false;  // the HUD shows the developer panel's button
     // Makes the window or offscreen backend before the first scene loads; null: headless.
     std::function<std::unique_ptr<Engine::Backend>(Engine::World&)> makeBackend;
 };

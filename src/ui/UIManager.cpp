@@ -21,10 +21,13 @@
 #include "tutorial/TutorialManager.h"
 #include "ui/AdjustCanvas.h"
 #include "ui/BussinessUI.h"
+#include "ui/CheatUI.h"
 #include "ui/CommonUI.h"
+#include "ui/DeveloperMode.h"
 #include "ui/ExpandUI.h"
 #include "ui/PopCurrency.h"
 #include "ui/ProductUIManager.h"
+#include "ui/SettingUI.h"
 #include "ui/StageUpgradeUI.h"
 #include "ui/UILayout.h"
 
@@ -93,6 +96,8 @@ void UIManager::BuildLayout() {
     expandUI = UI::ExpandUI::Create(&root);
     // Above the world map it is opened from.
     bussinessUI = UI::BussinessUI::Create(&root);
+    settingUI = UI::SettingUI::Create(&root);
+    cheatUI = ::CheatUI::Create(&root);
     BuildLoading();
 }
 
@@ -162,7 +167,7 @@ void UIManager::BuildHud(Engine::GameObject* canvas) {
     instantGoldBtn->persistentCalls.push_back({&gameObject(), kTypeName, "GetInstantGold"});
     marketingBtn = round(hud, "MarketingBtn", "Sprites/UI/IconMap", {100, 100}, {0, 0.5f});
     buffTimeBtn = round(hud, "BuffTimeBtn", "Sprites/UI/IconClock", {100, -60}, {0, 0.5f});
-    cheatBtn = round(hud, "CheatBtn", "Sprites/UI/IconSettings", {-100, 0}, {1, 0.5f});
+    cheatBtn = round(hud, "CheatBtn", "Sprites/UI/IconDev", {-100, 0}, {1, 0.5f});
 
     // The bottom bar of features.
     // Kept low: it stands over the shop's front, where only the door is.
@@ -242,11 +247,12 @@ void UIManager::Start() {
     GameUtilities::AddListener(cosmeticBtn, [] { TutorialClose(); Sound(Utils::AudioType::ButtonOpen); });
     GameUtilities::AddListener(nextStageBtn, [this] { TutorialClose(); Sound(Utils::AudioType::ButtonOpen); OpenExpandUI(); });
     GameUtilities::AddListener(storeBtn, [] { TutorialClose(); Sound(Utils::AudioType::ButtonOpen); });
-    GameUtilities::AddListener(settingBtn, [] { Sound(Utils::AudioType::ButtonOpen); });
+    GameUtilities::AddListener(settingBtn, [this] { Sound(Utils::AudioType::ButtonOpen); ShowSetting(); });
+    GameUtilities::AddListener(cheatBtn, [this] { Sound(Utils::AudioType::ButtonOpen); ShowCheat(); });
     Show(instantGoldBtn, false);
     Show(buffTimeBtn, false);
     Show(marketingBtn, false);
-    Show(cheatBtn, false);
+    Show(cheatBtn, UI::DeveloperMode::On(world()));
 }
 
 void UIManager::Update() {
@@ -267,6 +273,12 @@ bool UIManager::CloseTopPopup() {
             return true;
         }
     if (auto* tutorial = TutorialManager::Instance(); tutorial && tutorial->IsShowTutorial) return false;
+    for (Engine::Component* popup : std::initializer_list<Engine::Component*>{cheatUI, settingUI})
+        if (popup && popup->gameObject().ActiveSelf()) {
+            Sound(Utils::AudioType::ButtonClose);
+            popup->gameObject().SetActive(false);
+            return true;
+        }
     if (bussinessUI && bussinessUI->gameObject().ActiveSelf()) {
         Sound(Utils::AudioType::ButtonClose);
         bussinessUI->Hide();
@@ -323,6 +335,18 @@ void UIManager::OpenWorldMap() { PopupSound(); }
 void UIManager::ShowBussinessUI(int stageId) {
     PopupSound();
     if (bussinessUI) bussinessUI->Show(stageId);
+}
+
+void UIManager::ShowSetting() {
+    PopupSound();
+    HideProductPopups();
+    if (settingUI) settingUI->Show();
+}
+
+void UIManager::ShowCheat() {
+    PopupSound();
+    HideProductPopups();
+    if (cheatUI) cheatUI->Show();
 }
 
 void UIManager::ShowLoading(bool show) {

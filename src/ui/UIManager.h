@@ -15,6 +15,7 @@ class SkeletonGraphic;
 }  // namespace Engine
 
 class PopCurrency;
+class CheatUI;
 
 
 namespace Quill::Whiskerdom::UI {
@@ -22,6 +23,7 @@ class CommonUI;
 class StageUpgradeUI;
 class ExpandUI;
 class BussinessUI;
+class SettingUI;
 }  // namespace Quill::Whiskerdom::UI
 
 namespace Quill::Whiskerdom::Manager {
@@ -56,6 +58,8 @@ public:
     ::PopCurrency* popCurrencyUI = nullptr;
     UI::ExpandUI* expandUI = nullptr;
     UI::BussinessUI* bussinessUI = nullptr;
+    UI::SettingUI* settingUI = nullptr;
+    ::CheatUI* cheatUI = nullptr;
     Engine::GameObject* loadingUI = nullptr;
     Engine::Text* loadingText = nullptr;
     Engine::SkeletonGraphic* loadingSkeleton = nullptr;
@@ -75,6 +79,8 @@ public:
     void OpenWorldMap();
     // What a stage of the world map sells.
     void ShowBussinessUI(int stageId);
+    void ShowSetting();
+    void ShowCheat();
     void ShowLoading(bool show);
     // Shows start-up's messages on the loading screen.
     void ShowLoadingMessages(const std::vector<std::string>& messages);

@@ -172,6 +172,27 @@ def up_coin():
     return coin(24, 34, 46) + f'<path d="M62 36 L74 20 L86 36 H78 V56 H70 V36 Z" fill="#7cc46b" {S(5)}/>'
 
 
+def settings_art(a):
+    # The settings switches: a light track the switch tints green or grey, a knob that slides over it.
+    a["SwitchTrack"] = svg(220, 110, rr(6, 10, 208, 94, 47, "#c8c2b8", 7) + rr(6, 6, 208, 94, 47, "#ffffff", 7)
+                           + '<rect x="30" y="18" width="160" height="14" rx="7" fill="#ffffff" opacity="0.6"/>', border="54 54 54 54")
+    a["SwitchKnob"] = svg(100, 104, f'<circle cx="50" cy="54" r="42" fill="#d9c9b0" {S(7)}/><circle cx="50" cy="50" r="42" fill="#fff4e0" {S(7)}/>'
+                          '<ellipse cx="36" cy="32" rx="13" ry="8" fill="#fff" opacity="0.8"/>')
+    a["IconSound"] = svg(96, 96, f'<path d="M12 38 H30 L52 18 V78 L30 58 H12 Z" fill="#f5c242" {S(7)}/>'
+                         f'<path d="M64 36 Q72 48 64 60 M74 26 Q90 48 74 70" fill="none" {S(7)}/>')
+    a["IconMusic"] = svg(96, 96, f'<path d="M36 70 V20 L80 10 V60" fill="none" {S(8)}/>'
+                         f'<ellipse cx="26" cy="72" rx="14" ry="11" fill="#9c6ad0" {S(6)}/><ellipse cx="70" cy="62" rx="14" ry="11" fill="#9c6ad0" {S(6)}/>'
+                         f'<path d="M36 28 L80 18" {S(8)}/>')
+    a["IconVibration"] = svg(96, 96, rr(30, 12, 36, 72, 10, "#6fb1e8", 7) + rr(38, 22, 20, 44, 4, "#bfe3f0", 4)
+                             + f'<path d="M18 32 L10 40 L18 48 L10 56 M78 32 L86 40 L78 48 L86 56" fill="none" {S(6)}/>')
+    # The developer panel's button: a wrench.
+    a["IconDev"] = svg(96, 96, f'<path d="M62 12 A22 22 0 0 0 48 44 L14 78 Q14 86 22 86 L56 52 A22 22 0 0 0 86 34 L72 44 L60 36 L56 24 Z" fill="#c8c2b8" {S(7)}/>'
+                       f'<circle cx="24" cy="76" r="4" fill="{INK}"/>')
+    # A text box: sunk into the panel, light enough for dark digits.
+    a["InputBox"] = svg(200, 100, rr(5, 5, 190, 90, 24, "#fffaf0", 6) + '<rect x="14" y="12" width="172" height="10" rx="5" fill="#e9dcc4"/>',
+                        border="34 34 34 34")
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     a = {}
@@ -252,6 +273,7 @@ def main():
                         '<g clip-path="url(#in)"><rect x="0" y="0" width="200" height="200" fill="#9ad3cb"/>'
                         '<rect x="0" y="150" width="200" height="50" fill="#d99a5b"/><rect x="0" y="150" width="200" height="8" fill="#b9773f"/></g>'
                         + rr(6, 6, 188, 188, 36, "none", 8), border="56 60 56 56")
+    settings_art(a)
     for name, text in a.items():
         with open(os.path.join(OUT, name + ".svg"), "w") as f:
             f.write(text)

@@ -207,10 +207,14 @@ void SdlBackend::HandleEvent(Engine::World& world, const SDL_Event& e) {
             break;
         }
         case SDL_KEYDOWN:
+            // Held backspace keeps deleting, as in any text box.
+            if (e.key.keysym.sym == SDLK_BACKSPACE) in.PressKey(Engine::Input::kBackspace);
             if (e.key.repeat) break;
             if (e.key.keysym.sym == SDLK_ESCAPE) in.PressKey(Engine::Input::kEscape);
             else if (e.key.keysym.sym == SDLK_AC_BACK) in.PressKey(Engine::Input::kBack);
+            else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) in.PressKey(Engine::Input::kReturn);
             break;
+        case SDL_TEXTINPUT: in.AddText(e.text.text); break;
         default: break;
     }
 }
@@ -218,6 +222,11 @@ void SdlBackend::HandleEvent(Engine::World& world, const SDL_Event& e) {
 void SdlBackend::PollEvents(Engine::World& world) {
     world.GetInput().SetScreenSize(OutputSize());
     if (!window_) return;
+    // Typing flows only while a text field has the focus.
+    if (const bool wanted = world.GetInput().TextInputWanted(); wanted != (SDL_IsTextInputActive() == SDL_TRUE)) {
+        if (wanted) SDL_StartTextInput();
+        else SDL_StopTextInput();
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(world, e);
 }
