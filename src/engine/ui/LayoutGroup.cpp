@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/ComponentRegistry.h"
 #include "engine/FieldVisitor.h"
@@ -25,6 +26,13 @@ void Place(RectTransform& child, Vec2 inset, Vec2 size) {
     child.SetAnchors({0, 1}, {0, 1});
     child.sizeDelta = size;  // with point anchors the size is the sizeDelta
     child.SetAnchoredPosition({inset.x + child.pivot.x * size.x, -(inset.y + (1 - child.pivot.y) * size.y)});
+}
+
+// The group that lays out g's children: its first enabled one.
+LayoutGroup* ActiveGroup(const GameObject& g) {
+    for (auto* group : g.GetComponents<LayoutGroup>())
+        if (group->Enabled()) return group;
+    return nullptr;
 }
 
 int Column(TextAnchor a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
@@ -57,6 +65,10 @@ Vec2 LayoutGroup::AlignedStart(Vec2 block) const {
     float innerW = size.x - padding.left - padding.right, innerH = size.y - padding.top - padding.bottom;
     return {padding.left + (innerW - block.x) * 0.5f * Column(childAlignment),
             padding.top + (innerH - block.y) * 0.5f * Row(childAlignment)};
+}
+
+void LayoutGroup::AddSettings(std::vector<float>& out) const {
+    out.insert(out.end(), {padding.left, padding.right, padding.top, padding.bottom, static_cast<float>(childAlignment)});
 }
 
 void LayoutGroup::VisitFields(FieldVisitor& v) {
@@ -95,6 +107,11 @@ void VerticalLayoutGroup::Arrange() {
     }
 }
 
+void VerticalLayoutGroup::AddSettings(std::vector<float>& out) const {
+    LayoutGroup::AddSettings(out);
+    out.insert(out.end(), {spacing, childControlWidth ? 1.0f : 0.0f});
+}
+
 void VerticalLayoutGroup::VisitFields(FieldVisitor& v) {
     LayoutGroup::VisitFields(v);
     v.Field("spacing", spacing);
@@ -130,6 +147,11 @@ void HorizontalLayoutGroup::Arrange() {
         Place(*c, {x, y}, s);
         x += s.x + spacing;
     }
+}
+
+void HorizontalLayoutGroup::AddSettings(std::vector<float>& out) const {
+    LayoutGroup::AddSettings(out);
+    out.insert(out.end(), {spacing, childControlHeight ? 1.0f : 0.0f});
 }
 
 void HorizontalLayoutGroup::VisitFields(FieldVisitor& v) {
@@ -179,6 +201,11 @@ void GridLayoutGroup::Arrange() {
     }
 }
 
+void GridLayoutGroup::AddSettings(std::vector<float>& out) const {
+    LayoutGroup::AddSettings(out);
+    out.insert(out.end(), {cellSize.x, cellSize.y, spacing.x, spacing.y, static_cast<float>(constraint), static_cast<float>(constraintCount)});
+}
+
 void GridLayoutGroup::VisitFields(FieldVisitor& v) {
     LayoutGroup::VisitFields(v);
     v.Field("cellSize", cellSize);
@@ -194,10 +221,7 @@ void ContentSizeFitter::Fit() {
     auto* rt = GetComponent<RectTransform>();
     if (!rt || !Enabled()) return;
     Vec2 want = rt->Size();
-    LayoutGroup* group = nullptr;
-    for (auto* g : gameObject().GetComponents<LayoutGroup>())
-        if (g->Enabled()) { group = g; break; }
-    if (group) want = group->PreferredSize();
+    if (LayoutGroup* group = ActiveGroup(gameObject())) want = group->PreferredSize();
     else if (auto* text = GetComponent<Text>()) want = {text->PreferredWidth(), text->PreferredHeight()};
     Vec2 size = rt->Size();
     if (horizontalFit == FitMode::PreferredSize) size.x = want.x;
@@ -216,6 +240,8 @@ namespace {
 // rebuild finds its work without searching every object of the tree.
 struct LayoutList final : System {
     std::vector<Weak<Component>> all;
+    size_t stepsRun = 0;
+    LayoutMemo seen;  // reused from step to step
 
     static LayoutList& Of(World& world) {
         if (auto* l = world.GetSystem<LayoutList>()) return *l;
@@ -247,7 +273,78 @@ bool ChildrenFirst(const std::vector<int>& a, const std::vector<int>& b) {
     return a.size() > b.size();
 }
 
+// Everything a fit or an arrangement on g reads or writes: g's rectangle and
+// its parent's size, the fitter, the group and its settings (or the text a
+// fitter measures), and every child's place in the layout, rectangle and
+// position.
+void Capture(const GameObject& g, LayoutMemo& m) {
+    m.numbers.clear();
+    m.refs.clear();
+    m.text.clear();
+    auto number = [&](float f) { m.numbers.push_back(f); };
+    auto vec = [&](Vec2 v) { m.numbers.insert(m.numbers.end(), {v.x, v.y}); };
+    auto rect = [&](const RectTransform& r) {
+        vec(r.anchorMin);
+        vec(r.anchorMax);
+        vec(r.pivot);
+        vec(r.sizeDelta);
+    };
+    auto* rt = g.GetComponent<RectTransform>();
+    m.refs.push_back(rt);
+    if (rt) {
+        rect(*rt);
+        RectTransform* parent = rt->ParentRect();
+        m.refs.push_back(parent);
+        if (parent) vec(parent->Size());
+    }
+    auto* fitter = g.GetComponent<ContentSizeFitter>();
+    m.refs.push_back(fitter);
+    if (fitter) m.numbers.insert(m.numbers.end(), {fitter->Enabled() ? 1.0f : 0.0f, static_cast<float>(fitter->horizontalFit),
+                                                    static_cast<float>(fitter->verticalFit)});
+    LayoutGroup* group = ActiveGroup(g);
+    m.refs.push_back(group);
+    if (group) {
+        group->AddSettings(m.numbers);
+    } else if (auto* text = g.GetComponent<Text>()) {
+        m.refs.push_back(text);
+        m.refs.push_back(&TextMetrics::Of(g.world()).Measurer());
+        m.text = text->text;
+        m.numbers.insert(m.numbers.end(), {text->fontSize, text->bold ? 1.0f : 0.0f, text->richText ? 1.0f : 0.0f, text->lineSpacing,
+                                           static_cast<float>(text->horizontalOverflow)});
+    }
+    for (size_t i = 0; i < g.ChildCount(); ++i) {
+        const GameObject* c = g.Child(i);
+        m.refs.push_back(c);
+        auto* le = c->GetComponent<LayoutElement>();
+        number(c->ActiveSelf() && !(le && le->Enabled() && le->ignoreLayout) ? 1.0f : 0.0f);
+        auto* crt = c->GetComponent<RectTransform>();
+        m.refs.push_back(crt);
+        if (!crt) continue;
+        rect(*crt);
+        vec(c->transform().LocalPosition().xy());
+    }
+}
+
+// Runs a fit or an arrangement unless it saw all this before and changed
+// nothing then. A step that changed something runs again next time, so a
+// layout that needs a few rounds to settle gets them.
+template <class Run>
+void Step(LayoutList& list, LayoutMemo& memo, const GameObject& g, Run run) {
+    Capture(g, list.seen);
+    if (memo.settled && memo == list.seen) return;
+    run();
+    ++list.stepsRun;
+    Capture(g, memo);
+    memo.settled = memo == list.seen;
+}
+
 }  // namespace
+
+bool LayoutMemo::operator==(const LayoutMemo& o) const {
+    // Bit for bit: the same bits in give the same bits out.
+    if (numbers.size() != o.numbers.size() || refs != o.refs || text != o.text) return false;
+    return numbers.empty() || std::memcmp(numbers.data(), o.numbers.data(), numbers.size() * sizeof(float)) == 0;
+}
 
 void LayoutGroup::OnAttach() { LayoutList::Of(world()).all.push_back(this); }
 void ContentSizeFitter::OnAttach() { LayoutList::Of(world()).all.push_back(this); }
@@ -255,7 +352,8 @@ void ContentSizeFitter::OnAttach() { LayoutList::Of(world()).all.push_back(this)
 namespace Layout {
 
 void Rebuild(GameObject& root) {
-    auto& all = LayoutList::Of(root.world()).all;
+    LayoutList& list = LayoutList::Of(root.world());
+    auto& all = list.all;
     std::erase_if(all, [](const Weak<Component>& c) { return !c.Get(); });
     // The objects with layout work under root, each with its place in the tree.
     std::vector<std::pair<std::vector<int>, GameObject*>> nodes;
@@ -269,13 +367,14 @@ void Rebuild(GameObject& root) {
     nodes.erase(std::unique(nodes.begin(), nodes.end(), [](const auto& a, const auto& b) { return a.second == b.second; }),
                 nodes.end());
     for (auto& [at, g] : nodes)
-        if (auto* f = g->GetComponent<ContentSizeFitter>()) f->Fit();
+        if (auto* f = g->GetComponent<ContentSizeFitter>()) Step(list, f->memo_, *g, [f] { f->Fit(); });
     // Then places, from the top down.
     std::sort(nodes.begin(), nodes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [at, g] : nodes)
-        for (auto* group : g->GetComponents<LayoutGroup>())
-            if (group->Enabled()) { group->Arrange(); break; }
+        if (LayoutGroup* group = ActiveGroup(*g)) Step(list, group->memo_, *g, [group] { group->Arrange(); });
 }
+
+size_t StepsRun(World& world) { return LayoutList::Of(world).stepsRun; }
 
 }  // namespace Layout
 

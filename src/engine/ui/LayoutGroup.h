@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
@@ -8,6 +9,27 @@
 namespace Engine {
 
 class RectTransform;
+
+namespace Layout {
+// Fits and arranges everything under root now: sizes children first, then
+// places them from the top down. A fitter or group whose inputs are as they
+// were when it last changed nothing is skipped, so a still screen costs
+// almost nothing to keep laid out.
+void Rebuild(GameObject& root);
+// Fits and arrangements actually run in this world so far.
+size_t StepsRun(World& world);
+}  // namespace Layout
+
+// What a layout step left behind when it last ran: everything it reads or
+// writes. If that run changed nothing (settled) and all is still the same,
+// running it again would change nothing either.
+struct LayoutMemo {
+    std::vector<float> numbers;
+    std::vector<const void*> refs;
+    std::string text;
+    bool settled = false;
+    bool operator==(const LayoutMemo& o) const;
+};
 
 struct Padding {
     float left = 0, right = 0, top = 0, bottom = 0;
@@ -29,12 +51,19 @@ public:
     virtual Vec2 PreferredSize() const = 0;
     // Positions (and for the grid, sizes) the children.
     virtual void Arrange() = 0;
+    // Appends every setting Arrange and PreferredSize depend on (a group
+    // type with settings of its own adds them, or changing one goes unseen).
+    virtual void AddSettings(std::vector<float>& out) const;
     void OnAttach() override;
     void VisitFields(FieldVisitor& v) override;
 
 protected:
     // Top-left inset of a block of this size inside the padded area, by childAlignment.
     Vec2 AlignedStart(Vec2 blockSize) const;
+
+private:
+    friend void Layout::Rebuild(GameObject& root);
+    LayoutMemo memo_;
 };
 
 // Children one under another, `spacing` apart. With childControlWidth they
@@ -48,6 +77,7 @@ public:
 
     Vec2 PreferredSize() const override;
     void Arrange() override;
+    void AddSettings(std::vector<float>& out) const override;
     void VisitFields(FieldVisitor& v) override;
 };
 
@@ -60,6 +90,7 @@ public:
 
     Vec2 PreferredSize() const override;
     void Arrange() override;
+    void AddSettings(std::vector<float>& out) const override;
     void VisitFields(FieldVisitor& v) override;
 };
 
@@ -78,6 +109,7 @@ public:
     int Columns(size_t childCount) const;
     Vec2 PreferredSize() const override;
     void Arrange() override;
+    void AddSettings(std::vector<float>& out) const override;
     void VisitFields(FieldVisitor& v) override;
 };
 
@@ -102,12 +134,10 @@ public:
     void Fit();
     void OnAttach() override;
     void VisitFields(FieldVisitor& v) override;
-};
 
-namespace Layout {
-// Fits and arranges everything under root now: sizes children first, then
-// places them from the top down.
-void Rebuild(GameObject& root);
-}  // namespace Layout
+private:
+    friend void Layout::Rebuild(GameObject& root);
+    LayoutMemo memo_;
+};
 
 }  // namespace Engine

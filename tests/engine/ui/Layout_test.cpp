@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "UIKit.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Text.h"
 
 using namespace Engine;
 using namespace UIKit;
@@ -169,4 +174,71 @@ TEST(Layout, FitsNestedGroupsChildrenFirstAlsoInAPanelThatHasNeverBeenShown) {
     items[2][1]->SetActive(false);
     canvas->Refresh();
     EXPECT_NEAR(list->Size().y, 60, 0.01f);
+}
+
+// A list of rows under a panel, with a fitted label as its first row. Every
+// change below must show after one refresh (and settle); with nothing
+// changed a refresh runs no layout step at all.
+TEST(Layout, RunsOnlyWhenSomethingItDependsOnChanged) {
+    World w(Quiet());
+    Canvas* canvas = MakeCanvas(w);
+    auto* panel = MakeRect(&canvas->gameObject(), "Panel", {0, 0}, {1, 1}, {0, 0}, {-80, -80});
+    auto* list = MakeRect(&panel->gameObject(), "List", {0, 1}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 1});
+    auto* group = list->gameObject().AddComponent<VerticalLayoutGroup>();
+    group->childControlWidth = true;
+    list->gameObject().AddComponent<ContentSizeFitter>();
+    auto* labelRect = MakeRect(&list->gameObject(), "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {10, 10});
+    auto* label = labelRect->gameObject().AddComponent<Text>();
+    label->text = "abcd";
+    label->fontSize = 40;
+    label->horizontalOverflow = HorizontalWrap::Overflow;
+    labelRect->gameObject().AddComponent<ContentSizeFitter>();  // as tall as its text
+    std::vector<RectTransform*> rows;
+    for (int i = 0; i < 3; ++i) rows.push_back(MakeRect(&list->gameObject(), "Row", {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {100, 100}));
+    rows[2]->gameObject().SetActive(false);
+
+    const float lineHeight = 40 * 1.2f;
+    auto rowTop = [&](int i) { return -rows[i]->AnchoredPosition().y - rows[i]->Size().y * (1 - rows[i]->pivot.y); };
+    auto settle = [&](const std::string& what) {
+        canvas->Refresh();
+        canvas->Refresh();
+        const size_t steps = Layout::StepsRun(w);
+        for (int i = 0; i < 5; ++i) canvas->Refresh();
+        EXPECT_EQ(Layout::StepsRun(w), steps) << what << ": layout ran with nothing changed";
+    };
+    settle("first layout");
+    EXPECT_NEAR(list->Size().y, lineHeight + 200, 0.01f);
+    EXPECT_NEAR(rows[0]->Size().x, 1000, 0.01f);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"a text", [&] { label->SetText("<size=80>ab</size>"); },
+         [&] { EXPECT_NEAR(list->Size().y, 80 * 1.2f + 200, 0.01f); }},
+        {"a row's size", [&] { rows[0]->sizeDelta = {100, 150}; },
+         [&] { EXPECT_NEAR(rowTop(1), 80 * 1.2f + 150, 0.01f); }},
+        {"a row shown", [&] { rows[2]->gameObject().SetActive(true); },
+         [&] { EXPECT_NEAR(list->Size().y, 80 * 1.2f + 350, 0.01f); }},
+        {"the parent's size", [&] { panel->sizeDelta = {-280, -80}; },
+         [&] { EXPECT_NEAR(rows[1]->Size().x, 800, 0.01f); }},
+        {"the screen's size", [&] { w.GetInput().SetScreenSize({1080, 2400}); },
+         [&] { EXPECT_NEAR(rows[2]->WorldCorners()[1].y, 2400 - 40 - 80 * 1.2f - 250, 0.01f); }},
+        {"a row moved by hand", [&] { rows[1]->transform().SetLocalPosition({5, 5, 0}); },
+         [&] { EXPECT_NEAR(rowTop(1), 80 * 1.2f + 150, 0.01f); }},
+        {"the rows reordered", [&] { rows[2]->gameObject().SetSiblingIndex(1); },
+         [&] { EXPECT_NEAR(rowTop(2), 80 * 1.2f, 0.01f); }},
+        {"a group setting", [&] { group->spacing = 10; },
+         [&] { EXPECT_NEAR(list->Size().y, 80 * 1.2f + 350 + 30, 0.01f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t before = Layout::StepsRun(w);
+        c.change();
+        settle(c.what);
+        EXPECT_GT(Layout::StepsRun(w), before);
+        c.check();
+    }
 }
