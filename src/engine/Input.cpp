@@ -6,6 +6,8 @@ namespace Engine {
 
 bool Input::KeyDown(int key) const { return std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end(); }
 
+int Input::KeyPresses(int key) const { return static_cast<int>(std::count(keysDown_.begin(), keysDown_.end(), key)); }
+
 void Input::BeginFrame() {
     down_ = false;
     up_ = false;

@@ -20,6 +20,7 @@ public:
     Vec2 PointerPosition() const { return position_; }
     float ScrollDelta() const { return scroll_; }     // wheel steps this frame, up positive
     bool KeyDown(int key) const;                      // pressed this frame
+    int KeyPresses(int key) const;                    // how often (a held key repeats)
     Vec2 ScreenSize() const { return screen_; }
     // What was typed this frame (UTF-8); only a focused text field reads it.
     const std::string& TypedText() const { return typed_; }

@@ -101,7 +101,7 @@ void InputField::Update() {
         changed = !add.empty();
         text_ += add;
     }
-    if (in.KeyDown(Input::kBackspace) && !text_.empty()) {
+    for (int n = in.KeyPresses(Input::kBackspace); n > 0 && !text_.empty(); --n) {
         PopCodePoint(text_);
         changed = true;
     }
