@@ -69,10 +69,18 @@ void Show(Engine::Component* c, bool on) {
 }
 
 // A looping nudge that makes a hint arrow hard to miss.
+// Bobs about its anchored place rather than its local position, which the
+// layout changes with the canvas size: an arrow keeps to its corner.
 void Bob(Engine::GameObject* arrow, float dy, float dx = 0) {
-    auto& t = arrow->transform();
-    const Engine::Vec3 p = t.LocalPosition();
-    Engine::Tweens::Of(arrow->world()).MoveLocal(t, {p.x + dx, p.y + dy, p.z}, 0.45f).SetEase(Engine::Ease::InOutSine).SetLoops(-1, true).SetUnscaled();
+    auto* rect = arrow->GetComponent<Engine::RectTransform>();
+    const Engine::Vec2 p = rect->AnchoredPosition();
+    Engine::Tweens::Of(arrow->world())
+        .Vector2(
+            rect, [rect] { return rect->AnchoredPosition(); }, [rect](Engine::Vec2 v) { rect->SetAnchoredPosition(v); },
+            {p.x + dx, p.y + dy}, 0.45f)
+        .SetEase(Engine::Ease::InOutSine)
+        .SetLoops(-1, true)
+        .SetUnscaled();
 }
 
 }  // namespace

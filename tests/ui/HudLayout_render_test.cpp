@@ -97,14 +97,14 @@ const char* kEverythingOn =
 // The tallest phone and the squarest tablet we lay out for: the HUD's parts
 // stay on screen, apart from each other, and their words fit their frames.
 TEST(HudLayout, KeyElementsStayOnScreenAndApartOnATallPhoneAndATablet) {
-    for (auto [w, h] : {std::pair{1080, 2400}, std::pair{1536, 2048}}) {
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 2400}, std::pair{1536, 2048}}) {
         const std::string size = std::to_string(w) + "x" + std::to_string(h);
         SCOPED_TRACE(size);
         ShopOnScreen shop(w, h, kEverythingOn);
         UIManager& ui = shop.Ui();
         ui.ShowInstantGold();
         ui.UpdateProgress(1.0f);
-        shop.W().RunFrames(2);
+        shop.W().RunFrames(80);  // a whole swing of the hint arrows' bobbing
         shop.Keep("hud_" + size);
 
         const Box screen{0, 0, float(w), float(h)};

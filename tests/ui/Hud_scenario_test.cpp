@@ -489,3 +489,23 @@ TEST(OtherScreens, TheFirstSessionPlaysThroughOnATallPhoneAndATablet) {
         fs::remove_all(dir, ec);
     }
 }
+
+// The full bar's hint arrow bobs beside the next-stage button while the
+// tutorial frames that button, and stays there.
+TEST(HudProgress, TheNextStageArrowKeepsBesideItsButtonUnderTheTutorial) {
+    std::string record = ThreeProducts(25, 25, 24, 2000);
+    Shop shop(SaveOn(1, 1010, record));
+    shop.Tap("Label_Scroll");
+    shop.Tap("LevelUpProductUI/UpgradeBtn");
+    UIManager& ui = shop.Ui();
+    ASSERT_TRUE(ui.nextStageArrow->ActiveInHierarchy());
+    const auto button = ui.nextStageBtn->GetComponent<Engine::RectTransform>()->WorldCorners();
+    for (int i = 0; i < 4; ++i) {
+        shop.W().RunFrames(25);
+        const auto arrow = ui.nextStageArrow->GetComponent<Engine::RectTransform>()->WorldCorners();
+        EXPECT_LE(arrow[2].x, button[0].x + 1) << "frame " << (i + 1) * 25;
+        const float mid = (arrow[0].y + arrow[2].y) / 2;
+        EXPECT_GT(mid, button[0].y) << "frame " << (i + 1) * 25;
+        EXPECT_LT(mid, button[2].y) << "frame " << (i + 1) * 25;
+    }
+}
