@@ -45,7 +45,9 @@ void CustomerOrder::LateUpdate() {
     if (canvas && followRenderer) {
         // The bubble draws over its cat: background, then icons and counts above it.
         const int base = followRenderer->sortingOrder;
-        for (Engine::Renderer* r : canvas->GetComponentsInChildren<Engine::Renderer>(true)) {
+        renderers_.clear();
+        canvas->GetComponentsInChildren<Engine::Renderer>(renderers_, true);
+        for (Engine::Renderer* r : renderers_) {
             r->sortingLayer = followRenderer->sortingLayer;
             r->sortingOrder = base + 1 + (&r->gameObject() == canvas ? 0 : 1);
         }

@@ -31,6 +31,7 @@ public:
 
 private:
     void MakeUpdateSorting();
+    std::vector<Engine::Renderer*> renderers_;  // kept to spare an allocation each step
 };
 
 }  // namespace Quill::Whiskerdom::Controller

@@ -241,7 +241,12 @@ namespace {
 struct LayoutList final : System {
     std::vector<Weak<Component>> all;
     size_t stepsRun = 0;
-    LayoutMemo seen;  // reused from step to step
+    // The state last captured and whose it is: still current within a
+    // rebuild until a step runs, so a fit and an arrangement of the same
+    // object in a still tree share one look.
+    LayoutMemo seen;
+    const GameObject* seenOf = nullptr;
+    size_t seenAt = 0;
 
     static LayoutList& Of(World& world) {
         if (auto* l = world.GetSystem<LayoutList>()) return *l;
@@ -330,7 +335,11 @@ void Capture(const GameObject& g, LayoutMemo& m) {
 // layout that needs a few rounds to settle gets them.
 template <class Run>
 void Step(LayoutList& list, LayoutMemo& memo, const GameObject& g, Run run) {
-    Capture(g, list.seen);
+    if (list.seenOf != &g || list.seenAt != list.stepsRun) {
+        Capture(g, list.seen);
+        list.seenOf = &g;
+        list.seenAt = list.stepsRun;
+    }
     if (memo.settled && memo == list.seen) return;
     run();
     ++list.stepsRun;
@@ -353,6 +362,7 @@ namespace Layout {
 
 void Rebuild(GameObject& root) {
     LayoutList& list = LayoutList::Of(root.world());
+    list.seenOf = nullptr;  // anything may have changed since the last rebuild
     auto& all = list.all;
     std::erase_if(all, [](const Weak<Component>& c) { return !c.Get(); });
     // The objects with layout work under root, each with its place in the tree.
