@@ -191,7 +191,10 @@ def store():
 
 
 def worldmap():
-    pos = [(-2.6, -6.5), (1.8, -4.4), (-1.6, -1.9), (2.4, 0.6), (-2.2, 3.0), (1.6, 5.2), (-0.4, 7.4)]
+    # Canvas units from the map's centre (1080×1920, y up): the stops of the
+    # road drawn in tools/art/make_ui_art.py (MAP_STOPS), climbing from the
+    # bottom with each shop on the other side of the road from the last.
+    pos = [(-250, -760), (250, -540), (-250, -320), (250, -100), (-250, 120), (250, 340), (-250, 560)]
     return {"dataList": [{"mapId": 1, "stages": [{"id": i + 1, "positionX": x, "positionY": y} for i, (x, y) in enumerate(pos)]}]}
 
 

@@ -30,6 +30,7 @@
 #include "ui/SettingUI.h"
 #include "ui/StageUpgradeUI.h"
 #include "ui/UILayout.h"
+#include "ui/WorldMapUI.h"
 
 namespace Quill::Whiskerdom::Manager {
 
@@ -102,6 +103,7 @@ void UIManager::BuildLayout() {
     BuildHud(&root);
     stageUpgradeUI = UI::StageUpgradeUI::Create(&root);
     expandUI = UI::ExpandUI::Create(&root);
+    worldMapUI = UI::WorldMapUI::Create(&root);
     // Above the world map it is opened from.
     bussinessUI = UI::BussinessUI::Create(&root);
     settingUI = UI::SettingUI::Create(&root);
@@ -292,6 +294,12 @@ bool UIManager::CloseTopPopup() {
         bussinessUI->Hide();
         return true;
     }
+    // The map is opened from the expand screen and stands above it.
+    if (worldMapUI && worldMapUI->gameObject().ActiveSelf()) {
+        Sound(Utils::AudioType::ButtonClose);
+        worldMapUI->Hide();
+        return true;
+    }
     if (expandUI && expandUI->gameObject().ActiveSelf()) {
         Sound(Utils::AudioType::ButtonClose);
         expandUI->Hide();
@@ -338,7 +346,10 @@ void UIManager::OpenExpandUI() {
     if (expandUI) expandUI->Show();
 }
 
-void UIManager::OpenWorldMap() { PopupSound(); }
+void UIManager::OpenWorldMap() {
+    PopupSound();
+    if (worldMapUI) worldMapUI->Show();
+}
 
 void UIManager::ShowBussinessUI(int stageId) {
     PopupSound();

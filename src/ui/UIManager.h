@@ -22,6 +22,7 @@ namespace Quill::Whiskerdom::UI {
 class CommonUI;
 class StageUpgradeUI;
 class ExpandUI;
+class WorldMapUI;
 class BussinessUI;
 class SettingUI;
 }  // namespace Quill::Whiskerdom::UI
@@ -57,6 +58,7 @@ public:
     UI::StageUpgradeUI* stageUpgradeUI = nullptr;
     ::PopCurrency* popCurrencyUI = nullptr;
     UI::ExpandUI* expandUI = nullptr;
+    UI::WorldMapUI* worldMapUI = nullptr;
     UI::BussinessUI* bussinessUI = nullptr;
     UI::SettingUI* settingUI = nullptr;
     ::CheatUI* cheatUI = nullptr;
@@ -75,7 +77,6 @@ public:
     void OpenStageUpgrade();
     void RefreshUpgradeState();
     void OpenExpandUI();
-    // The world map arrives with its own screen; until then the button stays inert.
     void OpenWorldMap();
     // What a stage of the world map sells.
     void ShowBussinessUI(int stageId);

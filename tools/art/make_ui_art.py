@@ -193,6 +193,148 @@ def settings_art(a):
                         border="34 34 34 34")
 
 
+# The world map: the art is 1440×2400 so it covers the tallest phone and the
+# squarest tablet; the stops sit in its middle 1080×1920, in canvas units from
+# the centre (y up). WorldMapUI places its road records on the same stops.
+MAP_W, MAP_H = 1440, 2400
+MAP_STOPS = [(-250, -760), (250, -540), (-250, -320), (250, -100), (-250, 120), (250, 340), (-250, 560)]
+GRASS = "#a9d46f"
+
+
+def map_xy(x, y):
+    return MAP_W / 2 + x, MAP_H / 2 - y
+
+
+def road_path():
+    """The road from the bottom edge through every stop, then on into the
+    hills. It always climbs, so a fill from the bottom lights exactly the road
+    below a stop; it leaves and meets each stop straight up, so the cut there
+    is square across it."""
+    pts = [(MAP_STOPS[0][0], -MAP_H / 2 - 40)] + MAP_STOPS + [(MAP_STOPS[-1][0], MAP_H / 2 + 40)]
+    x, y = map_xy(*pts[0])
+    d = f"M{x:.0f} {y:.0f}"
+    for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
+        h = (y1 - y0) / 2
+        c1, c2, e = map_xy(x0, y0 + h), map_xy(x1, y1 - h), map_xy(x1, y1)
+        d += f" C{c1[0]:.0f} {c1[1]:.0f} {c2[0]:.0f} {c2[1]:.0f} {e[0]:.0f} {e[1]:.0f}"
+    return d, pts
+
+
+def road_samples(pts, n=40):
+    out = []
+    for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
+        h = (y1 - y0) / 2
+        for i in range(n):
+            t = i / n
+            a, b, c, e = (x0, y0), (x0, y0 + h), (x1, y1 - h), (x1, y1)
+            mt = 1 - t
+            out.append(tuple(mt ** 3 * a[k] + 3 * mt * mt * t * b[k] + 3 * mt * t * t * c[k] + t ** 3 * e[k] for k in range(2)))
+    return out
+
+
+def tree(cx, cy, s, kind):
+    if kind == 0:  # a round leafy tree
+        return (rr(cx - 7 * s, cy - 4 * s, 14 * s, 34 * s, 4 * s, "#9a5f2e", 5)
+                + f'<circle cx="{cx:.0f}" cy="{cy - 22 * s:.0f}" r="{34 * s:.0f}" fill="#6fb35a" {S(6)}/>'
+                + f'<circle cx="{cx - 12 * s:.0f}" cy="{cy - 34 * s:.0f}" r="{10 * s:.0f}" fill="#8fcb6e"/>')
+    return (rr(cx - 6 * s, cy, 12 * s, 26 * s, 4 * s, "#9a5f2e", 5)  # a pine
+            + f'<path d="M{cx:.0f} {cy - 70 * s:.0f} L{cx + 32 * s:.0f} {cy + 4 * s:.0f} H{cx - 32 * s:.0f} Z" fill="#4f9a45" {S(6)}/>'
+            + f'<path d="M{cx:.0f} {cy - 70 * s:.0f} L{cx - 12 * s:.0f} {cy - 40 * s:.0f}" stroke="#7cc46b" stroke-width="{6 * s:.0f}" stroke-linecap="round"/>')
+
+
+def world_map_art(a):
+    import random
+    rnd = random.Random(7)
+    d, pts = road_path()
+    samples = road_samples(pts)
+    body = f'<rect x="0" y="0" width="{MAP_W}" height="{MAP_H}" fill="{GRASS}"/>'
+    # Meadows in two greens, under everything.
+    for _ in range(26):
+        x, y = rnd.uniform(0, MAP_W), rnd.uniform(860, MAP_H)
+        body += f'<ellipse cx="{x:.0f}" cy="{y:.0f}" rx="{rnd.uniform(90, 200):.0f}" ry="{rnd.uniform(40, 90):.0f}" fill="#b9de80"/>'
+    # Hills and a snowy range behind the last stop. Each layer hides the base
+    # of the one behind; the front hill's base has no outline, the meadow
+    # runs on under it.
+    body += (f'<path d="M-20 560 L-20 420 L190 150 L330 330 L520 60 L720 360 L900 110 L1080 340 L1250 170 L1460 420 L1460 560 Z" fill="#b7a6cf" {S(7)}/>'
+             f'<path d="M150 200 L190 150 L232 205 L212 196 L190 214 L170 196 Z M470 130 L520 60 L572 132 L546 122 L520 144 L494 122 Z '
+             f'M852 176 L900 110 L948 174 L922 166 L900 186 L878 166 Z M1210 222 L1250 170 L1292 224 L1270 214 L1250 230 L1230 214 Z" fill="#fff4e0" {S(5)}/>'
+             f'<path d="M-20 520 Q180 380 360 470 Q560 330 760 450 Q980 340 1180 440 Q1320 380 1460 430 V640 H-20 Z" fill="#8cc466" {S(6)}/>')
+    front = "M-20 560 Q240 470 480 540 Q720 470 960 540 Q1200 470 1460 540"
+    body += f'<path d="{front} V760 H-20 Z" fill="{GRASS}"/><path d="{front}" fill="none" {S(6)}/>'
+    # Far enough in to be seen on the narrowest screen, clear of the harbour's shop.
+    sea = "M-10 1250 H110 Q250 1250 280 1340 Q320 1440 260 1540 Q220 1640 300 1720 Q340 1790 260 1860 Q170 1910 110 1900 H-10 Z"
+    body += f'<path d="{sea}" fill="#f3dca4" {S(6)} transform="translate(34 0)"/>'
+    body += f'<path d="{sea}" fill="#6fb1e8" {S(6)}/>'
+    for y in (1380, 1500, 1640, 1770):
+        body += f'<path d="M140 {y} q16 -10 32 0 q16 10 32 0" fill="none" stroke="#fff4e0" stroke-width="6" stroke-linecap="round" opacity="0.8"/>'
+    # A pond on the other side, with a duck-free reed or two.
+    body += f'<ellipse cx="1250" cy="1880" rx="120" ry="62" fill="#6fb1e8" {S(6)}/><ellipse cx="1220" cy="1866" rx="50" ry="14" fill="#bfe3f0"/>'
+    # The road, dull; the lit overlay draws over it.
+    body += (f'<path d="{d}" fill="none" stroke="{INK}" stroke-width="84" stroke-linecap="round"/>'
+             f'<path d="{d}" fill="none" stroke="#e6cf9f" stroke-width="68" stroke-linecap="round"/>'
+             f'<path d="{d}" fill="none" stroke="#cdb07a" stroke-width="7" stroke-dasharray="20 26" stroke-linecap="round"/>')
+
+    def clear(x, y, r):
+        # Keep scenery off the road, the shops, their name plates and the sea.
+        if any((x - sx) ** 2 + (y - sy) ** 2 < (r + 62) ** 2 for sx, sy in samples):
+            return False
+        for sx, sy in MAP_STOPS:
+            if abs(x - sx) < 150 + r and sy - 190 - r < y < sy + 230 + r:
+                return False
+        sx, sy = map_xy(x, y)
+        return not (sx < 400 and 1230 < sy < 1930) and not (1100 < sx and 1800 < sy < 1960) and sy > 640
+    placed = []
+    for _ in range(900):
+        if len(placed) >= 58:
+            break
+        x, y = rnd.uniform(-700, 700), rnd.uniform(-1180, 720)
+        s = rnd.uniform(0.8, 1.25)
+        if clear(x, y, 40 * s) and all((x - px) ** 2 + (y - py) ** 2 > 80 ** 2 for px, py, _, _ in placed):
+            placed.append((x, y, s, rnd.randrange(2)))
+    flowers = []
+    for _ in range(600):
+        if len(flowers) >= 70:
+            break
+        x, y = rnd.uniform(-700, 700), rnd.uniform(-1180, 700)
+        if clear(x, y, 6) and all((x - px) ** 2 + (y - py) ** 2 > 55 ** 2 for px, py, _, _ in placed):
+            flowers.append((x, y))
+    for x, y in flowers:
+        sx, sy = map_xy(x, y)
+        col = rnd.choice(["#fff4e0", "#f5c242", "#e76f51", "#f7a8c4"])
+        body += f'<circle cx="{sx:.0f}" cy="{sy:.0f}" r="7" fill="{col}" stroke="{INK}" stroke-width="3"/>'
+    for x, y, s, kind in sorted(placed, key=lambda t: -t[1]):  # back to front
+        sx, sy = map_xy(x, y)
+        body += tree(sx, sy, s, kind)
+    # Clouds drifting over the hills.
+    for cx, cy, s in ((250, 470, 1.0), (1160, 560, 1.2), (700, 250, 0.8)):
+        body += (f'<path d="M{cx - 90 * s:.0f} {cy:.0f} Q{cx - 100 * s:.0f} {cy - 50 * s:.0f} {cx - 40 * s:.0f} {cy - 50 * s:.0f} '
+                 f'Q{cx - 20 * s:.0f} {cy - 95 * s:.0f} {cx + 30 * s:.0f} {cy - 70 * s:.0f} Q{cx + 95 * s:.0f} {cy - 80 * s:.0f} {cx + 90 * s:.0f} {cy:.0f} Z" '
+                 f'fill="#ffffff" {S(6)}/>')
+    a["WorldMap"] = svg(MAP_W, MAP_H, body)
+    # The travelled road: the same path lit up, paw prints along it. Only the
+    # road is drawn, so a vertical fill cuts nothing else.
+    lit = (f'<path d="{d}" fill="none" stroke="{INK}" stroke-width="84" stroke-linecap="round"/>'
+           f'<path d="{d}" fill="none" stroke="#f7b948" stroke-width="68" stroke-linecap="round"/>'
+           f'<path d="{d}" fill="none" stroke="#ffd978" stroke-width="26" stroke-linecap="round" opacity="0.8"/>'
+           f'<path d="{d}" fill="none" stroke="#c9743f" stroke-width="12" stroke-dasharray="2 44" stroke-linecap="round"/>')
+    a["WorldMapRoad"] = svg(MAP_W, MAP_H, lit)
+    # Where the player is: a pin with a cat's head, standing on its point.
+    a["MapMarker"] = svg(110, 136, f'<ellipse cx="55" cy="128" rx="26" ry="7" fill="{INK}" opacity="0.3"/>'
+                         f'<path d="M20 38 L22 6 L42 22 Z M90 38 L88 6 L68 22 Z" fill="#e63946" {S(6)}/>'
+                         f'<path d="M55 128 Q16 82 12 56 Q10 18 55 16 Q100 18 98 56 Q94 82 55 128 Z" fill="#e63946" {S(7)}/>'
+                         f'<circle cx="55" cy="56" r="26" fill="#fff4e0" {S(5)}/>'
+                         f'<circle cx="46" cy="52" r="4" fill="{INK}"/><circle cx="64" cy="52" r="4" fill="{INK}"/>'
+                         f'<path d="M50 62 Q55 68 60 62" fill="none" {S(4)}/>'
+                         '<ellipse cx="34" cy="34" rx="9" ry="6" fill="#fff" opacity="0.5"/>', pivot="0.5 0")
+    # On a shop the cats already run: a little bubble with a paw.
+    a["MapBubble"] = svg(96, 92, f'<path d="M22 86 L30 66 H44 Z" fill="#fff4e0" {S(6)}/>' + rr(6, 6, 84, 66, 26, "#fff4e0", 6)
+                         + '<rect x="24" y="60" width="22" height="10" fill="#fff4e0"/>'
+                         + f'<ellipse cx="48" cy="46" rx="14" ry="11" fill="#e76f51" {S(3)}/>'
+                         + "".join(f'<circle cx="{x}" cy="{y}" r="6" fill="#e76f51" {S(3)}/>' for x, y in ((30, 30), (42, 22), (55, 22), (67, 30))))
+    a["IconBack"] = svg(96, 100, f'<circle cx="48" cy="54" r="42" fill="#c9743f" {S(7)}/><circle cx="48" cy="48" r="42" fill="#f4a259" {S(7)}/>'
+                        f'<path d="M58 28 L36 48 L58 68" fill="none" stroke="#fff" stroke-width="12" stroke-linecap="round" stroke-linejoin="round"/>')
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     a = {}
@@ -274,6 +416,7 @@ def main():
                         '<rect x="0" y="150" width="200" height="50" fill="#d99a5b"/><rect x="0" y="150" width="200" height="8" fill="#b9773f"/></g>'
                         + rr(6, 6, 188, 188, 36, "none", 8), border="56 60 56 56")
     settings_art(a)
+    world_map_art(a)
     for name, text in a.items():
         with open(os.path.join(OUT, name + ".svg"), "w") as f:
             f.write(text)
