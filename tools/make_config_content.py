@@ -4,7 +4,7 @@
 Run from the repository root after changing a number; the JSON is what the
 game loads and what `whiskerdom config check` validates.
 """
-import json, os
+import json, os, sys
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "content", "Configs")
 
@@ -191,11 +191,11 @@ def store():
 
 
 def worldmap():
-    # Canvas units from the map's centre (1080×1920, y up): the stops of the
-    # road drawn in tools/art/make_ui_art.py (MAP_STOPS), climbing from the
-    # bottom with each shop on the other side of the road from the last.
-    pos = [(-250, -760), (250, -540), (-250, -320), (250, -100), (-250, 120), (250, 340), (-250, 560)]
-    return {"dataList": [{"mapId": 1, "stages": [{"id": i + 1, "positionX": x, "positionY": y} for i, (x, y) in enumerate(pos)]}]}
+    # The shops stand on the stops of the road the map's art draws, in canvas
+    # units from the map's centre (1080×1920, y up).
+    sys.path.insert(0, os.path.join(os.path.dirname(__file__), "art"))
+    from make_ui_art import MAP_STOPS
+    return {"dataList": [{"mapId": 1, "stages": [{"id": i + 1, "positionX": x, "positionY": y} for i, (x, y) in enumerate(MAP_STOPS)]}]}
 
 
 # The tutorial's steps on stage 1; what triggers and completes each step is

@@ -138,6 +138,7 @@ void GameAudioManager::PlayFromStart(Engine::AudioSource& player) {
 
 void GameAudioManager::PlaySound(AudioType type) {
     if (type == AudioType::MaxValue) return;
+    if (type == AudioType::ButtonOpen || type == AudioType::ButtonClose) ++buttonClicks_;
     if (const AudioInfo* effect = Effect(type)) PlayEffect(*effect);
     else if (const AudioInfo* track = Track(type)) PlayMusic(*track);
 }

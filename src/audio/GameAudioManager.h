@@ -43,6 +43,8 @@ public:
     Engine::GameObject* AudioRoot() const { return audioRootObj.Get(); }
     Engine::GameObject* MusicRoot() const { return musicRootObj.Get(); }
     bool Fading() const { return timeId != 0; }
+    // Button clicks (open or close) asked for so far, heard or not.
+    std::uint64_t ButtonClicks() const { return buttonClicks_; }
 
     void Awake() override;
     void OnDestroy() override;
@@ -76,6 +78,7 @@ private:
     Utils::AudioType lastMusic = Utils::AudioType::MaxValue;
     std::vector<Utils::AudioType> randomMeow;
     std::map<std::string, bool> clipFound_;
+    std::uint64_t buttonClicks_ = 0;
 };
 
 }  // namespace Quill::Whiskerdom::Manager

@@ -1,6 +1,7 @@
 #include "core/GameUtilities.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include <fmt/format.h>
 
@@ -278,8 +279,13 @@ void GameUtilities::AddListener(Engine::Button* b, std::function<void()> callbac
         ButtonGuard* guard = GuardOf(world);
         if (guard->handled) return;
         guard->handled = true;
-        if (auto* audio = Manager::GameAudioManager::Instance()) audio->PlayButtonSound();
+        // One click a press: a button whose action gives its own (a close
+        // button's) gets only that one, not the open and close sweeps at once.
+        const auto* audio = Manager::GameAudioManager::Instance();
+        const std::uint64_t clicks = audio ? audio->ButtonClicks() : 0;
         if (callback) callback();
+        if (auto* after = Manager::GameAudioManager::Instance(); after && after->ButtonClicks() == clicks)
+            after->PlayButtonSound();
         Engine::DelayedCalls::Of(*world).After(Constants::DELAY_AVOID_SPAM_BTN, [world] {
             if (ButtonGuard* g = world->GetSystem<ButtonGuard>()) g->handled = false;
         });

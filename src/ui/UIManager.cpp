@@ -283,33 +283,15 @@ bool UIManager::CloseTopPopup() {
             return true;
         }
     if (auto* tutorial = TutorialManager::Instance(); tutorial && tutorial->IsShowTutorial) return false;
-    for (Engine::Component* popup : std::initializer_list<Engine::Component*>{cheatUI, settingUI})
+    // Topmost first, as they are drawn: the information popup over the map,
+    // the map over the expand screen it was opened from.
+    for (Engine::Component* popup : std::initializer_list<Engine::Component*>{cheatUI, settingUI, bussinessUI, worldMapUI,
+                                                                              expandUI, stageUpgradeUI})
         if (popup && popup->gameObject().ActiveSelf()) {
             Sound(Utils::AudioType::ButtonClose);
             popup->gameObject().SetActive(false);
             return true;
         }
-    if (bussinessUI && bussinessUI->gameObject().ActiveSelf()) {
-        Sound(Utils::AudioType::ButtonClose);
-        bussinessUI->Hide();
-        return true;
-    }
-    // The map is opened from the expand screen and stands above it.
-    if (worldMapUI && worldMapUI->gameObject().ActiveSelf()) {
-        Sound(Utils::AudioType::ButtonClose);
-        worldMapUI->Hide();
-        return true;
-    }
-    if (expandUI && expandUI->gameObject().ActiveSelf()) {
-        Sound(Utils::AudioType::ButtonClose);
-        expandUI->Hide();
-        return true;
-    }
-    if (stageUpgradeUI && stageUpgradeUI->gameObject().ActiveSelf()) {
-        Sound(Utils::AudioType::ButtonClose);
-        stageUpgradeUI->Hide();
-        return true;
-    }
     if (!ProductUIManager::IsNull())
         if (auto* products = ProductUIManager::Instance(); products && products->AnyOpen()) {
             Sound(Utils::AudioType::ButtonClose);

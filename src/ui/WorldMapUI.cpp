@@ -71,6 +71,8 @@ WorldMapUI* WorldMapUI::Create(Engine::GameObject* canvas) {
     marker->raycastTarget = false;
     marker->GetComponent<Engine::RectTransform>()->pivot = {0.5f, 0};
     ui->_XPoint = &marker->gameObject();
+    // Until a reached shop places it, the marker would stand nowhere in particular.
+    ui->_XPoint->SetActive(false);
 
     // Title and the way back keep to the screen's top, whatever its shape.
     Engine::Image* header = Img(screen, "Header", "Sprites/UI/PanelHeader", {0, -100}, {560, 130}, {0.5f, 1}, true);
@@ -85,6 +87,13 @@ void WorldMapUI::Start() {
         if (auto* audio = Manager::GameAudioManager::Instance()) audio->PlaySound(Utils::AudioType::ButtonClose);
         Hide();
     });
+}
+
+const UIStageWorldMapConfig* WorldMapUI::RoadAt(int index) const {
+    // By the index each record names, not by its place in the list.
+    for (const UIStageWorldMapConfig& road : _ListStageConfig)
+        if (road._Index == index) return &road;
+    return nullptr;
 }
 
 void WorldMapUI::OnShowInfo(int stageId) {
@@ -125,10 +134,12 @@ void WorldMapUI::Show() {
         const auto nodeStage = LoadStage(world(), data.id);
         const bool reached = current >= data.id;
         items[i]->SetData(data.id, reached, nodeStage ? nodeStage->name : std::string());
-        if (reached && i < _ListStageConfig.size()) {
-            const UIStageWorldMapConfig& road = _ListStageConfig[i];
-            _WayMask->SetFillAmount(road._FillSize);
-            if (road._Point) _XPoint->transform().SetPosition(road._Point->transform().Position());
+        if (const UIStageWorldMapConfig* road = reached ? RoadAt(static_cast<int>(i)) : nullptr) {
+            _WayMask->SetFillAmount(road->_FillSize);
+            if (road->_Point) {
+                _XPoint->transform().SetPosition(road->_Point->transform().Position());
+                _XPoint->SetActive(true);
+            }
         }
         shown = i + 1;
     }

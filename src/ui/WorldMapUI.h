@@ -35,6 +35,8 @@ public:
     void Show();
     void Hide() { gameObject().SetActive(false); }
     void OnShowInfo(int stageId);
+    // The road record of node `index`, or none.
+    const UIStageWorldMapConfig* RoadAt(int index) const;
     void Start() override;
 
     // The stops of the road as the art draws it, in canvas units from the

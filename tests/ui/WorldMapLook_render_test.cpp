@@ -80,27 +80,33 @@ TEST(WorldMapLook, ShopsFitAndTheRoadIsLitToTheSecondShop) {
         const Box art = BoxOf(map->gameObject().Find("Map"));
         EXPECT_TRUE(screen.Inside(art)) << "the art covers the screen";
         const float scale = map->gameObject().transform().LossyScale().x;
-        std::vector<Box> parts{BoxOf(map->gameObject().Find("Header")), BoxOf(&map->backBtn->gameObject())};
+        // Parts of one group may overlap: a shop with its name, the marker with
+        // the shop it stands on (the second, group 2 + 1).
+        struct Part {
+            Box box;
+            size_t group;
+        };
+        std::vector<Part> parts{{BoxOf(map->gameObject().Find("Header")), 0}, {BoxOf(&map->backBtn->gameObject()), 1}};
         for (size_t i = 0; i < map->container->ChildCount(); ++i) {
             Engine::GameObject* node = map->container->Child(i);
-            parts.push_back(BoxOf(node));
-            Engine::GameObject* plate = node->FindDeep("NamePlate");
-            parts.push_back(BoxOf(plate));
+            parts.push_back({BoxOf(node), 2 + i});
+            parts.push_back({BoxOf(node->FindDeep("NamePlate")), 2 + i});
             auto* name = node->FindDeep("NameText")->GetComponent<Engine::Text>();
             EXPECT_LE(name->PreferredWidth() * scale, BoxOf(&name->gameObject()).x1 - BoxOf(&name->gameObject()).x0) << name->text;
         }
-        parts.push_back(BoxOf(map->_XPoint));
+        parts.push_back({BoxOf(map->_XPoint), 3});
         for (size_t i = 0; i < parts.size(); ++i) {
-            EXPECT_TRUE(parts[i].Inside(screen)) << "part " << i;
-            // A node with its own plate, the marker with its own shop, overlap by design.
-            for (size_t k = i + 1; k < parts.size(); ++k) {
-                const bool sameNode = i >= 2 && k == i + 1 && i % 2 == 0;
-                const bool markerOnShop = k + 1 == parts.size() && i == 2 + 2 * 1;
-                if (!sameNode && !markerOnShop) {
-                    EXPECT_FALSE(parts[i].Overlaps(parts[k])) << "parts " << i << " and " << k;
+            EXPECT_TRUE(parts[i].box.Inside(screen)) << "part " << i;
+            for (size_t k = i + 1; k < parts.size(); ++k)
+                if (parts[i].group != parts[k].group) {
+                    EXPECT_FALSE(parts[i].box.Overlaps(parts[k].box)) << "parts " << i << " and " << k;
                 }
-            }
         }
+        // The marker is drawn where it stands: red in its pin's point, under the cat's face.
+        const Box pin = BoxOf(map->_XPoint);
+        const uint32_t red = backend->PixelAt(int((pin.x0 + pin.x1) / 2), h - 1 - int(pin.y0 + (pin.y1 - pin.y0) * 0.26f));
+        EXPECT_GT(red >> 24 & 0xff, 0xc0u) << std::hex << red;
+        EXPECT_LT(red >> 16 & 0xff, 0x70u) << std::hex << red;
         // Halfway along the road from shop 1 to 2 it is lit gold; from 4 to 5, still sand.
         const auto& stops = UI::WorldMapUI::RoadStops();
         auto blueOnRoad = [&](size_t from) {

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/GameManager.h"
 #include "core/LocalDataManager.h"
 #include "core/StageManager.h"
+#include "engine/Audio.h"
 #include "engine/Clock.h"
 #include "engine/Input.h"
 #include "engine/ui/Button.h"
@@ -27,9 +31,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The clips the game starts, in order.
+struct Speakers : Engine::AudioOutput {
+    std::vector<std::string> starts;
+    Voice Start(const Engine::AudioClip& clip, float, bool) override {
+        starts.push_back(clip.path);
+        return static_cast<Voice>(starts.size());
+    }
+    void Stop(Voice) override {}
+    void SetVolume(Voice, float) override {}
+    void SetPaused(bool) override {}
+    // What started since the last call.
+    std::vector<std::string> Take() { return std::exchange(starts, {}); }
+};
+
 // The shipped game on stage StageId past the tutorial's step there, its shop open.
 struct MapShop {
     fs::path dir = TestSupport::FreshTempDir("worldmap");
+    Speakers speakers;
     std::unique_ptr<Host::GameHost> host;
 
     explicit MapShop(int stageId) {
@@ -45,6 +64,7 @@ struct MapShop {
             auto* stages = W().GetSingleton<Manager::StageManager>();
             return stages && stages->CurrentStage && ui && ui->LoadingUI() && !ui->LoadingUI()->ActiveSelf();
         });
+        Engine::AudioSystem::Of(W()).SetOutput(&speakers);
     }
     ~MapShop() {
         host.reset();
@@ -60,7 +80,8 @@ struct MapShop {
         W().GetInput().PressPointer(at);
         W().RunFrames(1);
         W().GetInput().ReleasePointer(at);
-        W().RunFrames(2);
+        // Past the popup sound's delay.
+        W().RunFrames(10);
     }
     void Key(int key) {
         W().GetInput().PressKey(key);
@@ -73,10 +94,13 @@ bool Shown(const Engine::GameObject* g) { return g && g->ActiveInHierarchy(); }
 
 }  // namespace
 
+const std::vector<std::string> kOpenClick{"Sounds/_Button_Open", "Sounds/_Popup"};
+
 // From the expand screen to the map on stage 2 of seven: the first two shops
 // reached, the rest greyed; the road lit and the marker standing at the
-// second shop; a tap on a shop not reached yet tells what it sells, above the
-// map; Esc then backs out one screen at a time.
+// second shop; a tap on a shop not reached yet, or on its name, tells what it
+// sells, above the map; Esc then backs out one screen at a time. Each press
+// clicks once, and an opening screen adds the popup sound.
 TEST(WorldMap, ShowsTheShopsReachedAndTheRoadTravelled) {
     MapShop shop(2);
     UIManager& ui = shop.Ui();
@@ -84,9 +108,11 @@ TEST(WorldMap, ShowsTheShopsReachedAndTheRoadTravelled) {
     ASSERT_NE(map, nullptr);
     EXPECT_FALSE(Shown(map));
     ui.OpenExpandUI();
-    shop.W().RunFrames(2);
+    shop.W().RunFrames(10);
+    shop.speakers.Take();
     shop.Tap(&ui.expandUI->worldMapBtn->gameObject());
     ASSERT_TRUE(Shown(map)) << "the expand screen's map button opens the map";
+    EXPECT_EQ(shop.speakers.Take(), kOpenClick);
 
     auto* config = Manager::LocalDataManager::Instance();
     const auto& sprites = config->SpriteDataAssets();
@@ -128,35 +154,61 @@ TEST(WorldMap, ShowsTheShopsReachedAndTheRoadTravelled) {
     ASSERT_TRUE(Shown(ui.bussinessUI));
     EXPECT_EQ(ui.bussinessUI->txtStageName->text, config->LoadStageConfig(5)->name);
     EXPECT_GT(ui.bussinessUI->gameObject().SiblingIndex(), map->gameObject().SiblingIndex()) << "the popup draws above the map";
+    EXPECT_EQ(shop.speakers.Take(), kOpenClick);
     shop.Key(Engine::Input::kEscape);
     EXPECT_FALSE(Shown(ui.bussinessUI));
     EXPECT_TRUE(Shown(map));
+    EXPECT_EQ(shop.speakers.Take(), std::vector<std::string>{"Sounds/_Button_Close"});
+    shop.Tap(map->container->Child(6)->FindDeep("NamePlate"));
+    ASSERT_TRUE(Shown(ui.bussinessUI)) << "the name is part of the shop";
+    EXPECT_EQ(ui.bussinessUI->txtStageName->text, config->LoadStageConfig(7)->name);
+    shop.Key(Engine::Input::kEscape);
     shop.Key(Engine::Input::kEscape);
     EXPECT_FALSE(Shown(map));
     EXPECT_TRUE(Shown(ui.expandUI));
-    // The back button closes it too.
+    // The back button closes it too, with the close click alone.
     ui.OpenWorldMap();
-    shop.W().RunFrames(2);
+    shop.W().RunFrames(10);
+    shop.speakers.Take();
     shop.Tap(&map->backBtn->gameObject());
     EXPECT_FALSE(Shown(map));
+    EXPECT_TRUE(Shown(ui.expandUI));
+    EXPECT_EQ(shop.speakers.Take(), std::vector<std::string>{"Sounds/_Button_Close"});
 }
 
-// The map is rebuilt from the configuration on every opening: a shorter map
-// reuses the first nodes and hides the rest; a map without the current stage
-// leaves the nodes as they were.
+// The map is rebuilt from the configuration on every opening: a map without
+// the current stage leaves the nodes as they were (at first none, and no
+// marker); a shorter map reuses the first nodes and hides the rest. Road
+// records are found by the node index they name, not by their place.
 TEST(WorldMap, ReusesItsNodesAndHidesTheSurplus) {
     MapShop shop(3);
     UIManager& ui = shop.Ui();
     UI::WorldMapUI* map = ui.worldMapUI;
+    auto* config = Manager::LocalDataManager::Instance();
+    auto shipped = std::make_unique<Config::WorldMapConfigDataList>(*config->WorldMapConfig());
+    auto elsewhere = [] {
+        auto list = std::make_unique<Config::WorldMapConfigDataList>();
+        list->dataList.push_back({2, {{8, 0, 0}}});
+        return list;
+    };
+    config->SetWorldMapConfig(elsewhere());
+    ui.OpenWorldMap();
+    EXPECT_TRUE(Shown(map));
+    EXPECT_EQ(map->container->ChildCount(), 0u);
+    EXPECT_FALSE(Shown(map->_XPoint));
+
+    config->SetWorldMapConfig(std::move(shipped));
+    map->Hide();
     ui.OpenWorldMap();
     ASSERT_EQ(map->container->ChildCount(), 7u);
-    EXPECT_FLOAT_EQ(map->_WayMask->fillAmount, map->_ListStageConfig[2]._FillSize);
+    EXPECT_TRUE(Shown(map->_XPoint));
+    EXPECT_FLOAT_EQ(map->_WayMask->fillAmount, map->RoadAt(2)->_FillSize);
     Engine::GameObject* first = map->container->Child(0);
 
-    auto* config = Manager::LocalDataManager::Instance();
     auto small = std::make_unique<Config::WorldMapConfigDataList>();
     small->dataList.push_back({1, {{1, -100, -300}, {3, 100, 0}, {4, -100, 300}}});
     config->SetWorldMapConfig(std::move(small));
+    std::reverse(map->_ListStageConfig.begin(), map->_ListStageConfig.end());
     map->Hide();
     ui.OpenWorldMap();
     EXPECT_EQ(map->container->ChildCount(), 7u);
@@ -167,11 +219,14 @@ TEST(WorldMap, ReusesItsNodesAndHidesTheSurplus) {
     EXPECT_FALSE(Shown(map->container->Child(2)->FindDeep("Bubble")));
     EXPECT_EQ(map->container->Child(2)->GetComponent<Engine::RectTransform>()->AnchoredPosition().y, 300);
     // The second node is the furthest reached: its road record, not the stage's own.
-    EXPECT_FLOAT_EQ(map->_WayMask->fillAmount, map->_ListStageConfig[1]._FillSize);
+    const UI::UIStageWorldMapConfig* second = map->RoadAt(1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->_Index, 1);
+    EXPECT_FLOAT_EQ(map->_WayMask->fillAmount, second->_FillSize);
+    const Engine::Vec3 marker = map->_XPoint->transform().Position(), point = second->_Point->transform().Position();
+    EXPECT_FLOAT_EQ(marker.y, point.y);
 
-    auto elsewhere = std::make_unique<Config::WorldMapConfigDataList>();
-    elsewhere->dataList.push_back({2, {{8, 0, 0}}});
-    config->SetWorldMapConfig(std::move(elsewhere));
+    config->SetWorldMapConfig(elsewhere());
     ui.OpenWorldMap();
     EXPECT_TRUE(Shown(map));
     EXPECT_EQ(map->items[1]->stageId, 3);

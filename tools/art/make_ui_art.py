@@ -305,8 +305,9 @@ def world_map_art(a):
     for x, y, s, kind in sorted(placed, key=lambda t: -t[1]):  # back to front
         sx, sy = map_xy(x, y)
         body += tree(sx, sy, s, kind)
-    # Clouds drifting over the hills.
-    for cx, cy, s in ((250, 470, 1.0), (1160, 560, 1.2), (700, 250, 0.8)):
+    # Clouds drifting over the hills. The small one is for tall phones only:
+    # it ends above the top edge of a 16:9 screen instead of peeking in as a sliver.
+    for cx, cy, s in ((250, 470, 1.0), (1160, 560, 1.2), (1170, 225, 0.8)):
         body += (f'<path d="M{cx - 90 * s:.0f} {cy:.0f} Q{cx - 100 * s:.0f} {cy - 50 * s:.0f} {cx - 40 * s:.0f} {cy - 50 * s:.0f} '
                  f'Q{cx - 20 * s:.0f} {cy - 95 * s:.0f} {cx + 30 * s:.0f} {cy - 70 * s:.0f} Q{cx + 95 * s:.0f} {cy - 80 * s:.0f} {cx + 90 * s:.0f} {cy:.0f} Z" '
                  f'fill="#ffffff" {S(6)}/>')
