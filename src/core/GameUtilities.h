@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "core/CosmeticData.h"
 #include "core/Enums.h"
 #include "core/GameData.h"
@@ -75,6 +77,14 @@ public:
     static void AddListener(Engine::Button* b, std::function<void()> callback, std::string_view buttonName = {});
     // True while a press is being handled (until the guard's delayed call runs).
     static bool buttonHandled();
+    // A configured text with its "{0}" filled; one with stray braces is shown as written.
+    template <class T> static std::string FormatText(const std::string& format, const T& value) {
+        try {
+            return fmt::format(fmt::runtime(format), value);
+        } catch (const fmt::format_error&) {
+            return format;
+        }
+    }
     // Sets the text; a label that overflows both ways is resized to the text's width.
     static void SetText(Engine::Text* text, std::string message);
     // Lays the list out, waits two ends of frame, then scrolls to the top.

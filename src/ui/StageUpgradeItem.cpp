@@ -1,7 +1,5 @@
 #include "ui/StageUpgradeItem.h"
 
-#include <fmt/format.h>
-
 #include "audio/GameAudioManager.h"
 #include "core/GameManager.h"
 #include "core/GameUtilities.h"
@@ -59,13 +57,7 @@ void StageUpgradeItem::SetActive(bool on) {
 void StageUpgradeItem::SetData(const Config::StageUpgradeConfigData& upgrade) {
     data = upgrade;
     GameUtilities::SetText(nameText, data.name);
-    std::string description = data.description;
-    try {
-        description = fmt::format(fmt::runtime(data.description), data.upgradeValue);
-    } catch (const fmt::format_error&) {
-        // A description with stray braces is shown as written.
-    }
-    GameUtilities::SetText(descriptionText, description);
+    GameUtilities::SetText(descriptionText, GameUtilities::FormatText(data.description, data.upgradeValue));
     GameUtilities::SetText(costText, GameUtilities::ConvertGold(data.upgradeCost));
     auto* config = Manager::LocalDataManager::Instance();
     if (config && icon && tagImg) {

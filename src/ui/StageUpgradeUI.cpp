@@ -9,7 +9,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
-#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -33,42 +32,15 @@ void CloseSound() {
 StageUpgradeUI* StageUpgradeUI::Create(Engine::GameObject* canvas) {
     Engine::GameObject* screen = &Fill(canvas, "StageUpgradeUI")->gameObject();
     auto* ui = screen->AddComponent<StageUpgradeUI>();
-    Engine::Image* dim = Fill(screen, "BgClose")->gameObject().AddComponent<Engine::Image>();
-    dim->color = Hex("#2a1a10a0");
-    ui->bgClose = dim->gameObject().AddComponent<Engine::Button>();
-    ui->bgClose->transition = Engine::ButtonTransition::None;
-    Engine::Image* panel = Img(screen, "Panel", "Sprites/UI/Panel", {0, -60}, {960, 1400}, {0.5f, 0.5f}, true);
-    // The title bar sits inside the panel's rounded top, the list below it.
-    Engine::Image* header = Img(&panel->gameObject(), "Header", "Sprites/UI/PanelHeader", {0, 590}, {640, 130}, {0.5f, 0.5f}, true);
-    Txt(&header->gameObject(), "Title", "Shop Upgrades", 60, {0, 4}, {600, 90}, kCream);
-    ui->closeBtn = Btn(&panel->gameObject(), "CloseBtn", "Sprites/UI/IconClose", {395, 590}, {110, 114}, {0.5f, 0.5f}, false);
+    ListPopup list = BuildListPopup(screen, "Shop Upgrades");
+    ui->bgClose = list.bgClose;
+    ui->closeBtn = list.closeBtn;
+    ui->container = list.container;
+    ui->scrollView = list.scrollRect;
+    ui->_Scrollbar = list.scrollbar;
+    Engine::GameObject* panel = list.panel;
 
-    Engine::RectTransform* view = Rect(&panel->gameObject(), "ScrollView", {0.5f, 0.5f}, {0.5f, 0.5f}, {-15, -85}, {850, 1150});
-    view->gameObject().AddComponent<Engine::RectMask>();
-    Engine::Image* hit = view->gameObject().AddComponent<Engine::Image>();
-    hit->color = Hex("#00000000");  // catches drags between rows
-    Engine::RectTransform* content = Rect(&view->gameObject(), "Content", {0, 1}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 1});
-    auto* layout = content->gameObject().AddComponent<Engine::VerticalLayoutGroup>();
-    layout->spacing = 18;
-    layout->padding.top = 10;
-    layout->padding.bottom = 10;
-    layout->childAlignment = Engine::TextAnchor::UpperCenter;
-    content->gameObject().AddComponent<Engine::ContentSizeFitter>();
-    ui->container = &content->gameObject();
-    ui->scrollView = view->gameObject().AddComponent<Engine::ScrollRect>();
-    ui->scrollView->content = content;
-    ui->scrollView->horizontal = false;
-
-    Engine::RectTransform* track = Rect(&panel->gameObject(), "Scrollbar", {0.5f, 0.5f}, {0.5f, 0.5f}, {432, -85}, {18, 1110});
-    track->gameObject().AddComponent<Engine::Image>()->color = Hex("#e6c9a0");
-    Engine::RectTransform* area = Fill(&track->gameObject(), "Sliding");
-    Engine::RectTransform* handle = Fill(&area->gameObject(), "Handle");
-    handle->gameObject().AddComponent<Engine::Image>()->color = Hex("#b9773f");
-    ui->_Scrollbar = track->gameObject().AddComponent<Engine::Scrollbar>();
-    ui->_Scrollbar->handleRect = handle;
-    ui->scrollView->verticalScrollbar = ui->_Scrollbar;
-
-    Engine::RectTransform* note = Rect(&panel->gameObject(), "EmptyNote", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {840, 560});
+    Engine::RectTransform* note = Rect(panel, "EmptyNote", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {840, 560});
     Img(&note->gameObject(), "Icon", "Sprites/UI/IconUpgrade", {0, 150}, {220, 220}, {0.5f, 0.5f}, false);
     Txt(&note->gameObject(), "Text", "Every shop upgrade is yours!\nLevel up your products to move on.", 42, {0, -90}, {840, 200},
         kInk);

@@ -4,7 +4,10 @@
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 
 namespace Quill::Whiskerdom::UI::UILayout {
@@ -59,6 +62,45 @@ Engine::Button* Btn(Engine::GameObject* parent, const std::string& name, const s
                     Engine::Vec2 anchor, bool sliced) {
     Engine::Image* img = Img(parent, name, sprite, pos, size, anchor, sliced);
     return img->gameObject().AddComponent<Engine::Button>();
+}
+
+ListPopup BuildListPopup(Engine::GameObject* screen, const std::string& title) {
+    ListPopup p;
+    Engine::Image* dim = Fill(screen, "BgClose")->gameObject().AddComponent<Engine::Image>();
+    dim->color = Hex("#2a1a10a0");
+    p.bgClose = dim->gameObject().AddComponent<Engine::Button>();
+    p.bgClose->transition = Engine::ButtonTransition::None;
+    p.panel = &Img(screen, "Panel", "Sprites/UI/Panel", {0, -60}, {960, 1400}, {0.5f, 0.5f}, true)->gameObject();
+    // The title bar sits inside the panel's rounded top, the list below it.
+    Engine::Image* header = Img(p.panel, "Header", "Sprites/UI/PanelHeader", {0, 590}, {640, 130}, {0.5f, 0.5f}, true);
+    Txt(&header->gameObject(), "Title", title, 60, {0, 4}, {600, 90}, kCream);
+    p.closeBtn = Btn(p.panel, "CloseBtn", "Sprites/UI/IconClose", {395, 590}, {110, 114}, {0.5f, 0.5f}, false);
+
+    Engine::RectTransform* view = Rect(p.panel, "ScrollView", {0.5f, 0.5f}, {0.5f, 0.5f}, {-15, -85}, {850, 1150});
+    view->gameObject().AddComponent<Engine::RectMask>();
+    Engine::Image* hit = view->gameObject().AddComponent<Engine::Image>();
+    hit->color = Hex("#00000000");  // catches drags between rows
+    Engine::RectTransform* content = Rect(&view->gameObject(), "Content", {0, 1}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 1});
+    auto* layout = content->gameObject().AddComponent<Engine::VerticalLayoutGroup>();
+    layout->spacing = 18;
+    layout->padding.top = 10;
+    layout->padding.bottom = 10;
+    layout->childAlignment = Engine::TextAnchor::UpperCenter;
+    content->gameObject().AddComponent<Engine::ContentSizeFitter>();
+    p.container = &content->gameObject();
+    p.scrollRect = view->gameObject().AddComponent<Engine::ScrollRect>();
+    p.scrollRect->content = content;
+    p.scrollRect->horizontal = false;
+
+    Engine::RectTransform* track = Rect(p.panel, "Scrollbar", {0.5f, 0.5f}, {0.5f, 0.5f}, {432, -85}, {18, 1110});
+    track->gameObject().AddComponent<Engine::Image>()->color = Hex("#e6c9a0");
+    Engine::RectTransform* area = Fill(&track->gameObject(), "Sliding");
+    Engine::RectTransform* handle = Fill(&area->gameObject(), "Handle");
+    handle->gameObject().AddComponent<Engine::Image>()->color = Hex("#b9773f");
+    p.scrollbar = track->gameObject().AddComponent<Engine::Scrollbar>();
+    p.scrollbar->handleRect = handle;
+    p.scrollRect->verticalScrollbar = p.scrollbar;
+    return p;
 }
 
 }  // namespace Quill::Whiskerdom::UI::UILayout

@@ -9,6 +9,8 @@ class Button;
 class GameObject;
 class Image;
 class RectTransform;
+class ScrollRect;
+class Scrollbar;
 class Text;
 }  // namespace Engine
 
@@ -34,6 +36,18 @@ Engine::Text* Txt(Engine::GameObject* parent, const std::string& name, const std
 Engine::Button* Btn(Engine::GameObject* parent, const std::string& name, const std::string& sprite, Engine::Vec2 pos, Engine::Vec2 size,
                     Engine::Vec2 anchor = {0.5f, 0.5f}, bool sliced = true);
 Engine::Color Hex(const char* hex);
+
+// The parts of a tall popup that lists rows under its title.
+struct ListPopup {
+    Engine::GameObject* panel = nullptr;
+    Engine::Button* bgClose = nullptr;   // the dimmed background
+    Engine::Button* closeBtn = nullptr;
+    Engine::ScrollRect* scrollRect = nullptr;
+    Engine::Scrollbar* scrollbar = nullptr;
+    Engine::GameObject* container = nullptr;  // the column the rows go in
+};
+// Lays such a popup out under screen (a full-screen object).
+ListPopup BuildListPopup(Engine::GameObject* screen, const std::string& title);
 
 }  // namespace UILayout
 }  // namespace Quill::Whiskerdom::UI
