@@ -12,6 +12,7 @@
 #include "core/StageManager.h"
 #include "engine/ComponentRegistry.h"
 #include "stage/StageController.h"
+#include "ui/UIManager.h"
 
 namespace Quill::Whiskerdom::Manager {
 
@@ -95,6 +96,7 @@ void MerchandiseManager::MerchandiseEventHandle(MerchandiseType type) {
         owned->Level = level + 1;
         if (config) UpdateAttribute(type, config->upgradeValue);
         gm->SaveGameData();
+        Reopen();
         return;
     }
     if (!config) return;
@@ -105,6 +107,12 @@ void MerchandiseManager::MerchandiseEventHandle(MerchandiseType type) {
     save.Merchandises.push_back({1, type});
     gm->SaveGameData();
     UpdateAttribute(type, config->baseValue);
+    Reopen();
+}
+
+void MerchandiseManager::Reopen() {
+    // Only a screen that exists is refreshed: a shop run without its interface has none.
+    if (UIManager* ui = world().GetSingleton<UIManager>()) ui->OpenMerchandise();
 }
 
 }  // namespace Quill::Whiskerdom::Manager

@@ -29,6 +29,10 @@ public:
     void MerchandiseEventHandle(Utils::MerchandiseType type);
     // Adds value to the attribute (a new one starts at exactly value).
     void UpdateAttribute(Utils::MerchandiseType att, float value);
+
+private:
+    // Shows the screen again with what was just bought.
+    void Reopen();
 };
 
 }  // namespace Quill::Whiskerdom::Manager

@@ -7,6 +7,7 @@
 #include "audio/GameAudioManager.h"
 #include "core/GameManager.h"
 #include "core/GameUtilities.h"
+#include "core/LocalDataManager.h"
 #include "core/StageManager.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Input.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SkeletonGraphic.h"
 #include "engine/ui/Text.h"
+#include "progression/MerchandiseManager.h"
 #include "stage/StageController.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/AdjustCanvas.h"
@@ -25,6 +27,7 @@
 #include "ui/CommonUI.h"
 #include "ui/DeveloperMode.h"
 #include "ui/ExpandUI.h"
+#include "ui/MerchandiseUI.h"
 #include "ui/PopCurrency.h"
 #include "ui/ProductUIManager.h"
 #include "ui/SettingUI.h"
@@ -102,6 +105,7 @@ void UIManager::BuildLayout() {
     if (!root.GetComponent<Utils::AdjustCanvas>()) root.AddComponent<Utils::AdjustCanvas>();
     BuildHud(&root);
     stageUpgradeUI = UI::StageUpgradeUI::Create(&root);
+    merchandiseUI = UI::MerchandiseUI::Create(&root);
     expandUI = UI::ExpandUI::Create(&root);
     worldMapUI = UI::WorldMapUI::Create(&root);
     // Above the world map it is opened from.
@@ -253,7 +257,7 @@ void UIManager::BuildLoading() {
 
 void UIManager::Start() {
     GameUtilities::AddListener(upgradeBtn, [this] { TutorialClose(); Sound(Utils::AudioType::ButtonOpen); OpenStageUpgrade(); });
-    GameUtilities::AddListener(merchandiseBtn, [] { TutorialClose(); Sound(Utils::AudioType::ButtonOpen); });
+    GameUtilities::AddListener(merchandiseBtn, [this] { TutorialClose(); Sound(Utils::AudioType::ButtonOpen); OpenMerchandise(); });
     GameUtilities::AddListener(cosmeticBtn, [] { TutorialClose(); Sound(Utils::AudioType::ButtonOpen); });
     GameUtilities::AddListener(nextStageBtn, [this] { TutorialClose(); Sound(Utils::AudioType::ButtonOpen); OpenExpandUI(); });
     GameUtilities::AddListener(storeBtn, [] { TutorialClose(); Sound(Utils::AudioType::ButtonOpen); });
@@ -286,7 +290,7 @@ bool UIManager::CloseTopPopup() {
     // Topmost first, as they are drawn: the information popup over the map,
     // the map over the expand screen it was opened from.
     for (Engine::Component* popup : std::initializer_list<Engine::Component*>{cheatUI, settingUI, bussinessUI, worldMapUI,
-                                                                              expandUI, stageUpgradeUI})
+                                                                              expandUI, merchandiseUI, stageUpgradeUI})
         if (popup && popup->gameObject().ActiveSelf()) {
             Sound(Utils::AudioType::ButtonClose);
             popup->gameObject().SetActive(false);
@@ -320,6 +324,17 @@ void UIManager::OpenStageUpgrade() {
 
 void UIManager::RefreshUpgradeState() {
     if (stageUpgradeUI) stageUpgradeUI->RefreshUpgradeState();
+}
+
+void UIManager::OpenMerchandise() {
+    PopupSound();
+    HideProductPopups();
+    auto* config = LocalDataManager::Instance();
+    GameManager* gm = Game();
+    if (!merchandiseUI || !config || !config->MerchandiseConfig() || !gm) return;
+    merchandiseUI->SetData(config->MerchandiseConfig()->dataList, gm->GameData().Merchandises, [](Utils::MerchandiseType type) {
+        if (auto* merchandise = MerchandiseManager::Instance()) merchandise->MerchandiseEventHandle(type);
+    });
 }
 
 void UIManager::OpenExpandUI() {

@@ -25,6 +25,7 @@ class ExpandUI;
 class WorldMapUI;
 class BussinessUI;
 class SettingUI;
+class MerchandiseUI;
 }  // namespace Quill::Whiskerdom::UI
 
 namespace Quill::Whiskerdom::Manager {
@@ -56,6 +57,7 @@ public:
     Engine::Button* cheatBtn = nullptr;
     UI::CommonUI* commonUI = nullptr;
     UI::StageUpgradeUI* stageUpgradeUI = nullptr;
+    UI::MerchandiseUI* merchandiseUI = nullptr;
     ::PopCurrency* popCurrencyUI = nullptr;
     UI::ExpandUI* expandUI = nullptr;
     UI::WorldMapUI* worldMapUI = nullptr;
@@ -76,6 +78,7 @@ public:
 
     void OpenStageUpgrade();
     void RefreshUpgradeState();
+    void OpenMerchandise();
     void OpenExpandUI();
     void OpenWorldMap();
     // What a stage of the world map sells.

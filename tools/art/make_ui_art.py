@@ -3,6 +3,7 @@
 currency and feature icons, stars, hint arrows, the tutorial hand and the
 stage and shop-upgrade icons. Warm, flat, rounded, thick dark outlines."""
 import os
+import re
 
 INK = "#3b2a20"
 OUT = os.path.join(os.path.dirname(__file__), "..", "..", "content", "Sprites", "UI")
@@ -336,6 +337,59 @@ def world_map_art(a):
                         f'<path d="M58 28 L36 48 L58 68" fill="none" stroke="#fff" stroke-width="12" stroke-linecap="round" stroke-linejoin="round"/>')
 
 
+def greyed(svg_text):
+    """The same picture in soft greys, keeping the outlines: merchandise not owned yet."""
+    def grey(m):
+        h = m.group(1)
+        if h.lower() == INK[1:]:
+            return m.group(0)
+        r, g, b = (int(h[i:i + 2], 16) for i in (0, 2, 4))
+        y = 0.3 * r + 0.59 * g + 0.11 * b
+        v = round(50 + y * 0.75)  # a little lifted: greyed, yet every part still reads
+        return f"#{v:02x}{v:02x}{max(v - 8, 0):02x}"
+    return re.sub(r"#([0-9a-fA-F]{6})\b", grey, svg_text)
+
+
+def merchandise_icons(a):
+    """One badge per merchandise buff: index 0 owned, index 1 still to buy (greys)."""
+    def badge(ring, body):
+        return svg(120, 120, f'<circle cx="60" cy="64" r="52" fill="{ring}" {S(7)}/><circle cx="60" cy="58" r="52" fill="#fff4e0" {S(7)}/>'
+                   f'<ellipse cx="40" cy="30" rx="15" ry="8" fill="#fff" opacity="0.7"/>' + body)
+
+    def moon(cx, cy, r):
+        return f'<path d="M{cx} {cy - r} A{r} {r} 0 1 0 {cx + r} {cy + r * 0.4:.1f} A{r * 0.8:.1f} {r * 0.8:.1f} 0 0 1 {cx} {cy - r} Z" fill="#f5e27a" {S(5)}/>'
+
+    icons = {
+        # Tip chance: a tip jar with coins in it.
+        "TipRate": badge("#d99a22", rr(34, 34, 52, 58, 14, "#bfe3f0", 6) + rr(30, 26, 60, 12, 5, "#c98a52", 5)
+                         + coin(11, 50, 74) + coin(11, 70, 70) + coin(11, 60, 54)),
+        # Diamond rewards: a diamond, and more of them.
+        "DiamondRewardRate": badge("#3aa6d8", diamond(54, 60, 1.2) + plus(88, 84)),
+        # Gold buffs: a coin struck by a spark.
+        "GoldBuffRate": badge("#d99a22", coin(26, 52, 62)
+                              + f'<path d="M84 26 L70 54 H82 L72 84 L98 48 H86 L94 26 Z" fill="#f4a259" {S(5)}/>'),
+        # Offline gold: a coin under the moon.
+        "GoldOffline": badge("#9c6ad0", coin(24, 54, 70) + moon(78, 34, 16)),
+        # Tips: a stack of coins.
+        "Tip": badge("#d99a22", "".join(rr(32, y, 56, 16, 8, "#f5c242", 5) for y in (82, 68, 54)) + coin(16, 60, 38)),
+        # Offline time: a clock asleep.
+        "OfflineTime": badge("#6f7fd0", '<g transform="translate(14 16)">' + clock() + '</g>' + moon(84, 30, 14)),
+        # Buff time: an hourglass.
+        "BuffTime": badge("#e76f51", f'<path d="M38 26 H82 M38 94 H82" {S(8)}/>'
+                          f'<path d="M42 28 Q42 52 60 60 Q42 68 42 92 H78 Q78 68 60 60 Q78 52 78 28 Z" fill="#bfe3f0" {S(6)}/>'
+                          f'<path d="M50 88 Q60 72 70 88 Z M52 40 H68 Q64 52 60 56 Q56 52 52 40 Z" fill="#f5c242"/>'),
+        # Customer speed: a quick boot.
+        "CustomerSpeed": badge("#4f9a45", '<g transform="translate(22 22)">' + boot() + '</g>'),
+        # Gold rewards: a gift with a coin on its ribbon.
+        "GoldReward": badge("#e63946", rr(30, 52, 60, 42, 8, "#e76f51", 6) + rr(26, 40, 68, 16, 6, "#f4a259", 6)
+                            + f'<path d="M60 40 V94" stroke="#f5c242" stroke-width="10"/><path d="M60 40 V94" fill="none" {S(3)}/>'
+                            + coin(12, 60, 32)),
+    }
+    for name, text in icons.items():
+        a[f"Merch_{name}"] = text
+        a[f"Merch_{name}_Off"] = greyed(text)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     a = {}
@@ -418,6 +472,7 @@ def main():
                         + rr(6, 6, 188, 188, 36, "none", 8), border="56 60 56 56")
     settings_art(a)
     world_map_art(a)
+    merchandise_icons(a)
     for name, text in a.items():
         with open(os.path.join(OUT, name + ".svg"), "w") as f:
             f.write(text)
