@@ -22,6 +22,7 @@
 #include "host/GameHost.h"
 #include "stage/StageController.h"
 #include "support/RunCommand.h"
+#include "support/ShippedGame.h"
 #include "ui/CheatUI.h"
 #include "ui/CommonUI.h"
 #include "ui/SettingUI.h"
@@ -37,49 +38,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The shipped game on a save folder of our choosing, run until its shop is open.
-struct Game {
-    fs::path dir;
-    std::unique_ptr<Host::GameHost> host;
-
-    Game(const fs::path& folder, bool developer = false) : dir(folder) {
-        Host::HostOptions o;
-        o.dataDir = dir.string();
-        o.headless = true;
-        o.clock = std::make_unique<Engine::ManualClock>(1767225600);
-        o.echoLog = false;
-        o.developer = developer;
-        host = std::make_unique<Host::GameHost>(std::move(o));
-        WaitForShop();
-    }
-    void WaitForShop() {
-        W().RunUntil(70 * 10, [&] {
-            UIManager* ui = W().GetSingleton<UIManager>();
-            return Stage() && ui && ui->LoadingUI() && !ui->LoadingUI()->ActiveSelf();
-        });
-    }
-    Engine::World& W() { return host->World(); }
-    UIManager& Ui() { return *W().GetSingleton<UIManager>(); }
-    Data::GameData& Save() { return GameManager::Instance()->GameData(); }
-    Controller::StageController* Stage() {
-        auto* stages = W().GetSingleton<Manager::StageManager>();
-        return stages ? stages->CurrentStage : nullptr;
-    }
-    nlohmann::json OnDisk() {
-        std::ifstream in(dir / "data.json");
-        return nlohmann::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
-    }
-    void Tap(const std::string& name) {
-        Engine::Vec2 at;
-        std::string why;
-        ASSERT_TRUE(Engine::PlayScript::TapPoint(W(), name, at, why)) << why;
-        W().GetInput().PressPointer(at);
-        W().RunFrames(1);
-        W().GetInput().ReleasePointer(at);
-        W().RunFrames(2);
-    }
-    void Run(float seconds) { W().RunFrames(static_cast<int>(seconds * 70)); }
-};
+using Game = TestSupport::ShippedGame;
+using TestSupport::Folder;
 
 // Stage 5, past the tutorial: every HUD button is there.
 fs::path SaveFolder(const std::string& name, const std::string& extra = "") {
@@ -87,14 +47,6 @@ fs::path SaveFolder(const std::string& name, const std::string& extra = "") {
     std::ofstream(dir / "data.json") << "{" << extra << "\"StageId\":5,\"TutorialStep\":1021,\"LastTime\":1767225600,\"CurrentStage\":{\"Gold\":50}}";
     return dir;
 }
-
-struct Folder {
-    fs::path dir;
-    ~Folder() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-};
 
 bool Shown(const Engine::GameObject* g) { return g && g->ActiveInHierarchy(); }
 float KnobX(const ToggleController* t) { return t->handle->transform().LocalPosition().x; }

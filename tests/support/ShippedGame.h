@@ -1,0 +1,82 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "core/GameManager.h"
+#include "core/StageManager.h"
+#include "engine/Clock.h"
+#include "engine/Input.h"
+#include "engine/PlayScript.h"
+#include "host/GameHost.h"
+#include "stage/StageController.h"
+#include "ui/UIManager.h"
+
+namespace TestSupport {
+
+// The shipped game on a save folder of our choosing, on a manual clock, run
+// until its shop is open.
+struct ShippedGame {
+    static constexpr std::int64_t kNow = 1767225600;
+    std::filesystem::path dir;
+    std::unique_ptr<Host::GameHost> host;
+
+    explicit ShippedGame(const std::filesystem::path& folder, bool developer = false, std::int64_t now = kNow) : dir(folder) {
+        Host::HostOptions o;
+        o.dataDir = dir.string();
+        o.headless = true;
+        o.clock = std::make_unique<Engine::ManualClock>(now);
+        o.echoLog = false;
+        o.developer = developer;
+        host = std::make_unique<Host::GameHost>(std::move(o));
+        WaitForShop();
+    }
+    void WaitForShop() {
+        W().RunUntil(70 * 10, [&] {
+            auto* ui = W().GetSingleton<Quill::Whiskerdom::Manager::UIManager>();
+            return Stage() && ui && ui->LoadingUI() && !ui->LoadingUI()->ActiveSelf();
+        });
+    }
+    Engine::World& W() { return host->World(); }
+    Engine::ManualClock& Clock() { return static_cast<Engine::ManualClock&>(W().GetClock()); }
+    Quill::Whiskerdom::Manager::UIManager& Ui() { return *W().GetSingleton<Quill::Whiskerdom::Manager::UIManager>(); }
+    Quill::Whiskerdom::Data::GameData& Save() { return Quill::Whiskerdom::Manager::GameManager::Instance()->GameData(); }
+    Quill::Whiskerdom::Controller::StageController* Stage() {
+        auto* stages = W().GetSingleton<Quill::Whiskerdom::Manager::StageManager>();
+        return stages ? stages->CurrentStage : nullptr;
+    }
+    nlohmann::json OnDisk() {
+        std::ifstream in(dir / "data.json");
+        return nlohmann::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+    // A press and release where the player would put a finger on it.
+    void Tap(const std::string& name) {
+        Engine::Vec2 at;
+        std::string why;
+        ASSERT_TRUE(Engine::PlayScript::TapPoint(W(), name, at, why)) << why;
+        W().GetInput().PressPointer(at);
+        W().RunFrames(1);
+        W().GetInput().ReleasePointer(at);
+        W().RunFrames(2);
+    }
+    void Run(float seconds) { W().RunFrames(static_cast<int>(seconds * 70)); }
+};
+
+// A save folder removed with the test.
+struct Folder {
+    std::filesystem::path dir;
+    ~Folder() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+}  // namespace TestSupport
