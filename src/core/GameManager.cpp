@@ -293,7 +293,8 @@ bool GameManager::OfflineEarningDue() const {
 
 void GameManager::ShowOfflineEarning() {
     if (!OfflineEarningDue()) return;
-    // The offline-earnings screen opens here once it exists.
+    // At start-up it opens under the loading screen and is there when that lifts.
+    if (auto* ui = UIManager::Instance()) ui->ShowOfflineUI();
 }
 
 void GameManager::Update() {

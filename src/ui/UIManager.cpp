@@ -28,6 +28,7 @@
 #include "ui/DeveloperMode.h"
 #include "ui/ExpandUI.h"
 #include "ui/MerchandiseUI.h"
+#include "ui/OfflineEarningUI.h"
 #include "ui/PopCurrency.h"
 #include "ui/ProductUIManager.h"
 #include "ui/SettingUI.h"
@@ -112,13 +113,18 @@ void UIManager::BuildLayout() {
     bussinessUI = UI::BussinessUI::Create(&root);
     settingUI = UI::SettingUI::Create(&root);
     cheatUI = ::CheatUI::Create(&root);
+    // It may come back over a popup or a tutorial step left open; collecting it leads back to them.
+    offlineCanvas = OwnCanvas("OfflineEarningCanvas", 1200);
+    offlineUI = UI::OfflineEarningUI::Create(offlineCanvas);
     BuildLoading();
 }
 
 void UIManager::OnDestroy() {
     SingletonMonoDontDestroy<UIManager>::OnDestroy();
-    if (loadingUI && !world().ShuttingDown()) world().Destroy(loadingUI);
+    for (Engine::GameObject* own : {loadingUI, offlineCanvas})
+        if (own && !world().ShuttingDown()) world().Destroy(own);
     loadingUI = nullptr;
+    offlineCanvas = nullptr;
 }
 
 void UIManager::BuildHud(Engine::GameObject* canvas) {
@@ -218,17 +224,22 @@ void UIManager::BuildHud(Engine::GameObject* canvas) {
     fly->gameObject().SetActive(false);
 }
 
+Engine::GameObject* UIManager::OwnCanvas(const char* name, int sortingOrder) {
+    Engine::GameObject* root = world().CreateObject(name);
+    world().DontDestroyOnLoad(root);
+    root->SetLayer(5);
+    root->AddComponent<Engine::RectTransform>();
+    root->AddComponent<Engine::Canvas>()->sortingOrder = sortingOrder;
+    root->AddComponent<Engine::CanvasScaler>();
+    root->AddComponent<Utils::AdjustCanvas>();
+    return root;
+}
+
 void UIManager::BuildLoading() {
     // A canvas of its own above the tutorial's: a start-up message held on
     // the loading screen must not be covered by the first tutorial step,
     // which starts with the shop behind it.
-    loadingUI = world().CreateObject("LoadingUI");
-    world().DontDestroyOnLoad(loadingUI);
-    loadingUI->SetLayer(5);
-    loadingUI->AddComponent<Engine::RectTransform>();
-    loadingUI->AddComponent<Engine::Canvas>()->sortingOrder = 1500;
-    loadingUI->AddComponent<Engine::CanvasScaler>();
-    loadingUI->AddComponent<Utils::AdjustCanvas>();
+    loadingUI = OwnCanvas("LoadingUI", 1500);
     auto* bg = loadingUI->AddComponent<Engine::Image>();
     bg->color = Hex("#f6c886");
     Engine::Button* tap = loadingUI->AddComponent<Engine::Button>();
@@ -286,6 +297,14 @@ bool UIManager::CloseTopPopup() {
             ad->Close();
             return true;
         }
+    // The earnings lie over the tutorial; closing them collects them, so
+    // not while the loading screen still hides them.
+    if (OfflineUIOpen()) {
+        if (loadingUI && loadingUI->ActiveSelf()) return false;
+        Sound(Utils::AudioType::ButtonClose);
+        offlineUI->GetOfflineRevenue(false);
+        return true;
+    }
     if (auto* tutorial = TutorialManager::Instance(); tutorial && tutorial->IsShowTutorial) return false;
     // Topmost first, as they are drawn: the information popup over the map,
     // the map over the expand screen it was opened from.
@@ -364,6 +383,12 @@ void UIManager::ShowCheat() {
     HideProductPopups();
     if (cheatUI) cheatUI->Show();
 }
+
+void UIManager::ShowOfflineUI() {
+    if (offlineUI) offlineUI->Show();
+}
+
+bool UIManager::OfflineUIOpen() const { return offlineUI && offlineUI->IsOpen(); }
 
 void UIManager::ShowLoading(bool show) {
     if (!loadingUI) return;

@@ -26,6 +26,7 @@ class WorldMapUI;
 class BussinessUI;
 class SettingUI;
 class MerchandiseUI;
+class OfflineEarningUI;
 }  // namespace Quill::Whiskerdom::UI
 
 namespace Quill::Whiskerdom::Manager {
@@ -64,7 +65,10 @@ public:
     UI::BussinessUI* bussinessUI = nullptr;
     UI::SettingUI* settingUI = nullptr;
     ::CheatUI* cheatUI = nullptr;
+    UI::OfflineEarningUI* offlineUI = nullptr;
     Engine::GameObject* loadingUI = nullptr;
+    // The offline earnings' canvas: above the product popups and the tutorial, below the loading screen.
+    Engine::GameObject* offlineCanvas = nullptr;
     Engine::Text* loadingText = nullptr;
     Engine::SkeletonGraphic* loadingSkeleton = nullptr;
     // What start-up has to tell the player (a damaged save, a clock behind), on the loading screen.
@@ -85,6 +89,9 @@ public:
     void ShowBussinessUI(int stageId);
     void ShowSetting();
     void ShowCheat();
+    // Opens over the shop, its popups and the tutorial without the popup sound: it greets a returning player.
+    void ShowOfflineUI();
+    bool OfflineUIOpen() const;
     void ShowLoading(bool show);
     // Shows start-up's messages on the loading screen.
     void ShowLoadingMessages(const std::vector<std::string>& messages);
@@ -113,6 +120,8 @@ private:
     void BuildLayout();
     void BuildHud(Engine::GameObject* canvas);
     void BuildLoading();
+    // A canvas of its own, outside the HUD's, drawn in the given order and kept across scenes.
+    Engine::GameObject* OwnCanvas(const char* name, int sortingOrder);
     // Esc and the back key close the topmost open popup.
     bool CloseTopPopup();
     // A start-up message keeps the loading screen up until the player taps it.

@@ -470,6 +470,10 @@ def main():
                         '<g clip-path="url(#in)"><rect x="0" y="0" width="200" height="200" fill="#9ad3cb"/>'
                         '<rect x="0" y="150" width="200" height="50" fill="#d99a5b"/><rect x="0" y="150" width="200" height="8" fill="#b9773f"/></g>'
                         + rr(6, 6, 188, 188, 36, "none", 8), border="56 60 56 56")
+    # Marks a button that is paid for by watching an advert: a little screen with a play sign.
+    a["IconAd"] = svg(96, 84, rr(6, 10, 84, 62, 14, "#6fb1e8", 6) + rr(14, 18, 68, 46, 8, "#9ad3cb", 0)
+                      + f'<path d="M40 28 L62 41 L40 54 Z" fill="#fff4e0" {S(5)}/>'
+                      + f'<path d="M34 80 H62" stroke="{INK}" stroke-width="6" stroke-linecap="round"/>')
     settings_art(a)
     world_map_art(a)
     merchandise_icons(a)
