@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace Engine {
@@ -27,6 +28,7 @@ private:
 template <class T>
 struct ComponentRegistrar {
     ComponentRegistrar() {
+        static_assert(std::is_same_v<typename T::WkComponentType, T>, "a component class declares WK_COMPONENT itself");
         ComponentRegistry::Instance().Register(T::kTypeName, [] { return std::make_unique<T>(); });
     }
 };

@@ -56,6 +56,8 @@ public:
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
+        // Its own WK_COMPONENT tells the world which frame hooks to call.
+        static_assert(std::is_same_v<typename T::WkComponentType, T>, "a component class declares WK_COMPONENT itself");
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
         Attach(std::move(c));

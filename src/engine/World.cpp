@@ -140,10 +140,36 @@ void World::Deactivate(GameObject* obj) {
         if (c->live_) GoDormant(c);
 }
 
+namespace {
+
+void Join(std::vector<Component*>& list, Component* c, int32_t& index) {
+    index = static_cast<int32_t>(list.size());
+    list.push_back(c);
+}
+
+// Leaves a gap so a pass over the list keeps its places; compacted at the end of the frame.
+bool Leave(std::vector<Component*>& list, Component* c, int32_t& index) {
+    const bool there = index >= 0 && static_cast<size_t>(index) < list.size() && list[index] == c;
+    if (there) list[index] = nullptr;
+    index = -1;
+    return there;
+}
+
+// Calls hook on every component of the list as it is at the start; ones added meanwhile wait for the next pass.
+template <class Hook>
+void CallEach(const std::vector<Component*>& list, Hook hook) {
+    for (size_t i = 0, n = list.size(); i < n; ++i)
+        if (Component* c = list[i]) (c->*hook)();
+}
+
+}  // namespace
+
 void World::GoLive(Component* c) {
     c->live_ = true;
-    c->updateIndex_ = static_cast<int32_t>(updateList_.size());
-    updateList_.push_back(c);
+    Join(updateList_, c, c->updateIndex_);
+    const uint8_t hooks = c->FrameHooks();
+    for (int h = 0; h < kFrameHookCount; ++h)
+        if (hooks & (1 << h)) Join(hookLists_[h], c, c->hookIndex_[h]);
     ++liveCount_;
     if (!c->started_) pendingStart_.emplace_back(c);
     c->OnEnable();
@@ -151,11 +177,8 @@ void World::GoLive(Component* c) {
 
 void World::GoDormant(Component* c) {
     c->live_ = false;
-    if (c->updateIndex_ >= 0 && static_cast<size_t>(c->updateIndex_) < updateList_.size() && updateList_[c->updateIndex_] == c) {
-        updateList_[c->updateIndex_] = nullptr;
-        updateListDirty_ = true;
-    }
-    c->updateIndex_ = -1;
+    if (Leave(updateList_, c, c->updateIndex_)) updateListDirty_ = true;
+    for (int h = 0; h < kFrameHookCount; ++h) Leave(hookLists_[h], c, c->hookIndex_[h]);
     --liveCount_;
     c->StopAllRoutines();
     c->OnDisable();
@@ -163,14 +186,18 @@ void World::GoDormant(Component* c) {
 
 void World::CompactUpdateList() {
     if (!updateListDirty_) return;
-    size_t w = 0;
-    for (size_t r = 0; r < updateList_.size(); ++r) {
-        Component* c = updateList_[r];
-        if (!c) continue;
-        c->updateIndex_ = static_cast<int32_t>(w);
-        updateList_[w++] = c;
-    }
-    updateList_.resize(w);
+    // Whoever left a hook list also left the update list, so one flag serves them all.
+    auto compact = [](std::vector<Component*>& list, auto indexOf) {
+        size_t w = 0;
+        for (Component* c : list) {
+            if (!c) continue;
+            indexOf(c) = static_cast<int32_t>(w);
+            list[w++] = c;
+        }
+        list.resize(w);
+    };
+    compact(updateList_, [](Component* c) -> int32_t& { return c->updateIndex_; });
+    for (int h = 0; h < kFrameHookCount; ++h) compact(hookLists_[h], [h](Component* c) -> int32_t& { return c->hookIndex_[h]; });
     updateListDirty_ = false;
 }
 
@@ -293,23 +320,20 @@ void World::Frame(float unscaledDelta) {
         ++fixedSteps_;
         t.inFixedStep_ = true;
         t.fixedTime_ += fixed;
-        for (size_t i = 0, n = updateList_.size(); i < n; ++i)
-            if (Component* c = updateList_[i]) c->FixedUpdate();
+        CallEach(hookLists_[0], &Component::FixedUpdate);
         routines_->RunFixedStep(fixedSteps_);
         t.inFixedStep_ = false;
     }
     if (t.accumulator_ < 0) t.accumulator_ = 0;
 
     RunStarts();
-    for (size_t i = 0, n = updateList_.size(); i < n; ++i)
-        if (Component* c = updateList_[i]) c->Update();
+    CallEach(hookLists_[1], &Component::Update);
 
     routines_->RunAfterUpdate(t.frameCount_, t.time_, t.unscaledTime_);
     // By index: a system's tick (a click handler starting the first tween) may add a system.
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Tick(*this);
 
-    for (size_t i = 0, n = updateList_.size(); i < n; ++i)
-        if (Component* c = updateList_[i]) c->LateUpdate();
+    CallEach(hookLists_[2], &Component::LateUpdate);
 
     backend_->Draw(*this);
     routines_->RunEndOfFrame();

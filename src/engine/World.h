@@ -183,6 +183,8 @@ private:
     std::string pendingScene_;
 
     std::vector<Component*> updateList_;
+    // The live components that override each frame hook, in the order they went live.
+    std::vector<Component*> hookLists_[kFrameHookCount];
     size_t liveCount_ = 0;
     bool updateListDirty_ = false;
     std::vector<Weak<Component>> pendingStart_;

@@ -127,6 +127,75 @@ TEST_F(LifecycleTest, PauseAndResumeReachLiveComponents) {
     EXPECT_EQ(calls, (std::vector<std::string>{"a:Pause", "a:Resume"}));
 }
 
+namespace {
+
+// Hooks reached through a base class without a type name of its own, and a
+// leaf that adds one more.
+class Walker : public Component {
+public:
+    void Update() override { if (g_calls) g_calls->push_back(std::string(TypeName()) + ":Update"); }
+};
+class Strider final : public Walker {
+    WK_COMPONENT(Strider)
+};
+class Dancer final : public Walker {
+    WK_COMPONENT(Dancer)
+public:
+    void LateUpdate() override { if (g_calls) g_calls->push_back("Dancer:LateUpdate"); }
+};
+class Sleeper final : public Component {
+    WK_COMPONENT(Sleeper)
+public:
+    void FixedUpdate() override { if (g_calls) g_calls->push_back("Sleeper:FixedUpdate"); }
+    void OnEnable() override {
+        if (g_calls) g_calls->push_back("Sleeper:OnEnable");
+        if (wake) wake->SetEnabled(true);
+    }
+    Component* wake = nullptr;
+};
+class Toggle final : public Component {
+    WK_COMPONENT(Toggle)
+public:
+    void Update() override { target->SetEnabled(true); }
+    Component* target = nullptr;
+};
+
+}  // namespace
+
+TEST_F(LifecycleTest, FrameHooksReachInheritedOverridesAndKeepTheOrderComponentsWentLive) {
+    World world(Opts());
+    GameObject* go = world.CreateObject("troupe");
+    auto* strider = go->AddComponent<Strider>();
+    auto* dancer = go->AddComponent<Dancer>();
+    auto* sleeper = go->AddComponent<Sleeper>();
+    EXPECT_EQ(Strider().FrameHooks(), kUpdateHook);
+    EXPECT_EQ(Dancer().FrameHooks(), kUpdateHook | kLateUpdateHook);
+
+    calls.clear();
+    world.Frame(0.02f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"Sleeper:FixedUpdate", "Strider:Update", "Dancer:Update", "Dancer:LateUpdate"}));
+
+    // Back from a pause, a component takes its turn after those that stayed live.
+    strider->SetEnabled(false);
+    strider->SetEnabled(true);
+    calls.clear();
+    world.Frame(0.0f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"Dancer:Update", "Strider:Update", "Dancer:LateUpdate"}));
+
+    // One that goes live during the Update pass has no Update until the next
+    // frame, but its LateUpdate comes that same frame.
+    dancer->SetEnabled(false);
+    sleeper->wake = dancer;
+    sleeper->SetEnabled(false);
+    calls.clear();
+    go->AddComponent<Toggle>()->target = sleeper;
+    world.Frame(0.0f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"Strider:Update", "Sleeper:OnEnable", "Dancer:LateUpdate"}));
+    calls.clear();
+    world.Frame(0.0f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"Strider:Update", "Dancer:Update", "Dancer:LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, ComponentLookupsAndPaths) {
     World world(Opts());
     GameObject* root = world.CreateObject("Shop");
