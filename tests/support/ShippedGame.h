@@ -18,6 +18,7 @@
 #include "engine/PlayScript.h"
 #include "host/GameHost.h"
 #include "stage/StageController.h"
+#include "support/RunCommand.h"
 #include "ui/UIManager.h"
 
 namespace TestSupport {
@@ -62,6 +63,9 @@ struct ShippedGame {
         Engine::Vec2 at;
         std::string why;
         ASSERT_TRUE(Engine::PlayScript::TapPoint(W(), name, at, why)) << why;
+        TapAt(at);
+    }
+    void TapAt(Engine::Vec2 at) {
         W().GetInput().PressPointer(at);
         W().RunFrames(1);
         W().GetInput().ReleasePointer(at);
@@ -76,6 +80,20 @@ struct Folder {
     ~Folder() {
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
+    }
+};
+
+// The shipped game on a fresh folder holding this save text, the folder
+// removed with the test once the game is gone.
+struct SavedShop : Folder, ShippedGame {
+    using ShippedGame::dir;
+    SavedShop(const std::string& tag, const std::string& saveJson, bool developer = false)
+        : Folder{WithSave(FreshTempDir(tag), saveJson)}, ShippedGame(Folder::dir, developer) {}
+
+private:
+    static std::filesystem::path WithSave(const std::filesystem::path& folder, const std::string& saveJson) {
+        std::ofstream(folder / "data.json") << saveJson;
+        return folder;
     }
 };
 

@@ -19,7 +19,7 @@
 #include "engine/ui/Text.h"
 #include "host/GameHost.h"
 #include "stage/StageController.h"
-#include "support/RunCommand.h"
+#include "support/ShippedGame.h"
 #include "core/LocalDataManager.h"
 #include "ui/BussinessUI.h"
 #include "ui/CameraManager.h"
@@ -41,47 +41,13 @@ namespace fs = std::filesystem;
 namespace {
 
 // The shipped game on a save of our choosing, run until its shop is open.
-struct Shop {
-    fs::path dir = TestSupport::FreshTempDir("hud");
-    std::unique_ptr<Host::GameHost> host;
-
-    explicit Shop(const std::string& saveJson) {
-        std::ofstream(dir / "data.json") << saveJson;
-        Host::HostOptions o;
-        o.dataDir = dir.string();
-        o.headless = true;
-        o.clock = std::make_unique<Engine::ManualClock>(1767225600);
-        o.echoLog = false;
-        host = std::make_unique<Host::GameHost>(std::move(o));
-        W().RunUntil(70 * 10, [&] {
-            UIManager* ui = W().GetSingleton<UIManager>();
-            return Stage() && ui && ui->LoadingUI() && !ui->LoadingUI()->ActiveSelf();
-        });
-    }
-    ~Shop() {
-        host.reset();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    Engine::World& W() { return host->World(); }
-    UIManager& Ui() { return *W().GetSingleton<UIManager>(); }
-    Data::GameData& Save() { return GameManager::Instance()->GameData(); }
-    Controller::StageController* Stage() {
-        auto* stages = W().GetSingleton<Manager::StageManager>();
-        return stages ? stages->CurrentStage : nullptr;
-    }
+struct Shop : TestSupport::SavedShop {
+    explicit Shop(const std::string& saveJson) : SavedShop("hud", saveJson) {}
     Engine::Vec2 PointOf(const std::string& name) {
         Engine::Vec2 at;
         std::string why;
         EXPECT_TRUE(Engine::PlayScript::TapPoint(W(), name, at, why)) << why;
         return at;
-    }
-    void Tap(const std::string& name) {
-        const Engine::Vec2 at = PointOf(name);
-        W().GetInput().PressPointer(at);
-        W().RunFrames(1);
-        W().GetInput().ReleasePointer(at);
-        W().RunFrames(2);
     }
 };
 

@@ -26,7 +26,7 @@
 #include "host/GameHost.h"
 #include "progression/MerchandiseManager.h"
 #include "stage/StageController.h"
-#include "support/RunCommand.h"
+#include "support/ShippedGame.h"
 #include "ui/MerchandiseUI.h"
 #include "ui/UIManager.h"
 
@@ -41,49 +41,14 @@ namespace {
 
 // The shipped game on a save of our choosing (stage 3, tutorial done), run
 // until its shop is open.
-struct Shop {
-    fs::path dir = TestSupport::FreshTempDir("merch");
-    std::unique_ptr<Host::GameHost> host;
-
-    explicit Shop(int diamonds) {
-        std::ofstream(dir / "data.json") << "{\"StageId\":3,\"TutorialStep\":1030,\"Diamond\":" << diamonds
-                                         << ",\"LastTime\":1767225600}";
-        Host::HostOptions o;
-        o.dataDir = dir.string();
-        o.headless = true;
-        o.clock = std::make_unique<Engine::ManualClock>(1767225600);
-        o.echoLog = false;
-        host = std::make_unique<Host::GameHost>(std::move(o));
-        W().RunUntil(70 * 10, [&] {
-            UIManager* ui = W().GetSingleton<UIManager>();
-            auto* stages = W().GetSingleton<Manager::StageManager>();
-            return stages && stages->CurrentStage && ui && ui->LoadingUI() && !ui->LoadingUI()->ActiveSelf();
-        });
-    }
-    ~Shop() {
-        host.reset();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    Engine::World& W() { return host->World(); }
-    UIManager& Ui() { return *W().GetSingleton<UIManager>(); }
+struct Shop : TestSupport::SavedShop {
+    explicit Shop(int diamonds)
+        : SavedShop("merch", "{\"StageId\":3,\"TutorialStep\":1030,\"Diamond\":" + std::to_string(diamonds) +
+                                 ",\"LastTime\":1767225600}") {}
     UI::MerchandiseUI& Screen() { return *Ui().merchandiseUI; }
     Engine::GameObject* Row(size_t i) { return Screen().container->Child(i); }
-    Data::GameData& Save() { return GameManager::Instance()->GameData(); }
     const std::vector<Config::MerchandiseConfigData>& Config() {
         return Manager::LocalDataManager::Instance()->MerchandiseConfig()->dataList;
-    }
-    void TapAt(Engine::Vec2 at) {
-        W().GetInput().PressPointer(at);
-        W().RunFrames(1);
-        W().GetInput().ReleasePointer(at);
-        W().RunFrames(2);
-    }
-    void Tap(const std::string& name) {
-        Engine::Vec2 at;
-        std::string why;
-        ASSERT_TRUE(Engine::PlayScript::TapPoint(W(), name, at, why)) << why;
-        TapAt(at);
     }
     // Where a finger would press the button of row i: its middle, when what is
     // drawn there is that button (the list's mask hides rows scrolled away).

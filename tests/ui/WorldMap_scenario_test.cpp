@@ -19,7 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "host/GameHost.h"
-#include "support/RunCommand.h"
+#include "support/ShippedGame.h"
 #include "ui/BussinessUI.h"
 #include "ui/ExpandUI.h"
 #include "ui/UIManager.h"
@@ -45,34 +45,17 @@ struct Speakers : Engine::AudioOutput {
     std::vector<std::string> Take() { return std::exchange(starts, {}); }
 };
 
-// The shipped game on stage StageId past the tutorial's step there, its shop open.
-struct MapShop {
-    fs::path dir = TestSupport::FreshTempDir("worldmap");
+// Outlives the game it listens to.
+struct SpeakersFirst {
     Speakers speakers;
-    std::unique_ptr<Host::GameHost> host;
+};
 
-    explicit MapShop(int stageId) {
-        std::ofstream(dir / "data.json") << "{\"StageId\":" << stageId << ",\"TutorialStep\":1014,\"LastTime\":1767225600}";
-        Host::HostOptions o;
-        o.dataDir = dir.string();
-        o.headless = true;
-        o.clock = std::make_unique<Engine::ManualClock>(1767225600);
-        o.echoLog = false;
-        host = std::make_unique<Host::GameHost>(std::move(o));
-        W().RunUntil(70 * 10, [&] {
-            UIManager* ui = W().GetSingleton<UIManager>();
-            auto* stages = W().GetSingleton<Manager::StageManager>();
-            return stages && stages->CurrentStage && ui && ui->LoadingUI() && !ui->LoadingUI()->ActiveSelf();
-        });
+// The shipped game on stage StageId past the tutorial's step there, its shop open.
+struct MapShop : SpeakersFirst, TestSupport::SavedShop {
+    explicit MapShop(int stageId)
+        : SavedShop("worldmap", "{\"StageId\":" + std::to_string(stageId) + ",\"TutorialStep\":1014,\"LastTime\":1767225600}") {
         Engine::AudioSystem::Of(W()).SetOutput(&speakers);
     }
-    ~MapShop() {
-        host.reset();
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    Engine::World& W() { return host->World(); }
-    UIManager& Ui() { return *W().GetSingleton<UIManager>(); }
     // A finger on the middle of the object, as a player taps it.
     void Tap(const Engine::GameObject* g) {
         const auto c = g->GetComponent<Engine::RectTransform>()->WorldCorners();
