@@ -30,6 +30,9 @@ void Place(RectTransform& child, Vec2 inset, Vec2 size) {
 
 // The group that lays out g's children: its first enabled one.
 LayoutGroup* ActiveGroup(const GameObject& g) {
+    // Nearly always the only one; the list is made only when it is switched off.
+    LayoutGroup* first = g.GetComponent<LayoutGroup>();
+    if (!first || first->Enabled()) return first;
     for (auto* group : g.GetComponents<LayoutGroup>())
         if (group->Enabled()) return group;
     return nullptr;
@@ -241,12 +244,20 @@ namespace {
 struct LayoutList final : System {
     std::vector<Weak<Component>> all;
     size_t stepsRun = 0;
-    // The state last captured and whose it is: still current within a
-    // rebuild until a step runs, so a fit and an arrangement of the same
-    // object in a still tree share one look.
+    // The state captured before a step ran and whose it is: still current
+    // within a rebuild until a step runs, so a fit and an arrangement of the
+    // same object share one capture.
     LayoutMemo seen;
     const GameObject* seenOf = nullptr;
     size_t seenAt = 0;
+    std::vector<float> scratch;  // a group's settings while they are compared
+    // The last memo compared with the tree, while no step has run since.
+    struct Check {
+        const GameObject* of = nullptr;
+        size_t at = 0;
+        const LayoutMemo* memo = nullptr;
+        bool still = false;
+    } lastCheck;
 
     static LayoutList& Of(World& world) {
         if (auto* l = world.GetSystem<LayoutList>()) return *l;
@@ -281,13 +292,13 @@ bool ChildrenFirst(const std::vector<int>& a, const std::vector<int>& b) {
 // Everything a fit or an arrangement on g reads or writes: g's rectangle and
 // its parent's size, the fitter, the group and its settings (or the text a
 // fitter measures), and every child's place in the layout, rectangle and
-// position.
-void Capture(const GameObject& g, LayoutMemo& m) {
-    m.numbers.clear();
-    m.refs.clear();
-    m.text.clear();
-    auto number = [&](float f) { m.numbers.push_back(f); };
-    auto vec = [&](Vec2 v) { m.numbers.insert(m.numbers.end(), {v.x, v.y}); };
+// position. Handed to the sink one number, reference or text at a time.
+template <class Sink>
+void Walk(const GameObject& g, Sink& sink) {
+    auto vec = [&](Vec2 v) {
+        sink.Number(v.x);
+        sink.Number(v.y);
+    };
     auto rect = [&](const RectTransform& r) {
         vec(r.anchorMin);
         vec(r.anchorMax);
@@ -295,39 +306,99 @@ void Capture(const GameObject& g, LayoutMemo& m) {
         vec(r.sizeDelta);
     };
     auto* rt = g.GetComponent<RectTransform>();
-    m.refs.push_back(rt);
+    sink.Ref(rt);
     if (rt) {
         rect(*rt);
         RectTransform* parent = rt->ParentRect();
-        m.refs.push_back(parent);
+        sink.Ref(parent);
         if (parent) vec(parent->Size());
     }
     auto* fitter = g.GetComponent<ContentSizeFitter>();
-    m.refs.push_back(fitter);
-    if (fitter) m.numbers.insert(m.numbers.end(), {fitter->Enabled() ? 1.0f : 0.0f, static_cast<float>(fitter->horizontalFit),
-                                                    static_cast<float>(fitter->verticalFit)});
-    LayoutGroup* group = ActiveGroup(g);
-    m.refs.push_back(group);
-    if (group) {
-        group->AddSettings(m.numbers);
-    } else if (auto* text = g.GetComponent<Text>()) {
-        m.refs.push_back(text);
-        m.refs.push_back(&TextMetrics::Of(g.world()).Measurer());
-        m.text = text->text;
-        m.numbers.insert(m.numbers.end(), {text->fontSize, text->bold ? 1.0f : 0.0f, text->richText ? 1.0f : 0.0f, text->lineSpacing,
-                                           static_cast<float>(text->horizontalOverflow)});
+    sink.Ref(fitter);
+    if (fitter) {
+        sink.Number(fitter->Enabled() ? 1.0f : 0.0f);
+        sink.Number(static_cast<float>(fitter->horizontalFit));
+        sink.Number(static_cast<float>(fitter->verticalFit));
     }
-    for (size_t i = 0; i < g.ChildCount(); ++i) {
+    LayoutGroup* group = ActiveGroup(g);
+    sink.Ref(group);
+    if (group) {
+        sink.Settings(*group);
+    } else if (auto* text = g.GetComponent<Text>()) {
+        sink.Ref(text);
+        sink.Ref(&TextMetrics::Of(g.world()).Measurer());
+        sink.Text(text->text);
+        for (float f : {text->fontSize, text->bold ? 1.0f : 0.0f, text->richText ? 1.0f : 0.0f, text->lineSpacing,
+                        static_cast<float>(text->horizontalOverflow)})
+            sink.Number(f);
+    }
+    for (size_t i = 0; i < g.ChildCount() && sink.More(); ++i) {
         const GameObject* c = g.Child(i);
-        m.refs.push_back(c);
+        sink.Ref(c);
         auto* le = c->GetComponent<LayoutElement>();
-        number(c->ActiveSelf() && !(le && le->Enabled() && le->ignoreLayout) ? 1.0f : 0.0f);
+        sink.Number(c->ActiveSelf() && !(le && le->Enabled() && le->ignoreLayout) ? 1.0f : 0.0f);
         auto* crt = c->GetComponent<RectTransform>();
-        m.refs.push_back(crt);
+        sink.Ref(crt);
         if (!crt) continue;
         rect(*crt);
         vec(c->transform().LocalPosition().xy());
     }
+}
+
+// Writes what Walk finds into a memo.
+struct Recorder {
+    LayoutMemo& m;
+    explicit Recorder(LayoutMemo& memo) : m(memo) {
+        m.numbers.clear();
+        m.refs.clear();
+        m.text.clear();
+    }
+    void Number(float f) { m.numbers.push_back(f); }
+    void Ref(const void* p) { m.refs.push_back(p); }
+    void Text(const std::string& t) { m.text = t; }
+    void Settings(const LayoutGroup& group) { group.AddSettings(m.numbers); }
+    bool More() const { return true; }
+};
+
+// Compares what Walk finds with a memo as it goes, writing nothing: a still
+// list is looked at every frame, so the look must be cheap.
+struct Checker {
+    const LayoutMemo& m;
+    std::vector<float>& scratch;
+    size_t numbers = 0, refs = 0;
+    bool text = false, same = true;
+    void Number(float f) {
+        // Bit for bit, like the memo's own comparison.
+        same = same && numbers < m.numbers.size() && std::memcmp(&m.numbers[numbers], &f, sizeof f) == 0;
+        ++numbers;
+    }
+    void Ref(const void* p) {
+        same = same && refs < m.refs.size() && m.refs[refs] == p;
+        ++refs;
+    }
+    void Text(const std::string& t) {
+        same = same && m.text == t;
+        text = true;
+    }
+    void Settings(const LayoutGroup& group) {
+        scratch.clear();
+        group.AddSettings(scratch);
+        for (float f : scratch) Number(f);
+    }
+    bool More() const { return same; }
+    bool Done() const { return same && numbers == m.numbers.size() && refs == m.refs.size() && (text || m.text.empty()); }
+};
+
+void Capture(const GameObject& g, LayoutMemo& m) {
+    Recorder r(m);
+    Walk(g, r);
+}
+
+// Whether capturing g now would give exactly m.
+bool StillAs(const GameObject& g, const LayoutMemo& m, std::vector<float>& scratch) {
+    Checker c{m, scratch};
+    Walk(g, c);
+    return c.Done();
 }
 
 // Runs a fit or an arrangement unless it saw all this before and changed
@@ -335,12 +406,20 @@ void Capture(const GameObject& g, LayoutMemo& m) {
 // layout that needs a few rounds to settle gets them.
 template <class Run>
 void Step(LayoutList& list, LayoutMemo& memo, const GameObject& g, Run run) {
+    if (memo.settled) {
+        // A fit and an arrangement of the same still object hold the same memo:
+        // one look answers both.
+        auto& last = list.lastCheck;
+        if (last.of != &g || last.at != list.stepsRun || !(*last.memo == memo)) {
+            last = {&g, list.stepsRun, &memo, StillAs(g, memo, list.scratch)};
+        }
+        if (last.still) return;
+    }
     if (list.seenOf != &g || list.seenAt != list.stepsRun) {
         Capture(g, list.seen);
         list.seenOf = &g;
         list.seenAt = list.stepsRun;
     }
-    if (memo.settled && memo == list.seen) return;
     run();
     ++list.stepsRun;
     Capture(g, memo);
@@ -362,7 +441,7 @@ namespace Layout {
 
 void Rebuild(GameObject& root) {
     LayoutList& list = LayoutList::Of(root.world());
-    list.seenOf = nullptr;  // anything may have changed since the last rebuild
+    list.seenOf = list.lastCheck.of = nullptr;  // anything may have changed since the last rebuild
     auto& all = list.all;
     std::erase_if(all, [](const Weak<Component>& c) { return !c.Get(); });
     // The objects with layout work under root, each with its place in the tree.
