@@ -585,9 +585,11 @@ void StageController::AddOrder(int32_t customerId, ProductType product, Customer
     _ListObjTask.push_back(std::make_shared<TaskObjInfo>(mainCustomer, order));
 }
 
-std::shared_ptr<OrderData> StageController::GetNextOrder(std::shared_ptr<ProductSlot>& slot) {
+std::shared_ptr<OrderData> StageController::GetNextOrder(std::shared_ptr<ProductSlot>& slot) { return FindNextOrder({}, slot); }
+
+std::shared_ptr<OrderData> StageController::FindNextOrder(const ProductFilter& accepts, std::shared_ptr<ProductSlot>& slot) {
     for (const auto& order : orderList) {
-        if (order->state != Utils::OrderState::None) continue;
+        if (order->state != Utils::OrderState::None || (accepts && !accepts(order->type))) continue;
         if (auto s = GetEmptyProductSlot(order->type)) {
             slot = s;
             return order;
@@ -597,12 +599,15 @@ std::shared_ptr<OrderData> StageController::GetNextOrder(std::shared_ptr<Product
     return nullptr;
 }
 
-Engine::Routine StageController::GetProductSlot(ProductSlotCallback callBack) {
+Engine::Routine StageController::GetProductSlot(ProductSlotCallback callBack) { return FindProductSlot({}, std::move(callBack)); }
+
+Engine::Routine StageController::FindProductSlot(ProductFilter accepts, ProductSlotCallback callBack) {
     int counter = 0;
     const auto products = stageConfig ? stageConfig->products : decltype(stageConfig->products){};
     for (const auto& config : products) {
         const ProductType p = config.product;
-        auto task = std::find_if(_ListObjTask.begin(), _ListObjTask.end(), [p](const auto& t) { return t->_ProductType == p; });
+        auto task = accepts && !accepts(p) ? _ListObjTask.end()
+                                           : std::find_if(_ListObjTask.begin(), _ListObjTask.end(), [p](const auto& t) { return t->_ProductType == p; });
         ++counter;
         if (task != _ListObjTask.end()) {
             if (auto slot = GetEmptyProductSlot(p)) {
@@ -626,6 +631,12 @@ void RemoveTask(std::vector<std::shared_ptr<TaskObjInfo>>& list, const std::shar
     if (it != list.end()) list.erase(it);
 }
 }  // namespace
+
+bool StageController::OfferProduction(Employee* staff, const std::shared_ptr<ProductSlot>& slot, const std::shared_ptr<TaskObjInfo>& task) {
+    if (!slot || !task || !staff->MakeProductOrder(slot, task)) return false;
+    RemoveTask(_ListObjTask, task);
+    return true;
+}
 
 void StageController::CharacterAction(Character* source) {
     if (!source) return;
@@ -682,13 +693,15 @@ void StageController::RequestTask(Employee* staff) {
 
 void StageController::RequestChef() { StartSearch(CallChefForProduct()); }
 
+Engine::Routine StageController::ProductionSearchFor(Employee*, ProductSlotCallback callBack) { return GetProductSlot(std::move(callBack)); }
+
 Engine::Routine StageController::CallChefForProduct() {
     std::vector<Employee*> producers;
     for (Employee* e : UsesCashers() ? currentChefs : currentEmployees)
         if (e->IsFree()) producers.push_back(e);
     for (Employee* producer : producers) {
         bool assigned = false;
-        co_await GetProductSlot([this, producer, &assigned](std::shared_ptr<ProductSlot> slot, std::shared_ptr<TaskObjInfo> task) {
+        co_await ProductionSearchFor(producer, [this, producer, &assigned](std::shared_ptr<ProductSlot> slot, std::shared_ptr<TaskObjInfo> task) {
             if (!slot || !task) return;
             if (producer->MakeProductOrder(slot, task)) {
                 RemoveTask(_ListObjTask, task);

@@ -45,6 +45,8 @@ class StageController : public Engine::Component {
 public:
     using Orders = std::vector<std::pair<Utils::ProductType, int32_t>>;
     using ProductSlotCallback = std::function<void(std::shared_ptr<ProductSlot>, std::shared_ptr<TaskObjInfo>)>;
+    // Which products a search may hand out; empty: every product.
+    using ProductFilter = std::function<bool(Utils::ProductType)>;
 
     // --- Template and run-time state, in declaration order ---
     std::vector<Engine::GameObject*> customerEnterPoint;
@@ -206,7 +208,15 @@ protected:
     // Every label from the save and the configuration.
     void RefreshLabels();
     void TriggerTutorialAtStart();
-    Employee* FirstIdleProducer() const;
+    // The idle member of staff woken when a workstation opens.
+    virtual Employee* FirstIdleProducer() const;
+    // The product-slot search and the next-order lookup over the products a filter lets through.
+    Engine::Routine FindProductSlot(ProductFilter accepts, ProductSlotCallback callBack);
+    std::shared_ptr<OrderData> FindNextOrder(const ProductFilter& accepts, std::shared_ptr<ProductSlot>& slot);
+    // The search CallChefForProduct runs for one producer.
+    virtual Engine::Routine ProductionSearchFor(Employee* producer, ProductSlotCallback callBack);
+    // Offers a found pair to a producer; on acceptance the task leaves the queue.
+    bool OfferProduction(Employee* staff, const std::shared_ptr<ProductSlot>& slot, const std::shared_ptr<TaskObjInfo>& task);
     void StartSearch(Engine::Routine routine);
     int NextStaffLayer(int32_t& counter, size_t listSize);
 

@@ -108,3 +108,37 @@ TEST(SimulateCommand, StageFiveFromASaveServesThroughCashers) {
     EXPECT_LT(j["tipsPaid"].get<int>(), j["unitsSold"].get<int>());
     fs::remove_all(dir);
 }
+
+// A stage 7 save with the lucky potion (brewed by the cashers) and the rare
+// scroll (made by the chefs, passed through the hatches) on sale: the greedy
+// bot's shop serves its customers without a single logged error.
+TEST(SimulateCommand, StageSevenFromASaveServesBothWaysWithoutErrors) {
+    const fs::path dir = FreshTempDir("stage7");
+    fs::create_directories(dir / "data");
+    auto product = [](int type, const char* name, double cost, double upgrade, double time) {
+        return nlohmann::json{{"ProductType", type}, {"ProductName", name},      {"ProductLevel", 1}, {"ProductCost", cost},
+                              {"ProductTime", time}, {"ProductUpgradeCost", upgrade}, {"upgradeCost", upgrade}};
+    };
+    const nlohmann::json save = {
+        {"StageId", 7},
+        {"TutorialStep", 5000},
+        {"LastTime", 0},
+        {"CurrentStage",
+         {{"Gold", 0},
+          {"CurrentProducts", {product(22, "Lucky HP Potion", 4e9, 4.8e9, 1.6), product(26, "Rare Scroll", 1.4e10, 1.7e10, 2.4)}},
+          {"CurrentUpgradeIds", {701, 702, 706}}}}};
+    std::ofstream(dir / "data" / "data.json") << save.dump();
+    const fs::path report = dir / "r.json";
+    auto r = RunWhiskerdom("simulate --minutes 5 --seed 1 --bot greedy --data-dir " + (dir / "data").string() + " --report " +
+                           report.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::ifstream in(report);
+    const nlohmann::json j = nlohmann::json::parse(in);
+    EXPECT_EQ(j["errors"], 0) << j.dump(2);
+    EXPECT_EQ(j["stageId"], 7);
+    EXPECT_GE(j["customersServed"].get<int>(), 5) << j.dump(2);
+    EXPECT_GE(j["unitsSold"].get<int>(), 10) << j.dump(2);
+    EXPECT_EQ(j["unitsDeliveredByCashers"], j["unitsSold"]);
+    EXPECT_EQ(r.output.find("Path Not Found"), std::string::npos) << r.output;
+    fs::remove_all(dir);
+}

@@ -623,8 +623,11 @@ LAYOUTS = {
                    ("PlantPot", -4.35, -4.95), ("RugLong", 0, 6.0), ("RugLong", 0, 10.6), ("DoorMat", 0, -9.95)]),
     7: dict(half=5.0, t=0.35, F=-10.5, W=16.4, wall_h=4.0, bottom=-12.8, top=22.2,
             counter=(-4.2, 7.0), slot_xs=[-2.4, 0.0, 2.4], rows=4, aisle=-9.0, street=-13.6, hall=[1.4, 6.0, 10.6, 15.0],
-            casher_hall=-2.2, partition=-1.0, hatches=[-1.8, 1.8],
+            casher_hall=-2.2, partition=-1.0, hatches=[-1.6, 1.6],
             rest=[(-4.15, 1.2), (4.15, 1.2)], rest_casher=[], till=True,
+            # the cashers brew the lucky potion themselves, at hearths either end of their walkway;
+            # the first (with the label) on the right, clear of the screen's side buttons
+            casher_made=["LuHpPotion"], casher_spots=[(-1.6, 3.7), (-1.6, -3.7)],
             station_rows=[(2.6, X4), (7.2, X4), (11.8, X4), (15.5, [-3.0, -1.0, 1.0, 3.0])], dais=[(15.5, -3.0), (15.5, 3.0)],
             windows=[-3.0, 3.0], sign=(0, 18.4), wall_lamps=[-4.3, 0.0, 4.3],
             decor=[("PlantPot", -4.35, -4.95), ("PlantPot", 4.35, -4.95), ("DisplayCase", -3.9, -9.9),
@@ -698,16 +701,25 @@ def station_plan(sid, per=2):
     spots = [(y, x) for y, xs in lay["station_rows"] for x in xs]
     free = [s for s in spots if s not in kept]
     dais = [s for s in spots if s in kept]
+    casher = list(lay.get("casher_spots", []))
     plan = []
     for name in stage_products(sid):
         base = BASE_OF[name]
-        pool = dais if base == "Dais" and dais else (free if free else dais)
+        if made_by_cashers(sid, name):
+            pool = casher
+        else:
+            pool = dais if base == "Dais" and dais else (free if free else dais)
         for k in range(per):
             if not pool:
                 raise SystemExit(f"stage {sid}: no room for {name}'s station {k}")
             y, x = pool.pop(0)
             plan.append((name, base, k, x, y))
     return plan
+
+
+def made_by_cashers(sid, name):
+    """Whether the cashers make this product themselves, at stations on their side of the partition."""
+    return name in LAYOUTS[sid].get("casher_made", [])
 
 
 # Furniture a station stands on, and how far above its foot the tool's own foot goes.
@@ -1238,6 +1250,10 @@ def layout_text(sid, lay):
     rows += [f"| {who} serving (employee points) | " + ", ".join(_pt(x, cg["staff"]) for x in lay["slot_xs"]) + " facing `Bottom` |",
              "| tip points (coin piles, on the counter top) | " + ", ".join(_pt(x + 0.6, cg["tip"]) for x in lay["slot_xs"]) + " |"]
     if cash:
+        made = lay.get("casher_made", [])
+        if made:
+            rows.append(f"| cashers' own stations | {', '.join(made)}: made by the cashers at " +
+                        ", ".join(_pt(x, y) for y, x in lay["casher_spots"]) + " and carried straight to the customer |")
         rows += [f"| cashers' walkway | y {_f(lay['casher_hall'])} |",
                  f"| cashers' rest | " + (", ".join(_pt(x, y) for x, y in lay["rest_casher"]) or "none: cashers never rest here") + " |",
                  f"| partition (Partition) | foot y {_f(lay['partition'])} |"]

@@ -42,6 +42,8 @@ TOOL_OF = {
 TOOLS = "Sprites/Tools"
 DIR = {"Left": 1, "Right": 2, "Top": 4, "Bottom": 7}
 POINT = {"None": 0, "Start": 1, "End": 2, "Order": 3, "Obj": 4, "Out": 6, "In": 7}
+# Stages whose rules differ run their own controller.
+CONTROLLER = {7: "Stage7Controller"}
 
 
 def r(v):
@@ -175,14 +177,14 @@ def build(stage, layout, fixture):
     for pi, pname in enumerate(products):
         for k in range(per):
             x = layout["stationXs"][pi * per + k]
-            node = staff.node(f"Station_{pname}_{k}", x, station_y - 0.6, "Obj")
-            near = min((n for n in staff.order if n.startswith("Hall")), key=lambda n: abs(staff.nodes[n][0] - x))
-            staff.link(node, near)
+            g, prefix = (cash, "Counter") if pname in layout.get("casherMade", []) else (staff, "Hall")
+            node = g.node(f"Station_{pname}_{k}", x, station_y - 0.6, "Obj")
+            g.link(node, min((n for n in g.order if n.startswith(prefix)), key=lambda n: abs(g.nodes[n][0] - x)))
             table = f"Workstations/{pname}_{k}"
             product_slots.append({"index": k, "productType": rooms.PRODUCT_ID[pname], "table": table,
-                                  "productPoint": staff.path(node), "productDirection": DIR["Top"]})
+                                  "productPoint": g.path(node), "productDirection": DIR["Top"]})
             stations.append((pname, k, x))
-        labels.append({"productType": PRODUCT_ID[pname],
+        labels.append({"productType": rooms.PRODUCT_ID[pname],
                        "productCanvas": f"Labels/Label_{pname}" if not fixture else f"Workstations/{pname}_0"})
 
     rest = []
@@ -270,7 +272,7 @@ def build(stage, layout, fixture):
     children.append({"name": "BottomEdge", "position": [0, layout["bottom"]]})
 
     controller = {
-        "type": "StageController",
+        "type": CONTROLLER.get(stage, "StageController"),
         "customerEnterPoint": [cust.path("Street")],
         "customerExitPoint": [cust.path("Street")],
         "employeePoints": employee_points,
@@ -388,6 +390,8 @@ def build_room(stage):
     staff = Graph("EmployeePath", maps("Employee"))
     cash = Graph("CasherPath", maps("Casher")) if cashers else None
     stations = rooms.station_plan(stage)
+    by_cashers = lambda pname: rooms.made_by_cashers(stage, pname)
+    workshop = [s for s in stations if not by_cashers(s[0])]
     row_ys = [y for y, _ in lay["station_rows"]]
 
     def hall_of(y):
@@ -410,7 +414,7 @@ def build_room(stage):
     # Staff walkways: one in front of each row of stations (the first behind the counter,
     # or in the workshop), joined by the side aisles.
     for i, hy in enumerate(lay["hall"]):
-        xs = [x for _, _, _, x, y in stations if row_ys.index(y) == i] + [-side, side]
+        xs = [x for _, _, _, x, y in workshop if row_ys.index(y) == i] + [-side, side]
         if i == 0:
             xs += ([] if cashers else slot_xs) + [x for x, _ in lay["rest"]] + (lay["hatches"] if cashers else [])
         prefix = "Hall_" if i == 0 else f"Hall{i}_"
@@ -451,10 +455,12 @@ def build_room(stage):
 
     product_slots, labels = [], []
     for pname, base, k, x, y in stations:
-        node = staff.node(f"Station_{pname}_{k}", x, y - 0.6, "Obj")
-        staff.link(node, nearest(staff, hall_of(y), x))
+        # The cashers' own stations stand on their walkway, on their graph.
+        g = cash if by_cashers(pname) else staff
+        node = g.node(f"Station_{pname}_{k}", x, y - 0.6, "Obj")
+        g.link(node, nearest(cash, "Counter_", x) if g is cash else nearest(staff, hall_of(y), x))
         product_slots.append({"index": k, "productType": rooms.PRODUCT_ID[pname], "table": f"Workstations/{pname}_{k}",
-                              "productPoint": staff.path(node), "productDirection": DIR["Top"]})
+                              "productPoint": g.path(node), "productDirection": DIR["Top"]})
         if k == 0:
             labels.append({"productType": rooms.PRODUCT_ID[pname], "productCanvas": f"Labels/Label_{pname}"})
 
@@ -566,12 +572,12 @@ def build_room(stage):
     children.append(cust.template())
     children.append(staff.template(tool_refs))
     if cash:
-        children.append(cash.template())
+        children.append(cash.template(tool_refs))
     children.append({"name": "TopEdge", "position": [0, lay["top"]]})
     children.append({"name": "BottomEdge", "position": [0, lay["bottom"]]})
 
     controller = {
-        "type": "StageController",
+        "type": CONTROLLER.get(stage, "StageController"),
         "customerEnterPoint": [cust.path("Street")],
         "customerExitPoint": [cust.path("Street")],
         "employeePoints": [mid],
@@ -628,6 +634,7 @@ STAGES = {
     3: (["CurePotion", "IronSword", "Shield", "Glove", "Scroll"], 2, 3, 1, 3, 10.4),
     4: (["Armor", "Blade", "Book", "Rune", "HighHpPotion"], 2, 3, 1, 3, 10.4),
     5: (["HighMpPotion", "Paper", "MedHPPotion", "Book"], 2, 3, 1, 3, 10.4),
+    7: (rooms.stage_products(7), 2, 3, 1, 3, 10.4),
 }
 
 
@@ -637,11 +644,14 @@ def main():
     ap.add_argument("--fixture", action="store_true")
     a = ap.parse_args()
     os.makedirs(a.out, exist_ok=True)
-    stages = STAGES if not a.fixture else {1: (["HPPotion", "MPPotion"], 1, 2, 1, 1, 6.0), 5: (["HPPotion", "MPPotion"], 1, 2, 1, 1, 6.0)}
+    stages = STAGES if not a.fixture else {1: (["HPPotion", "MPPotion"], 1, 2, 1, 1, 6.0), 5: (["HPPotion", "MPPotion"], 1, 2, 1, 1, 6.0),
+                                           7: (["LuHpPotion", "HPPotion"], 1, 2, 1, 1, 6.0)}
     for sid, (products, per, cols, rows, groups, width) in stages.items():
         if a.fixture:
             lay = layout_for(products, per, cols, rows, groups, sid >= 5, width)
             lay["decor"] = []
+            if sid == 7:
+                lay["casherMade"] = ["LuHpPotion"]
             stage = build(sid, lay, True)
         else:
             stage = build_room(sid)
