@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
+#include <string>
 
 #include "engine/Template.h"
 #include "navigation/NavFixture.h"
@@ -99,4 +103,37 @@ TEST(PathmapExportTest, RefusesWhatItCannotExport) {
         EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
         EXPECT_FALSE(std::filesystem::exists(out));
     }
+}
+
+// Every walk graph of every shipped stage joins each of its points to every
+// other (a customer or a member of staff never gets stuck), and the path maps
+// the stage ships are the ones its graphs give now: a template edited without
+// re-exporting them (tools/stages/export_path_maps.sh) would run without maps.
+TEST(PathmapExportTest, ShippedStagesConnectEveryPointAndShipTheirCurrentMaps) {
+    const std::filesystem::path content = WHISKERDOM_SOURCE_CONTENT_DIR;
+    auto dir = FreshTempDir("pathmap");
+    int graphs = 0;
+    for (const auto& e : std::filesystem::directory_iterator(content / "Stages")) {
+        const std::string file = e.path().filename().string();
+        if (e.path().extension() != ".json" || file.rfind("Stage", 0) != 0) continue;
+        const std::string stage = e.path().stem().string().substr(5);
+        SCOPED_TRACE(file);
+        const nlohmann::json tmpl = nlohmann::json::parse(ReadFile(e.path()));
+        const bool cashers = tmpl["components"][0].contains("_CasherPath");
+        for (const std::string graph : {"customer", "employee", "casher"}) {
+            if (graph == "casher" && !cashers) continue;
+            const auto out = dir / (stage + graph + ".json");
+            CommandResult r = RunWhiskerdom("pathmap export --stage " + stage + " --graph " + graph + " -o " + out.string() +
+                                            " --content " + content.string());
+            ASSERT_EQ(r.exitCode, 0) << graph << "\n" << r.output;
+            EXPECT_NE(r.output.find(" 0 pairs without a path"), std::string::npos) << r.output;
+            std::string name = graph;
+            name[0] = static_cast<char>(std::toupper(name[0]));
+            // Compared whole, not printed: a path-map file runs to thousands of lines.
+            EXPECT_TRUE(ReadFile(out) == ReadFile(content / "Stages/Paths" / ("Stage" + stage + "_" + name + ".json")))
+                << graph << " graph: its shipped path maps are out of date";
+            ++graphs;
+        }
+    }
+    EXPECT_GE(graphs, 14);
 }
