@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/AddBoxController.h"
 #include "characters/Employee.h"
 #include "stage/DeliveryOrderData.h"
 #include "stage/ShopFixture.h"
@@ -34,12 +35,12 @@ constexpr ProductType HP = ProductType::HPPotion;
 // its staff there (the main character in the chef place, one casher) and no
 // customers coming, so only the test hands out work.
 struct Stage7 {
-    ShopWorld shop{SaveWith(7, 0, Product(22, 1, 10, 2) + "," + Product(1, 1, 10, 2))};
+    ShopWorld shop;
     Stage7Controller* stage = nullptr;
     Employee* main = nullptr;
     Employee* casher = nullptr;
 
-    Stage7() {
+    explicit Stage7(const std::string& save = SaveWith(7, 0, Product(22, 1, 10, 2) + "," + Product(1, 1, 10, 2))) : shop(save) {
         stage = dynamic_cast<Stage7Controller*>(shop.Stage());
         if (!stage || !shop.RunFor(5, [&] { return stage->canSpawn; })) return;
         stage->limitCustomer = 0;
@@ -189,4 +190,25 @@ TEST(Stage7Rules, NextOrderLookupsTakeTheFirstWaitingOrderWithAFreeWorkstation) 
             }
         }
     }
+}
+
+// The potion's first workstation opens while its order waits and the casher
+// idles at the counter: the opening sets the casher brewing, where waking a
+// producer (who may not touch the potion) would leave the customer waiting.
+TEST(Stage7Rules, OpeningThePotionsWorkstationSetsTheIdleCasherBrewing) {
+    Stage7 s(SaveWith(7, 2, Product(1, 1, 10, 2)));
+    ASSERT_TRUE(s.Ready());
+    auto task = s.Queue(LU, 1);
+    s.stage->CharacterAction(s.casher);
+    ASSERT_TRUE(s.casher->IsFree()) << "no potion station is open yet";
+    s.stage->UnlockProduct(*s.stage->FindProductConfig(LU));
+    Quill::Whiskerdom::Controller::AddBoxController* box = nullptr;
+    for (auto* b : s.shop.world->FindObjectsOfType<Quill::Whiskerdom::Controller::AddBoxController>())
+        if (b->gameObject().Name() == "AddSlotBox") box = b;
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(s.shop.RunFor(5, [&] { return box->CanOpen(); }));
+    box->OnExcute();
+    ASSERT_TRUE(s.shop.RunFor(3, [&] { return !s.casher->IsFree(); }));
+    EXPECT_EQ(s.casher->MainTask(), task);
+    EXPECT_TRUE(s.main->IsFree());
 }
