@@ -9,6 +9,7 @@
 
 #include "core/ConfigCodec.h"
 #include "core/CosmeticConfigData.h"
+#include "progression/CosmeticManager.h"
 #include "core/GameUtilities.h"
 #include "core/LocalDataManager.h"
 #include "core/MerchandiseConfigData.h"
@@ -164,7 +165,10 @@ public:
             for (auto r : Utils::EnumMembers<Utils::CosmeticRarity>()) {
                 auto it = std::find_if(cosmetics->incomes.begin(), cosmetics->incomes.end(), [&](const auto& inc) { return inc.rarity == r.value; });
                 if (it == cosmetics->incomes.end()) Fault(f, "incomes", fmt::format("no income table for {}", r.name));
-                else if (it->qualities.empty()) Fault(f, fmt::format("incomes[{}].qualities", it - cosmetics->incomes.begin()), "empty");
+                // Merging climbs through every quality step of a rarity, so each needs its row.
+                else if (const auto steps = Manager::CosmeticManager::QualitySteps(r.value); std::ssize(it->qualities) < steps)
+                    Fault(f, fmt::format("incomes[{}].qualities", it - cosmetics->incomes.begin()),
+                          fmt::format("{} needs {} quality rows, found {}", r.name, steps, it->qualities.size()));
             }
         }
         if (store) {

@@ -6,6 +6,15 @@
 
 namespace Quill::Whiskerdom::Data {
 
+std::optional<double> GameData::Balance(Utils::CurrencyType type) const {
+    switch (type) {
+        case Utils::CurrencyType::Gold: return CurrentStage.Gold;
+        case Utils::CurrencyType::Diamond: return Diamond;
+        case Utils::CurrencyType::IronKey: return IronKey;
+        case Utils::CurrencyType::DiamondKey: return DiamondKey;
+        default: return std::nullopt;
+    }
+}
 
 GameData GameData::NewGame(std::int64_t now) {
     GameData d;

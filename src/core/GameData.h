@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,10 @@ struct GameData {
 
     // A new game started at the given Unix time.
     static GameData NewGame(std::int64_t now);
+
+    // What the player holds of the currency a price is asked in; none for
+    // kinds that cannot pay for anything.
+    std::optional<double> Balance(Utils::CurrencyType type) const;
 
     // Compact JSON, keys in declaration order.
     std::string ToJsonText() const;

@@ -14,6 +14,7 @@
 #include "core/RewardData.h"
 #include "core/StoreConfigData.h"
 #include "core/StageManager.h"
+#include "progression/CosmeticManager.h"
 #include "progression/MerchandiseManager.h"
 #include "stage/StageController.h"
 #include "ui/UIManager.h"
@@ -60,7 +61,7 @@ void GameManager::StartUp() {
     // before anything reads the step.
     TutorialManager::Instance();
     if (MerchandiseManager* merchandise = MerchandiseManager::Instance()) merchandise->LoadMerchandiseAttributes();
-    // Cosmetic attributes are built here by their manager.
+    if (CosmeticManager* cosmetics = CosmeticManager::Instance()) cosmetics->LoadCosmeticAttributes();
     if (StageManager* stages = StageManager::Instance()) stages->LoadStage();
     if (auto* ui = UIManager::Instance()) {
         ui->RefreshCosmeticNoti();
@@ -138,11 +139,7 @@ void GameManager::NoCosmeticToDraw() {
 
 const Config::CosmeticConfigData* GameManager::FindCosmeticConfig(int32_t cosmeticId) const {
     LocalDataManager* config = LocalDataManager::Instance();
-    const Config::CosmeticConfigDataList* list = config ? config->CosmeticConfig() : nullptr;
-    if (!list) return nullptr;
-    for (const auto& entry : list->dataList)
-        if (entry.id == cosmeticId) return &entry;
-    return nullptr;
+    return config ? config->GetCosmeticById(cosmeticId) : nullptr;
 }
 
 void GameManager::AddPlayerReward(const std::vector<Config::RewardData>& rewards, int multi) {

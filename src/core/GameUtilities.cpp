@@ -8,6 +8,7 @@
 #include "core/EnumNames.h"
 #include "core/GameManager.h"
 #include "core/LocalDataManager.h"
+#include "progression/CosmeticManager.h"
 #include "audio/GameAudioManager.h"
 #include "core/Constants.h"
 #include "engine/DelayedCalls.h"
@@ -129,7 +130,9 @@ std::string GameUtilities::ConvertGold(double num) {
     return fmt::format("{}{}", num, suffix[index]);
 }
 
-double GameUtilities::CalcRevenue(double revenue, float totalIncom) {
+double GameUtilities::CalcRevenue(double revenue) {
+    Manager::CosmeticManager* cosmetics = Manager::CosmeticManager::Instance();
+    const float totalIncom = cosmetics ? cosmetics->TotalIncom() : 0.0f;
     Data::GameData* data = SaveRecord();
     Engine::World* world = Engine::World::Current();
     if (!data || !world) return std::ceil(revenue * static_cast<double>(totalIncom + 1.0f));
@@ -185,13 +188,10 @@ std::vector<Data::CosmeticData*> GameUtilities::FilterCosmeticSameType(CosmeticT
     std::vector<Data::CosmeticData*> out;
     Data::GameData* data = SaveRecord();
     auto* config = Manager::LocalDataManager::Instance();
-    if (!data || !config || !config->CosmeticConfig()) return out;
+    if (!data || !config) return out;
     for (auto& owned : data->CosmeticData.Cosmetics)
-        for (const auto& entry : config->CosmeticConfig()->dataList)
-            if (entry.id == owned.CosmeticId) {
-                if (entry.type == type) out.push_back(&owned);
-                break;
-            }
+        if (const Config::CosmeticConfigData* entry = config->GetCosmeticById(owned.CosmeticId); entry && entry->type == type)
+            out.push_back(&owned);
     return out;
 }
 

@@ -54,8 +54,8 @@ public:
     static std::string ConvertGold(double num);
 
     // The gold a sale pays: buffs (expired ones are removed from the record),
-    // then the cosmetics' income bonus, rounded up.
-    static double CalcRevenue(double revenue, float totalIncom);
+    // then the equipped cosmetics' income bonus, rounded up.
+    static double CalcRevenue(double revenue);
     static double CalcRevenue(double revenue, Data::GameData& data, float totalIncom, int64_t now);
 
     static CosmeticRarity RarityForDraw(const Config::CosmeticRarityRate& rates, int32_t draw);

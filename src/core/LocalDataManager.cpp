@@ -32,6 +32,23 @@ const Config::MerchandiseConfigData* LocalDataManager::GetMerchandiseByType(Util
     return nullptr;
 }
 
+const Config::CosmeticConfigData* LocalDataManager::GetCosmeticById(int32_t cosmeticId) const {
+    if (!cosmeticConfig_) return nullptr;
+    for (const auto& c : cosmeticConfig_->dataList)
+        if (c.id == cosmeticId) return &c;
+    return nullptr;
+}
+
+const Config::CosmeticIncomeQuality* LocalDataManager::GetCosmeticIncome(Utils::CosmeticRarity rarity, int32_t qualityLevel) const {
+    if (!cosmeticConfig_) return nullptr;
+    for (const auto& income : cosmeticConfig_->incomes)
+        if (income.rarity == rarity) {
+            if (qualityLevel < 0 || static_cast<size_t>(qualityLevel) >= income.qualities.size()) return nullptr;
+            return &income.qualities[static_cast<size_t>(qualityLevel)];
+        }
+    return nullptr;
+}
+
 const Config::TutorialConfig* LocalDataManager::GetTutorialConfig(int id) const {
     if (!tutorialConfig) return nullptr;
     for (const auto& t : tutorialConfig->dataList)

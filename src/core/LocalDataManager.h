@@ -33,6 +33,11 @@ public:
     std::unique_ptr<Config::StageConfigData> LoadStageConfig(int stageId);
 
     const Config::MerchandiseConfigData* GetMerchandiseByType(Utils::MerchandiseType type) const;
+    // The cosmetic kind with that id, or none.
+    const Config::CosmeticConfigData* GetCosmeticById(int32_t cosmeticId) const;
+    // The income and level-up row of a rarity at a quality step, or none when
+    // the table has no such rarity or step.
+    const Config::CosmeticIncomeQuality* GetCosmeticIncome(Utils::CosmeticRarity rarity, int32_t qualityLevel) const;
     const Config::TutorialConfig* GetTutorialConfig(int id) const;
     const Config::WorldMapConfig* GetWorldMapByStage(int stageId) const;
 

@@ -28,18 +28,6 @@ const Config::MerchandiseConfigData* ConfigOf(MerchandiseType type) {
     return config ? config->GetMerchandiseByType(type) : nullptr;
 }
 
-// What the player holds of the currency a price is asked in; none for kinds
-// that cannot pay for anything.
-std::optional<double> Balance(const Data::GameData& save, Utils::CurrencyType type) {
-    switch (type) {
-        case Utils::CurrencyType::Gold: return save.CurrentStage.Gold;
-        case Utils::CurrencyType::Diamond: return save.Diamond;
-        case Utils::CurrencyType::IronKey: return save.IronKey;
-        case Utils::CurrencyType::DiamondKey: return save.DiamondKey;
-        default: return std::nullopt;
-    }
-}
-
 }  // namespace
 
 void MerchandiseManager::LoadMerchandiseAttributes() {
@@ -101,7 +89,7 @@ void MerchandiseManager::MerchandiseEventHandle(MerchandiseType type) {
     }
     if (!config) return;
     // The price is checked in the currency it is paid in.
-    const std::optional<double> balance = Balance(save, config->costType);
+    const std::optional<double> balance = save.Balance(config->costType);
     if (!balance || *balance < config->costValue) return;
     gm->AddPlayerCurrency(config->costType, -static_cast<double>(config->costValue));
     save.Merchandises.push_back({1, type});

@@ -22,6 +22,7 @@
 #include "engine/ParticleEmitter.h"
 #include "engine/Renderer.h"
 #include "navigation/PathFindingSystem.h"
+#include "progression/CosmeticManager.h"
 #include "progression/MerchandiseManager.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/CameraManager.h"
@@ -103,7 +104,10 @@ float StageController::MerchandiseAttribute(Utils::MerchandiseType type) {
     return merchandise ? merchandise->GetMerchandiseAtt(type) : Utils::GameUtilities::baseMerchandise(type);
 }
 
-float StageController::CosmeticAttribute(::CosmeticAttribute attribute) { return Utils::GameUtilities::baseCosmetic(attribute); }
+float StageController::CosmeticAttribute(::CosmeticAttribute attribute) {
+    Manager::CosmeticManager* cosmetics = Manager::CosmeticManager::Instance();
+    return cosmetics ? cosmetics->GetCosmeticAttribute(attribute) : Utils::GameUtilities::baseCosmetic(attribute);
+}
 
 const Data::ProductData* StageController::FindProductData(ProductType type) const {
     Data::StageData* record = StageRecord();
@@ -133,8 +137,7 @@ int64_t StageController::CostFactor(ProductType type) const {
 double StageController::UnitPrice(ProductType type) const {
     const Data::ProductData* data = FindProductData(type);
     const double base = data ? data->ProductCost : 0.0;
-    // The cosmetics income bonus joins here once cosmetics exist.
-    return Utils::GameUtilities::CalcRevenue(base * static_cast<double>(CostFactor(type)), 0.0f);
+    return Utils::GameUtilities::CalcRevenue(base * static_cast<double>(CostFactor(type)));
 }
 
 Customer* StageController::FindCustomer(int32_t customerId) const {
@@ -176,6 +179,7 @@ void StageController::Start() {
     employeeSpeed = CosmeticAttribute(::CosmeticAttribute::EmployeeMoveSpeed) * Constants::SPEED_FACTOR;
     chefSpeed = CosmeticAttribute(::CosmeticAttribute::ChefMoveSpeed) * Constants::SPEED_FACTOR;
     casherSpeed = CosmeticAttribute(::CosmeticAttribute::CasherMoveSpeed) * Constants::SPEED_FACTOR;
+    employeeSpeedUpgrade = chefSpeedUpgrade = casherSpeedUpgrade = 1;
 
     try {
         if (auto* config = Manager::LocalDataManager::Instance())
@@ -457,22 +461,28 @@ void StageController::RefreshCharacterSpeed(bool forCustomer, bool forMainCharac
         customerSpeed = MerchandiseAttribute(Utils::MerchandiseType::IncreaseCustomerSpeed);
         for (Customer* c : currentCustomers) c->SetSpeed(customerSpeed);
     }
+    // The main character walks among the employees or the chefs but keeps its own speed.
+    Employee* main = nullptr;
+    if (auto* gm = Manager::GameManager::Instance()) main = gm->MainCharacter();
+    auto apply = [main](const std::vector<Employee*>& group, float speed) {
+        for (Employee* e : group)
+            if (e != main) e->SetSpeed(speed);
+    };
     if (forMainCharacter) {
         mainCharacterSpeed = CosmeticAttribute(::CosmeticAttribute::MainCharacterMoveSpeed) * Constants::SPEED_FACTOR;
-        if (auto* gm = Manager::GameManager::Instance())
-            if (gm->MainCharacter()) gm->MainCharacter()->SetSpeed(mainCharacterSpeed);
+        if (main) main->SetSpeed(mainCharacterSpeed);
     }
     if (forEmployee) {
-        employeeSpeed = CosmeticAttribute(::CosmeticAttribute::EmployeeMoveSpeed) * Constants::SPEED_FACTOR;
-        for (Employee* e : currentEmployees) e->SetSpeed(employeeSpeed);
+        employeeSpeed = CosmeticAttribute(::CosmeticAttribute::EmployeeMoveSpeed) * Constants::SPEED_FACTOR * employeeSpeedUpgrade;
+        apply(currentEmployees, employeeSpeed);
     }
     if (forChef) {
-        chefSpeed = CosmeticAttribute(::CosmeticAttribute::ChefMoveSpeed) * Constants::SPEED_FACTOR;
-        for (Employee* e : currentChefs) e->SetSpeed(chefSpeed);
+        chefSpeed = CosmeticAttribute(::CosmeticAttribute::ChefMoveSpeed) * Constants::SPEED_FACTOR * chefSpeedUpgrade;
+        apply(currentChefs, chefSpeed);
     }
     if (forCasher) {
-        casherSpeed = CosmeticAttribute(::CosmeticAttribute::CasherMoveSpeed) * Constants::SPEED_FACTOR;
-        for (Employee* e : currentCashers) e->SetSpeed(casherSpeed);
+        casherSpeed = CosmeticAttribute(::CosmeticAttribute::CasherMoveSpeed) * Constants::SPEED_FACTOR * casherSpeedUpgrade;
+        apply(currentCashers, casherSpeed);
     }
 }
 
@@ -1090,9 +1100,18 @@ void StageController::ApplyUpgradeOnLoad(const Config::StageUpgradeConfigData& u
         case ShopUpgradeType::AddCasher: ++limitCasher; break;
         case ShopUpgradeType::ReduceProductTime: ProductionTimeFactor[u.productTarget] = TimeFactor(u.productTarget) * v; break;
         case ShopUpgradeType::IncreaseProductCost: ProductCostFactor[u.productTarget] = CostFactor(u.productTarget) * w; break;
-        case ShopUpgradeType::IncreaseEmployeeSpeed: employeeSpeed *= v; break;
-        case ShopUpgradeType::IncreaseChefSpeed: chefSpeed *= v; break;
-        case ShopUpgradeType::IncreaseCasherSpeed: casherSpeed *= v; break;
+        case ShopUpgradeType::IncreaseEmployeeSpeed:
+            employeeSpeed *= v;
+            employeeSpeedUpgrade *= v;
+            break;
+        case ShopUpgradeType::IncreaseChefSpeed:
+            chefSpeed *= v;
+            chefSpeedUpgrade *= v;
+            break;
+        case ShopUpgradeType::IncreaseCasherSpeed:
+            casherSpeed *= v;
+            casherSpeedUpgrade *= v;
+            break;
         case ShopUpgradeType::IncreaseAllProductCost:
             for (auto& [type, factor] : ProductCostFactor) factor *= w;
             break;
@@ -1120,14 +1139,17 @@ void StageController::ApplyUpgradeOnPurchase(const Config::StageUpgradeConfigDat
             break;
         case ShopUpgradeType::IncreaseEmployeeSpeed:
             employeeSpeed *= u.upgradeValue;
+            employeeSpeedUpgrade *= u.upgradeValue;
             for (Employee* e : currentEmployees) e->SetSpeed(employeeSpeed);
             break;
         case ShopUpgradeType::IncreaseChefSpeed:
             chefSpeed *= u.upgradeValue;
+            chefSpeedUpgrade *= u.upgradeValue;
             for (Employee* e : currentChefs) e->SetSpeed(chefSpeed);
             break;
         case ShopUpgradeType::IncreaseCasherSpeed:
             casherSpeed *= u.upgradeValue;
+            casherSpeedUpgrade *= u.upgradeValue;
             for (Employee* e : currentCashers) e->SetSpeed(casherSpeed);
             break;
         default: ApplyUpgradeOnLoad(u); break;

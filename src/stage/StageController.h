@@ -77,6 +77,9 @@ public:
     int32_t limitChef = 0;
     int32_t limitCasher = 0;
     float customerSpeed = 0, mainCharacterSpeed = 0, employeeSpeed = 0, chefSpeed = 0, casherSpeed = 0;
+    // What the bought speed upgrades multiplied in, kept so a refresh from the
+    // cosmetic attributes does not drop them.
+    float employeeSpeedUpgrade = 1, chefSpeedUpgrade = 1, casherSpeedUpgrade = 1;
     int32_t totalProductLevel = 0;
     std::vector<std::shared_ptr<TaskInfo>> _ListOrderTask;
     std::vector<std::shared_ptr<TaskObjInfo>> _ListObjTask;

@@ -58,12 +58,19 @@ TEST(ShippedConfig, CheckNamesFileAndField) {
     s["orderCountRate"] = {50, 40, 100};
     s["upgrades"][2]["productTarget"] = 31;
     std::ofstream(dir / "Configs/Stages/2.json") << s.dump();
+    std::ifstream cin(dir / "Configs/cosmetic_config.json");
+    nlohmann::json c = nlohmann::json::parse(cin);
+    cin.close();
+    for (auto& income : c["incomes"])
+        if (income["rarity"] == 4) income["qualities"].erase(income["qualities"].size() - 1);
+    std::ofstream(dir / "Configs/cosmetic_config.json") << c.dump();
     auto faults = CheckContent(dir.string());
     std::string all;
     for (const auto& f : faults) all += f + "\n";
     EXPECT_NE(all.find("Stages/2.json: completeLevel: 7 but 4 products at level 25 make 100"), std::string::npos) << all;
     EXPECT_NE(all.find("Stages/2.json: orderCountRate[1]: cumulative percentages must not go down"), std::string::npos) << all;
     EXPECT_NE(all.find("Stages/2.json: upgrades[2].productTarget: the upgrade needs one of the stage's products"), std::string::npos) << all;
-    EXPECT_EQ(faults.size(), 3u) << all;
+    EXPECT_NE(all.find("cosmetic_config.json: incomes[4].qualities: Legendary needs 4 quality rows, found 3"), std::string::npos) << all;
+    EXPECT_EQ(faults.size(), 4u) << all;
     std::filesystem::remove_all(dir);
 }

@@ -58,6 +58,13 @@ struct ShopWorld {
     bool RunFor(float seconds, const std::function<bool()>& pred) { return world->RunUntil(static_cast<int>(seconds * 70), pred); }
 };
 
+// Runs the fixture shop until its staff is there.
+inline Quill::Whiskerdom::Controller::StageController* Opened(ShopWorld& shop) {
+    auto* stage = shop.Stage();
+    if (!stage || !shop.RunFor(5, [&] { return stage->canSpawn; })) return nullptr;
+    return stage;
+}
+
 // A save with the given stage, gold and unlocked products (type, level, cost, time).
 inline std::string SaveWith(int stageId, double gold, const std::string& products, const std::string& upgrades = "") {
     return "{\"StageId\":" + std::to_string(stageId) + ",\"LastTime\":0,\"CurrentStage\":{\"Gold\":" + std::to_string(gold) +

@@ -28,6 +28,7 @@ using Quill::Whiskerdom::Manager::GameManager;
 using Quill::Whiskerdom::Manager::MerchandiseManager;
 using Quill::Whiskerdom::Utils::GameUtilities;
 using Quill::Whiskerdom::Utils::MerchandiseType;
+using TestSupport::Opened;
 using TestSupport::Owning;
 using TestSupport::Product;
 using TestSupport::SaveWith;
@@ -40,13 +41,6 @@ constexpr ProductType MP = ProductType::MPPotion;
 
 // Both fixture products unlocked at level 1 (one open workstation each).
 std::string TwoProducts(float hpTime = 2) { return Product(1, 1, 10, hpTime) + "," + Product(2, 1, 30, 3); }
-
-// Runs the fixture shop until its staff is there.
-StageController* Opened(ShopWorld& shop) {
-    StageController* stage = shop.Stage();
-    if (!stage || !shop.RunFor(5, [&] { return stage->canSpawn; })) return nullptr;
-    return stage;
-}
 
 // Waits for the first customer to appear (it is still walking to its slot).
 Customer* FirstCustomer(ShopWorld& shop, StageController& stage) {
@@ -141,7 +135,7 @@ TEST(StageRules, CostAndTimeFactorsMultiplyAndTruncate) {
         EXPECT_EQ(stage->CostFactor(HP), c.hpCost) << c.bought.size();
         EXPECT_EQ(stage->CostFactor(MP), c.mpCost) << c.bought.size();
         EXPECT_FLOAT_EQ(stage->TimeFactor(HP), c.hpTime) << c.bought.size();
-        EXPECT_EQ(stage->UnitPrice(HP), Quill::Whiskerdom::Utils::GameUtilities::CalcRevenue(10.0 * c.hpCost, 0));
+        EXPECT_EQ(stage->UnitPrice(HP), Quill::Whiskerdom::Utils::GameUtilities::CalcRevenue(10.0 * c.hpCost));
         for (const auto& u : stage->StageConfig().upgrades) EXPECT_LE(u.id, 900) << "bought upgrade still offered";
     }
 }
@@ -339,7 +333,7 @@ TEST(StageRules, ATipIsPaidBelowTheTipRateFromTheBarePrice) {
         ASSERT_NE(stage, nullptr);
         // The sale itself earns the shop's price; the tip ignores it.
         stage->ProductCostFactor[HP] = 3;
-        EXPECT_EQ(stage->UnitPrice(HP), GameUtilities::CalcRevenue(30.0, 0)) << c.what;
+        EXPECT_EQ(stage->UnitPrice(HP), GameUtilities::CalcRevenue(30.0)) << c.what;
         for (int roll = 0; roll < 100; ++roll) EXPECT_EQ(stage->TipFor(HP, roll), roll < c.paying ? c.tip : 0) << c.what << ", roll " << roll;
     }
 }
@@ -363,7 +357,7 @@ TEST(StageRules, TipsPileUpAtTheirSlotUntilATapTurnsThemIntoGold) {
     for (auto* pile : Piles(shop, *stage)) total += pile->TipTotal();
     EXPECT_EQ(total, 15 * stats.unitsSold);
     for (const auto& slot : stage->customerSlots) EXPECT_LE(slot->tipPoint->ChildCount(), 2u) << "one pile a slot";
-    EXPECT_EQ(shop.Save().CurrentStage.Gold, GameUtilities::CalcRevenue(30.0, 0) * static_cast<double>(stats.unitsSold));
+    EXPECT_EQ(shop.Save().CurrentStage.Gold, GameUtilities::CalcRevenue(30.0) * static_cast<double>(stats.unitsSold));
 
     const double before = shop.Save().CurrentStage.Gold;
     const int64_t amount = grown->TipTotal();
