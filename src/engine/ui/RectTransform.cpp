@@ -1,5 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
+
 #include "engine/ComponentRegistry.h"
 #include "engine/FieldVisitor.h"
 #include "engine/GameObject.h"
@@ -80,6 +82,18 @@ std::array<Vec2, 4> RectTransform::WorldCorners() {
     const Transform& t = transform();
     return {t.TransformPoint({r.x, r.y}).xy(), t.TransformPoint({r.x, r.y + r.h}).xy(),
             t.TransformPoint({r.x + r.w, r.y + r.h}).xy(), t.TransformPoint({r.x + r.w, r.y}).xy()};
+}
+
+Rect RectTransform::BoundsIn(RectTransform& space) {
+    // A scroll view asks this every frame: two corners, and each chain synced once.
+    SyncChain();
+    Rect r = GetRect();
+    const Transform& t = transform();
+    const Vec2 bottomLeft = t.TransformPoint({r.x, r.y}).xy(), topRight = t.TransformPoint({r.x + r.w, r.y + r.h}).xy();
+    space.SyncChain();
+    const Vec2 a = space.transform().InverseTransformPoint(bottomLeft).xy(), b = space.transform().InverseTransformPoint(topRight).xy();
+    float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 Vec2 RectTransform::WorldToLocal(Vec2 world) {

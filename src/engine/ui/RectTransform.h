@@ -48,6 +48,9 @@ public:
     Vec2 WorldToLocal(Vec2 world);
     Vec2 LocalToWorld(Vec2 local);
     bool ContainsWorldPoint(Vec2 world) { return GetRect().Contains(WorldToLocal(world)); }
+    // The box in space's local coordinates spanned by this rectangle's
+    // bottom-left and top-right corners.
+    Rect BoundsIn(RectTransform& space);
 
     // Re-applies the anchored position after the parent rectangle, the anchors
     // or the pivot changed, and adopts a position set through the Transform.

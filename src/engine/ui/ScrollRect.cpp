@@ -134,10 +134,7 @@ Rect ScrollRect::ViewBounds() {
 Rect ScrollRect::ContentBounds() {
     RectTransform* v = View();
     if (!content || !v) return {};
-    auto corners = content->WorldCorners();
-    Vec2 a = v->WorldToLocal(corners[0]), b = v->WorldToLocal(corners[2]);
-    float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
-    return {x0, y0, x1 - x0, y1 - y0};
+    return content->BoundsIn(*v);
 }
 
 Vec2 ScrollRect::Offset(Vec2 delta) {
