@@ -24,10 +24,14 @@ RectTransform* RectTransform::ParentRect() const {
 
 Vec2 RectTransform::Size() const {
     RectTransform* parent = ParentRect();
-    if (!parent) return sizeDelta;
-    Vec2 ps = parent->Size();
+    return parent ? SizeIn(parent->Size()) : sizeDelta;
+}
+
+Vec2 RectTransform::SizeIn(Vec2 ps) const {
     return {ps.x * (anchorMax.x - anchorMin.x) + sizeDelta.x, ps.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
 }
+
+Rect RectTransform::RectOfSize(Vec2 s) const { return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y}; }
 
 void RectTransform::SetSize(Vec2 size) {
     RectTransform* parent = ParentRect();
@@ -35,22 +39,22 @@ void RectTransform::SetSize(Vec2 size) {
     sizeDelta = {size.x - ps.x * (anchorMax.x - anchorMin.x), size.y - ps.y * (anchorMax.y - anchorMin.y)};
 }
 
-Rect RectTransform::GetRect() const {
-    Vec2 s = Size();
-    return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
-}
+Rect RectTransform::GetRect() const { return RectOfSize(Size()); }
 
 Vec2 RectTransform::AnchorReference() const {
     RectTransform* parent = ParentRect();
-    if (!parent) return {};
-    Rect p = parent->GetRect();
+    return parent ? AnchorReferenceIn(parent->GetRect()) : Vec2{};
+}
+
+Vec2 RectTransform::AnchorReferenceIn(const Rect& p) const {
     return {p.x + p.w * (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x),
             p.y + p.h * (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y)};
 }
 
-void RectTransform::Sync() {
+void RectTransform::Sync() { SyncTo(AnchorReference()); }
+
+void RectTransform::SyncTo(Vec2 ref) {
     const GameObject* parent = gameObject().Parent();
-    Vec2 ref = AnchorReference();
     if (tracked_ && parent == lastParent_ && !(ref == lastReference_)) {
         Vec3 p = transform().LocalPosition();
         transform().SetLocalPosition({p.x + ref.x - lastReference_.x, p.y + ref.y - lastReference_.y, p.z});
@@ -62,7 +66,24 @@ void RectTransform::Sync() {
 }
 
 void RectTransform::SyncChain() {
-    for (RectTransform* r = this; r; r = r->ParentRect()) r->Sync();
+    // Each level needs its parent's size, which is the size of every level
+    // above it folded down: measured once from the top instead of once per
+    // level. Syncing moves positions only, so the sizes hold throughout.
+    constexpr int kDeepest = 32;
+    RectTransform* chain[kDeepest];
+    int n = 0;
+    for (RectTransform* r = this; r; r = r->ParentRect()) {
+        if (n == kDeepest) {
+            for (RectTransform* s = this; s; s = s->ParentRect()) s->Sync();
+            return;
+        }
+        chain[n++] = r;
+    }
+    Vec2 sizes[kDeepest];
+    sizes[n - 1] = chain[n - 1]->sizeDelta;  // the top has no parent rectangle
+    for (int i = n - 2; i >= 0; --i) sizes[i] = chain[i]->SizeIn(sizes[i + 1]);
+    for (int i = 0; i < n; ++i)
+        chain[i]->SyncTo(i + 1 < n ? chain[i]->AnchorReferenceIn(chain[i + 1]->RectOfSize(sizes[i + 1])) : Vec2{});
 }
 
 Vec2 RectTransform::AnchoredPosition() {

@@ -62,6 +62,10 @@ public:
 
 private:
     Vec2 AnchorReference() const;
+    Vec2 AnchorReferenceIn(const Rect& parentRect) const;
+    Vec2 SizeIn(Vec2 parentSize) const;
+    Rect RectOfSize(Vec2 size) const;
+    void SyncTo(Vec2 reference);
     void SyncChain();
 
     Vec2 lastReference_{};

@@ -77,6 +77,24 @@ TEST(RectTransform, KeepsAnchoredPositionWhenTheScreenChangesAndAdoptsTransformM
     ExpectNear(badge->AnchoredPosition(), {60, -400}, "re-parented anchored");
 }
 
+TEST(RectTransform, AnchorsFollowTheScreenThroughNestedStretchedParentsAtAnyDepth) {
+    for (int depth : {1, 3, 40}) {
+        World w(Quiet());
+        Canvas* canvas = MakeCanvas(w);
+        GameObject* at = &canvas->gameObject();
+        // Each level fills its parent less 5 units on every side.
+        for (int i = 0; i < depth; ++i) at = &MakeRect(at, "Level" + std::to_string(i), {0, 0}, {1, 1}, {0, 0}, {-10, -10})->gameObject();
+        auto* badge = MakeRect(at, "Badge", {1, 1}, {1, 1}, {-20, -20}, {20, 20});
+        const std::string what = "depth " + std::to_string(depth);
+        const float inset = 5.0f * static_cast<float>(depth);
+        ExpectNear(Centre(*badge), {1080 - inset - 20, 1920 - inset - 20}, what.c_str());
+        w.GetInput().SetScreenSize({1080, 2400});
+        canvas->Refresh();
+        ExpectNear(Centre(*badge), {1080 - inset - 20, 2400 - inset - 20}, what.c_str());
+        ExpectNear(badge->AnchoredPosition(), {-20, -20}, what.c_str());
+    }
+}
+
 TEST(VerticalLayoutGroup, StacksActiveChildrenInSiblingOrderAndSizesTheContent) {
     World w(Quiet());
     Canvas* canvas = MakeCanvas(w);
