@@ -1,5 +1,6 @@
 #include "stage/PointRoadController.h"
 
+#include "characters/CargoCustomer.h"
 #include "characters/CookToolController.h"
 #include "characters/Employee.h"
 #include "engine/ComponentRegistry.h"
@@ -17,6 +18,16 @@ void PointRoadController::DeactivatedTool() {
 }
 
 void PointRoadController::SetEmployeeRestPoint(Employee* staff) { _RestingStaff = staff; }
+
+void PointRoadController::EmptySlot() { _CurrentCargo = nullptr; }
+
+void PointRoadController::SetCargoCustomer(CargoCustomer* cargo) {
+    if (!cargo) return;
+    cargo->EmptySlot();
+    _CurrentCargo = cargo;
+    cargo->GoToWaitingQueue(this);
+    cargo->_CurrentQueueSlot = this;
+}
 
 void PointRoadController::VisitFields(Engine::FieldVisitor& v) {
     v.Field("_PointType", _PointType);

@@ -349,12 +349,19 @@ int StageController::GetCasherssLayer() { return NextStaffLayer(_CashersCount, c
 
 void StageController::SpawnCustomer() {
     if (static_cast<int32_t>(currentCustomers.size()) >= limitCustomer || customerEnterPoint.empty()) return;
-    auto* pools = Manager::ObjectPoolManager::Instance();
-    Engine::GameObject* obj = pools ? pools->GetObjectFromPool(Constants::CUSTOMER_POOL_NAME) : nullptr;
-    Customer* customer = obj ? obj->GetComponent<Customer>() : nullptr;
+    Customer* customer = TakeCustomer(Constants::CUSTOMER_POOL_NAME);
     if (!customer) return;
-    Engine::GameObject* enter = customerEnterPoint[Sim(world()).Range(0, static_cast<int>(customerEnterPoint.size()))];
-    obj->transform().SetPosition(enter->transform().Position());
+    PlaceCustomer(customer, customerEnterPoint[Sim(world()).Range(0, static_cast<int>(customerEnterPoint.size()))]);
+}
+
+Customer* StageController::TakeCustomer(std::string_view poolName) {
+    auto* pools = Manager::ObjectPoolManager::Instance();
+    Engine::GameObject* obj = pools ? pools->GetObjectFromPool(poolName) : nullptr;
+    return obj ? obj->GetComponent<Customer>() : nullptr;
+}
+
+void StageController::PlaceCustomer(Customer* customer, Engine::GameObject* enter) {
+    customer->transform().SetPosition(enter->transform().Position());
     customer->SetSpeed(customerSpeed);
     currentCustomers.push_back(customer);
     customer->SetCurrentNode(enter);
@@ -554,7 +561,9 @@ Engine::Routine StageController::CheckFreeEmployee(std::vector<Employee*> list, 
     callBack(false);
 }
 
-StageController::Orders StageController::GetOrderProduct() {
+StageController::Orders StageController::GetOrderProduct() { return DrawOrder(false); }
+
+StageController::Orders StageController::DrawOrder(bool sumRepeats) {
     Data::StageData* record = StageRecord();
     Orders order;
     if (!record || record->CurrentProducts.empty()) {
@@ -583,7 +592,7 @@ StageController::Orders StageController::GetOrderProduct() {
         // bound, and never more kinds than are unlocked (else no draw could end).
         while (find(p) != order.end() && order.size() < table.size() && order.size() < n)
             p = unlocked[rng.Range(0, static_cast<int>(n))].ProductType;
-        if (auto it = find(p); it != order.end()) it->second = count;
+        if (auto it = find(p); it != order.end()) it->second = sumRepeats ? it->second + count : count;
         else order.emplace_back(p, count);
     }
     return order;
@@ -616,12 +625,16 @@ Engine::Routine StageController::FindProductSlot(ProductFilter accepts, ProductS
     const auto products = stageConfig ? stageConfig->products : decltype(stageConfig->products){};
     for (const auto& config : products) {
         const ProductType p = config.product;
-        auto task = accepts && !accepts(p) ? _ListObjTask.end()
-                                           : std::find_if(_ListObjTask.begin(), _ListObjTask.end(), [p](const auto& t) { return t->_ProductType == p; });
+        // Looked up afresh each time: the list may change while the search waits a frame.
+        std::shared_ptr<TaskObjInfo> task;
+        if (auto* tasks = ProductionTasks(); tasks && (!accepts || accepts(p))) {
+            auto it = std::find_if(tasks->begin(), tasks->end(), [p](const auto& t) { return t->_ProductType == p; });
+            if (it != tasks->end()) task = *it;
+        }
         ++counter;
-        if (task != _ListObjTask.end()) {
+        if (task) {
             if (auto slot = GetEmptyProductSlot(p)) {
-                callBack(slot, *task);
+                callBack(slot, task);
                 co_return;
             }
         }
@@ -673,7 +686,7 @@ void StageController::CharacterAction(Character* source) {
     if (kind == CharacterType::MainCharacter || kind == CharacterType::Chef) {
         CheckEmptySlot([this, staff](std::shared_ptr<ProductSlot> slot, std::shared_ptr<TaskObjInfo> task) {
             if (slot && task && staff->MakeProductOrder(slot, task)) {
-                RemoveTask(_ListObjTask, task);
+                if (auto* tasks = ProductionTasks()) RemoveTask(*tasks, task);
                 return;
             }
             staff->GoToRestPoint(_RestPoint, nullptr);
@@ -689,14 +702,16 @@ void StageController::CharacterAction(Character* source) {
             _ListDeliveryTask.erase(_ListDeliveryTask.begin());
             return;
         }
-        staff->GoToRestPoint(_RestPointCasher, nullptr);
+        staff->GoToRestPoint(_RestPointCasher, PreferredCasherRest());
     }
 }
 
 void StageController::RequestTask(Employee* staff) {
-    if (!staff || staff->CharacterType == CharacterType::Casher || _ListObjTask.empty()) return;
+    auto* waiting = ProductionTasks();
+    if (!staff || staff->CharacterType == CharacterType::Casher || !waiting || waiting->empty()) return;
     CheckEmptySlot([this, staff](std::shared_ptr<ProductSlot> slot, std::shared_ptr<TaskObjInfo> task) {
-        if (slot && task && staff->MakeProductOrder(slot, task)) RemoveTask(_ListObjTask, task);
+        if (slot && task && staff->MakeProductOrder(slot, task))
+            if (auto* tasks = ProductionTasks()) RemoveTask(*tasks, task);
     });
     staff->SetCharacterState(State::Idle, false, 0);
 }
@@ -748,21 +763,14 @@ void StageController::DeliveryProduct(std::shared_ptr<OrderData> orderData, Empl
     const CharacterType kind = employee->CharacterType;
     if (kind == CharacterType::MainCharacter || kind == CharacterType::Chef) {
         if (deliverySlots.empty()) return;
-        const Engine::Vec3 here = employee->transform().Position();
-        std::vector<std::shared_ptr<DeliverySlot>> byDistance = deliverySlots;
-        std::stable_sort(byDistance.begin(), byDistance.end(), [&](const auto& a, const auto& b) {
-            return Engine::Vec3::Distance(here, a->takePoint->transform().Position()) < Engine::Vec3::Distance(here, b->takePoint->transform().Position());
-        });
+        const auto byDistance = DeliverySlotsByDistance(employee->transform().Position());
         std::shared_ptr<DeliverySlot> slot = byDistance.front();
         for (const auto& s : byDistance)
             if (s->_BeEmpty) {
                 slot = s;
                 break;
             }
-        slot->_BeEmpty = false;
-        employee->SetTarget(slot->takePoint, CharacterWalkType::CarryFoodWalk, [this, orderData, employee, product, slot] {
-            PlaceOnDeliverySlot(orderData, employee, product, slot);
-        });
+        SendToDeliverySlot(orderData, employee, product, slot);
         for (Employee* e : currentChefs)
             if (e->IsFree()) {
                 e->SetCharacterState(State::Idle, false, 0);
@@ -772,19 +780,39 @@ void StageController::DeliveryProduct(std::shared_ptr<OrderData> orderData, Empl
         return;
     }
     if (kind == CharacterType::Casher) {
-        Customer* customer = FindCustomer(orderData->customerId);
-        if (!customer) return;
-        employee->ShowPriceText(UnitPrice(orderData->type));
-        employee->SetProduct(product);
-        if (product)
-            if (auto* pc = product->GetComponent<ProductController>()) {
-                pc->SetParent(&employee->gameObject(), employee->ProductPoint);
-                pc->HideCost();
-            }
-        employee->SetTarget(customer->GetEmployeePoint(), CharacterWalkType::CarryFoodWalk, [this, orderData, employee, product] {
-            PayAndHandOver(orderData, employee, product, true);
-        });
+        if (Customer* customer = FindCustomer(orderData->customerId))
+            CarryToCustomer(orderData, employee, product, customer->GetEmployeePoint());
     }
+}
+
+std::vector<std::shared_ptr<DeliverySlot>> StageController::DeliverySlotsByDistance(Engine::Vec3 from) const {
+    std::vector<std::shared_ptr<DeliverySlot>> byDistance = deliverySlots;
+    std::stable_sort(byDistance.begin(), byDistance.end(), [&](const auto& a, const auto& b) {
+        return Engine::Vec3::Distance(from, a->takePoint->transform().Position()) < Engine::Vec3::Distance(from, b->takePoint->transform().Position());
+    });
+    return byDistance;
+}
+
+void StageController::SendToDeliverySlot(std::shared_ptr<OrderData> orderData, Employee* producer, Engine::GameObject* product,
+                                         std::shared_ptr<DeliverySlot> slot) {
+    slot->_BeEmpty = false;
+    producer->SetTarget(slot->takePoint, CharacterWalkType::CarryFoodWalk, [this, orderData, producer, product, slot] {
+        PlaceOnDeliverySlot(orderData, producer, product, slot);
+    });
+}
+
+void StageController::CarryToCustomer(std::shared_ptr<OrderData> orderData, Employee* casher, Engine::GameObject* product,
+                                      Engine::GameObject* target, std::shared_ptr<CustomerSlot> at) {
+    casher->ShowPriceText(UnitPrice(orderData->type));
+    casher->SetProduct(product);
+    if (product)
+        if (auto* pc = product->GetComponent<ProductController>()) {
+            pc->SetParent(&casher->gameObject(), casher->ProductPoint);
+            pc->HideCost();
+        }
+    casher->SetTarget(target, CharacterWalkType::CarryFoodWalk, [this, orderData, casher, product, at] {
+        PayAndHandOver(orderData, casher, product, true, at);
+    });
 }
 
 void StageController::PlaceOnDeliverySlot(std::shared_ptr<OrderData> orderData, Employee* producer, Engine::GameObject* product, std::shared_ptr<DeliverySlot> slot) {
@@ -840,7 +868,8 @@ void StageController::DoCasherDeliveryAction(Employee* employee, std::shared_ptr
     });
 }
 
-void StageController::PayAndHandOver(std::shared_ptr<OrderData> orderData, Employee* employee, Engine::GameObject* product, bool casherVariant) {
+void StageController::PayAndHandOver(std::shared_ptr<OrderData> orderData, Employee* employee, Engine::GameObject* product, bool casherVariant,
+                                     std::shared_ptr<CustomerSlot> at) {
     Customer* customer = FindCustomer(orderData->customerId);
     const ProductType type = orderData->type;
     auto* pools = Manager::ObjectPoolManager::Instance();
@@ -853,7 +882,8 @@ void StageController::PayAndHandOver(std::shared_ptr<OrderData> orderData, Emplo
     if (casherVariant) ++stats_.unitsDeliveredByCashers;
     stats_.goldFromSales += price;
 
-    Engine::GameObject* tipPoint = customer && customer->CurrentSlot() ? customer->CurrentSlot()->tipPoint : nullptr;
+    if (!at && customer) at = customer->CurrentSlot();
+    Engine::GameObject* tipPoint = at ? at->tipPoint : nullptr;
     Engine::ParticleEmitter* coinFx = nullptr;
     if (tipPoint && tipPoint->ChildCount() > 0) {
         Engine::GameObject* fx = tipPoint->Child(0);

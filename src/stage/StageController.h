@@ -196,9 +196,26 @@ protected:
     void SaveGame() const;
     void StaffStart();
     // The hand-over at the customer, for the producer (stage ids below 5) or a casher.
-    void PayAndHandOver(std::shared_ptr<OrderData> orderData, Employee* employee, Engine::GameObject* product, bool casherVariant);
+    // The coins land at `at`'s tip point, else at the customer's own slot.
+    void PayAndHandOver(std::shared_ptr<OrderData> orderData, Employee* employee, Engine::GameObject* product, bool casherVariant,
+                        std::shared_ptr<CustomerSlot> at = nullptr);
+    // A casher with a picked-up product walks to target and is paid there.
+    void CarryToCustomer(std::shared_ptr<OrderData> orderData, Employee* casher, Engine::GameObject* product, Engine::GameObject* target,
+                         std::shared_ptr<CustomerSlot> at = nullptr);
+    // A producer carries its product to slot and puts it down there.
+    void SendToDeliverySlot(std::shared_ptr<OrderData> orderData, Employee* producer, Engine::GameObject* product, std::shared_ptr<DeliverySlot> slot);
+    std::vector<std::shared_ptr<DeliverySlot>> DeliverySlotsByDistance(Engine::Vec3 from) const;
+    // The production tasks the searches look through; null when there are none.
+    virtual std::vector<std::shared_ptr<TaskObjInfo>>* ProductionTasks() { return &_ListObjTask; }
+    // The casher rest point tried first while it is free; none: the nearest free one.
+    virtual PointRoadController* PreferredCasherRest() const { return nullptr; }
+    // An order drawn from the rate tables; a repeated product adds its units instead of replacing them when sumRepeats.
+    Orders DrawOrder(bool sumRepeats);
+    // A customer from the pool, and its placement on the stage at an entry point.
+    Customer* TakeCustomer(std::string_view poolName);
+    void PlaceCustomer(Customer* customer, Engine::GameObject* enter);
     void PlaceOnDeliverySlot(std::shared_ptr<OrderData> orderData, Employee* producer, Engine::GameObject* product, std::shared_ptr<DeliverySlot> slot);
-    void CustomerLeaves(Customer* customer);
+    virtual void CustomerLeaves(Customer* customer);
     // The hand-over: the give-item sound and, now and then, a meow.
     void PlayHandOverSound();
     void RemoveOrder(int32_t orderId);

@@ -142,3 +142,27 @@ TEST(SimulateCommand, StageSevenFromASaveServesBothWaysWithoutErrors) {
     EXPECT_EQ(r.output.find("Path Not Found"), std::string::npos) << r.output;
     fs::remove_all(dir);
 }
+
+// The cargo docks with the greedy bot: one whole order at a time still keeps
+// the shop selling, and nothing goes wrong on the way.
+TEST(SimulateCommand, StageSixFromASaveServesCargoCustomers) {
+    const fs::path dir = FreshTempDir("stage6");
+    fs::create_directories(dir / "data");
+    const nlohmann::json save = {{"StageId", 6},
+                                 {"TutorialStep", 5000},
+                                 {"LastTime", 0},
+                                 {"CurrentStage", {{"Gold", 2}, {"CurrentProducts", nlohmann::json::array()}, {"CurrentUpgradeIds", nlohmann::json::array()}}}};
+    std::ofstream(dir / "data" / "data.json") << save.dump();
+    const fs::path report = dir / "r.json";
+    auto r = RunWhiskerdom("simulate --minutes 10 --seed 1 --bot greedy --data-dir " + (dir / "data").string() + " --report " +
+                           report.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::ifstream in(report);
+    const nlohmann::json j = nlohmann::json::parse(in);
+    EXPECT_EQ(j["errors"], 0) << j.dump(2);
+    EXPECT_EQ(j["stageId"], 6);
+    EXPECT_GE(j["customersServed"].get<int>(), 5) << j.dump(2);
+    EXPECT_EQ(j["unitsDeliveredByCashers"], j["unitsSold"]);
+    EXPECT_GE(j["upgradesBought"].get<int>(), 1) << j.dump(2);
+    fs::remove_all(dir);
+}

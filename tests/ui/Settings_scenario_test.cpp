@@ -194,9 +194,9 @@ TEST(CheatUI, ConfirmSetsGoldOrMovesToAStageAndRefusesTheRest) {
     game.Tap("CheatBtn");
     ASSERT_TRUE(Shown(&cheat->gameObject()));
 
-    // Stages that cannot be opened: out of range, none configured, or
-    // configured without a shop to show (6 and 7 in this build).
-    for (const char* bad : {"0", "8", "6", "", "99999999999"}) {
+    // Stages that cannot be opened: out of range or none configured (every
+    // configured stage of this build has its shop).
+    for (const char* bad : {"0", "8", "", "99999999999"}) {
         enter("Input", bad);
         game.Tap("ConfirmBtn");
         EXPECT_EQ(cheat->message->GetText(), "Input not valid") << bad;

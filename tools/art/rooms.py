@@ -616,6 +616,7 @@ LAYOUTS = {
             counter=(-4.2, 7.0), slot_xs=[-2.4, 0.0, 2.4], rows=1, aisle=-9.0, street=-13.6, hall=[1.4, 6.0, 10.6, 15.0],
             casher_hall=-2.2, partition=-1.0, hatches=[-1.8, 1.8],
             order_point=(-2.4, -4.5), queue=[(0.0, -4.5), (2.4, -4.5), (2.4, -5.9), (2.4, -7.3), (0.9, -7.3)],
+            queue_exit=(-1.0, -5.8),
             rest=[(-4.15, 1.2), (4.15, 1.2)], rest_casher=[(-4.15, -2.45), (4.15, -2.45)], till=True,
             station_rows=[(2.6, X5), (7.2, X5), (11.8, X4), (15.5, [-3.0, -1.0, 1.0, 3.0])], dais=[(15.5, -3.0), (15.5, 3.0)],
             windows=[-3.6, 0.0, 3.6], sign=(0, 18.3), wall_lamps=[-1.8, 1.8],
@@ -1237,7 +1238,8 @@ def layout_text(sid, lay):
         rows += [f"| order point (`_CustomerOrderPoint`) | {_pt(ox, oy)} facing `Top`; casher takes the order at "
                  f"{_pt(ox, cg['staff'])} (`_CasherOrderPoint`) |",
                  "| waiting queue (`_QueuePointList`, head first) | " + ", ".join(_pt(x, y) for x, y in lay["queue"]) +
-                 "; a WaitSpot under each; a `Turn` point at the door so cargo customers face front inside |"]
+                 "; a WaitSpot under each; a `Turn` point at the door so cargo customers face front inside |",
+                 f"| the served head leaves down the lane | {_pt(*lay['queue_exit'])} to the aisle, clear of the line |"]
     for r_ in range(lay["rows"]):
         ys = cg["customer"] - r_ * 1.1
         label = "front row (first slots)" if r_ == 0 else f"queue row {r_} (an addition group)"

@@ -5,7 +5,7 @@ set -e
 bin=${1:-build/whiskerdom}
 out=content/Stages/Paths
 mkdir -p "$out"
-for stage in 1 2 3 4 5 7; do
+for stage in 1 2 3 4 5 6 7; do
     for graph in customer employee casher; do
         if [ "$graph" = casher ] && [ "$stage" -lt 5 ]; then continue; fi
         name=$(echo "$graph" | sed 's/^./\U&/')

@@ -41,9 +41,9 @@ TOOL_OF = {
 }
 TOOLS = "Sprites/Tools"
 DIR = {"Left": 1, "Right": 2, "Top": 4, "Bottom": 7}
-POINT = {"None": 0, "Start": 1, "End": 2, "Order": 3, "Obj": 4, "Out": 6, "In": 7}
+POINT = {"None": 0, "Start": 1, "End": 2, "Order": 3, "Obj": 4, "Turn": 5, "Out": 6, "In": 7}
 # Stages whose rules differ run their own controller.
-CONTROLLER = {7: "Stage7Controller"}
+CONTROLLER = {6: "Stage6Controller", 7: "Stage7Controller"}
 
 
 def r(v):
@@ -403,13 +403,39 @@ def build_room(stage):
         return min((n for n in g.order if n.startswith(prefix)), key=lambda n: abs(g.nodes[n][0] - x))
 
     # Customers: in from the street, along the aisle, up the queue columns to the counter.
+    cargo = "order_point" in lay
     cust.node("Street", 0, lay["street"], "Start")
-    cust.node("Door", 0, F)
     slot_xs = lay["slot_xs"]
-    aisle = [cust.node(f"Aisle_{i}_x{x:+.1f}", x, lay["aisle"]) for i, x in enumerate(sorted(set(slot_xs + [0.0])))]
+    if cargo:
+        # Cargo customers turn to face the shop on the threshold; the turn point
+        # is skipped over, so its neighbours stand close either side of it.
+        cust.chain([cust.node("DoorOut", 0, F - 0.15), cust.node("DoorTurn", 0, F, "Turn"), cust.node("DoorIn", 0, F + 0.15)])
+        cust.link("Street", "DoorOut")
+        door_in = "DoorIn"
+        lane_x = lay["queue_exit"][0]
+        aisle_xs = slot_xs + [0.0, lane_x] + [x for x, _ in lay["queue"]]
+    else:
+        cust.node("Door", 0, F)
+        cust.link("Street", "Door")
+        door_in = "Door"
+        aisle_xs = slot_xs + [0.0]
+    aisle = [cust.node(f"Aisle_{i}_x{x:+.1f}", x, lay["aisle"]) for i, x in enumerate(sorted(set(aisle_xs)))]
     cust.chain(aisle)
-    cust.link("Street", "Door")
-    cust.link("Door", nearest(cust, "Aisle", 0.0))
+    cust.link(door_in, nearest(cust, "Aisle", 0.0))
+    queue_nodes = []
+    if cargo:
+        # Up the left column to the order window; from there into the line, whose
+        # head stands beside the window; the served head leaves down the lane.
+        ox, oy = lay["order_point"]
+        cust.link(cust.node("OrderWindow", ox, oy, "Order"), nearest(cust, "Aisle", ox))
+        queue_nodes = [cust.node(f"Queue_{i}", x, y, "Order") for i, (x, y) in enumerate(lay["queue"])]
+        cust.chain(queue_nodes)
+        cust.link("OrderWindow", queue_nodes[0])
+        cust.link(queue_nodes[-1], nearest(cust, "Aisle", lay["queue"][-1][0]))
+        cust.link(queue_nodes[0], cust.node("QueueExit", *lay["queue_exit"]))
+        cust.link("QueueExit", nearest(cust, "Aisle", lane_x))
+    # where a customer stands at each counter place
+    standing = {(x, y): n for n, (x, y, _) in cust.nodes.items() if n == "OrderWindow" or n.startswith("Queue_")}
 
     # Staff walkways: one in front of each row of stations (the first behind the counter,
     # or in the workshop), joined by the side aisles.
@@ -435,7 +461,8 @@ def build_room(stage):
         made = []
         for x in slot_xs:
             name = f"Slot_r{row}_x{x:+.1f}"
-            cp = cust.node(f"{name}_Customer", x, cg["customer"] - row * 1.1, "Order")
+            y = cg["customer"] - row * 1.1
+            cp = standing.get((x, y)) or cust.node(f"{name}_Customer", x, y, "Order")
             ahead = f"Slot_r{row - 1}_x{x:+.1f}_Customer"
             if row > 0:
                 cust.link(cp, ahead)
@@ -447,7 +474,7 @@ def build_room(stage):
             tips.append((name, x))
         rows_of.append(made)
     # the back-most row opens onto the aisle
-    for x in slot_xs:
+    for x in slot_xs if not cargo else []:
         cust.link(f"Slot_r{lay['rows'] - 1}_x{x:+.1f}_Customer", nearest(cust, "Aisle", x))
     slots = rows_of[0]
     for gi, made in enumerate(rows_of[1:]):
@@ -501,8 +528,13 @@ def build_room(stage):
     for i, (what, x, y) in enumerate(lay["decor"]):
         flat = what.startswith(flat_names)
         room.append(sprite(f"{what}_{i}", f"{art}/{what}", x, y, "Background", 6 if flat else order_by_foot(y)))
-    for x in slot_xs:
-        room.append(sprite(f"WaitSpot_r0_x{x:+.1f}", f"{art}/WaitSpot", x, cg["customer"], "Background", 7))
+    if cargo:
+        room.append(sprite("WaitSpot_OrderWindow", f"{art}/WaitSpot", *lay["order_point"], "Background", 7))
+        for i, (x, y) in enumerate(lay["queue"]):
+            room.append(sprite(f"WaitSpot_Queue_{i}", f"{art}/WaitSpot", x, y, "Background", 7))
+    else:
+        for x in slot_xs:
+            room.append(sprite(f"WaitSpot_r0_x{x:+.1f}", f"{art}/WaitSpot", x, cg["customer"], "Background", 7))
     if cashers:
         room.append(sprite("Partition", f"{art}/Partition", 0, lay["partition"], "Background",
                            order_by_foot(lay["partition"]) - 1))
@@ -598,6 +630,15 @@ def build_room(stage):
     }
     if cash:
         controller["_CasherPath"] = cash.name
+    if cargo:
+        ox = lay["order_point"][0]
+        controller.update({
+            "_CustomerOrderPoint": cust.path("OrderWindow"),
+            # the casher takes the order across the counter from the window
+            "_CasherOrderPoint": cash.path(f"Slot_r0_x{ox:+.1f}_Staff"),
+            "_QueuePointList": [cust.path(n) for n in queue_nodes],
+            "_AllowSpawnCustomer": True,
+        })
     return {"name": f"Stage{stage}", "components": [controller], "children": children}
 
 
@@ -634,6 +675,7 @@ STAGES = {
     3: (["CurePotion", "IronSword", "Shield", "Glove", "Scroll"], 2, 3, 1, 3, 10.4),
     4: (["Armor", "Blade", "Book", "Rune", "HighHpPotion"], 2, 3, 1, 3, 10.4),
     5: (["HighMpPotion", "Paper", "MedHPPotion", "Book"], 2, 3, 1, 3, 10.4),
+    6: None,  # laid out only from the room art
     7: (rooms.stage_products(7), 2, 3, 1, 3, 10.4),
 }
 
@@ -646,8 +688,9 @@ def main():
     os.makedirs(a.out, exist_ok=True)
     stages = STAGES if not a.fixture else {1: (["HPPotion", "MPPotion"], 1, 2, 1, 1, 6.0), 5: (["HPPotion", "MPPotion"], 1, 2, 1, 1, 6.0),
                                            7: (["LuHpPotion", "HPPotion"], 1, 2, 1, 1, 6.0)}
-    for sid, (products, per, cols, rows, groups, width) in stages.items():
+    for sid, plan in stages.items():
         if a.fixture:
+            products, per, cols, rows, groups, width = plan
             lay = layout_for(products, per, cols, rows, groups, sid >= 5, width)
             lay["decor"] = []
             if sid == 7:
