@@ -72,7 +72,9 @@ void Employee::ScheduleCheckTask(float delay) {
     auto wait = [](Employee* self, float d) -> Engine::Routine {
         if (d > 0) co_await Engine::WaitSeconds{d};
         else co_await Engine::NextFrame{};
-        self->CheckTask();
+        // Work taken meanwhile stands: calling the cat idle now would offer a
+        // busy casher the next delivery and lose the product in its paws.
+        if (!self->_MainTask) self->CheckTask();
     };
     if (!IsActiveAndEnabled()) return;
     _PendingChecks.push_back(StartRoutine(wait(this, delay)));

@@ -24,6 +24,7 @@ using Quill::Whiskerdom::Controller::PointRoadController;
 using Quill::Whiskerdom::Utils::CharacterState;
 using Quill::Whiskerdom::Utils::CharacterType;
 using Quill::Whiskerdom::Utils::ProductType;
+using Quill::Whiskerdom::Utils::TaskType;
 using TestSupport::Folder;
 using TestSupport::ShippedGame;
 
@@ -104,6 +105,19 @@ TEST(CargoStage, ServesWholeOrdersOneAtATimeFromASingleFileQueue) {
             if (chef->orderMaking) {
                 EXPECT_EQ(chef->orderMaking->customerId, stage->CurrentCargo() ? stage->CurrentCargo()->CustomerId() : -1);
             }
+        // No unit goes missing: each one the head customer still wants is waiting,
+        // being made, on its way to a hatch, waiting there, or carried to the counter.
+        if (CargoCustomer* head = stage->CurrentCargo()) {
+            int wanted = 0, accounted = static_cast<int>(stage->_CurrentOrder->_ListOrderData.size() + stage->_ListDeliveryTask.size());
+            for (const auto& [type, count] : head->ProductOrders()) wanted += count;
+            for (Employee* chef : stage->currentChefs)
+                if (chef->MainTask() && chef->MainTask()->_TaskType == TaskType::ObjTask) ++accounted;
+            for (Employee* casher : stage->currentCashers)
+                if (casher->MainTask() ? casher->MainTask()->_TaskType == TaskType::DeliveryTask : casher->CharacterState == CharacterState::Delivery)
+                    ++accounted;
+            EXPECT_EQ(wanted, accounted) << "customer " << head->CustomerId();
+            if (wanted != accounted) return true;
+        }
         // Each sale is paid by a casher standing at a counter place.
         if (stage->GetStats().unitsSold > sold) {
             sold = stage->GetStats().unitsSold;
