@@ -481,6 +481,44 @@ def wait_spot(p):
     return w, h, b, (0.5, 0.5)
 
 
+def queue_rope_foot(lay):
+    """Where the rope sprite's bottom-left corner stands."""
+    runs = lay["queue_rope"]
+    return (round(min(x for run in runs for x, _ in run) - 0.2, 3), round(min(y for run in runs for _, y in run) - 0.12, 3))
+
+
+def queue_rope(p, lay):
+    """Brass posts with a sagging mooring rope along the turns of the waiting line,
+    one sprite whose bottom-left corner is listed as its foot."""
+    runs = lay["queue_rope"]
+    post_h, base_r = 62, 13
+    x0, y0 = queue_rope_foot(lay)
+    w = px(max(x for run in runs for x, _ in run) - x0 + 0.2)
+    h = px(max(y for run in runs for _, y in run) - y0) + post_h + 16
+
+    def at(x, y):
+        return px(x - x0), h - px(y - y0)
+
+    rope, posts = [], []
+    for run in runs:
+        tops = [(cx, cy - post_h) for cx, cy in (at(x, y) for x, y in run)]
+        for (ax, ay), (bx, by) in zip(tops, tops[1:]):
+            # across: the rope droops; away from the eye: it bows a little to the side
+            if abs(bx - ax) > abs(by - ay):
+                cx, cy = (ax + bx) / 2, max(ay, by) + 20
+            else:
+                cx, cy = (ax + bx) / 2 + 10, (ay + by) / 2 + 6
+            d = f"M{ax} {ay + 6} Q{cx} {cy} {bx} {by + 6}"
+            rope += [path(d, fill="none", stroke=INK, sw=9), path(d, fill="none", stroke=p.cloth, sw=5)]
+        for x, y in run:
+            cx, cy = at(x, y)
+            posts += [ellipse(cx, cy - 3, base_r, base_r * 0.45, fill=shade(p.metal, -0.2), sw=THIN),
+                      rect(cx - 4, cy - post_h, 8, post_h - 3, 3, fill=p.metal, sw=THIN),
+                      circle(cx, cy - post_h - 3, 7, fill=p.metal, sw=THIN)]
+    # posts first, so the rope hangs in front of the posts it passes
+    return w, h, posts + rope, (0, 0)
+
+
 def sign(p, emblem):
     """Hanging shop sign with the stage's emblem (no words, so every language reads it)."""
     w, h = 320, 150
@@ -617,6 +655,8 @@ LAYOUTS = {
             casher_hall=-2.2, partition=-1.0, hatches=[-1.8, 1.8],
             order_point=(-2.4, -4.5), queue=[(0.0, -4.5), (2.4, -4.5), (2.4, -5.9), (2.4, -7.3), (0.9, -7.3)],
             queue_exit=(-1.0, -5.8),
+            # brass posts and a mooring rope fencing the line's turns (runs of posts, foot points)
+            queue_rope=[[(0.7, -5.35), (1.6, -5.35), (1.6, -6.55), (0.5, -6.55)], [(3.3, -4.9), (3.3, -6.2), (3.3, -7.6)]],
             rest=[(-4.15, 1.2), (4.15, 1.2)], rest_casher=[(-4.15, -2.45), (4.15, -2.45)], till=True,
             station_rows=[(2.6, X5), (7.2, X5), (11.8, X4), (15.5, [-3.0, -1.0, 1.0, 3.0])], dais=[(15.5, -3.0), (15.5, 3.0)],
             windows=[-3.6, 0.0, 3.6], sign=(0, 18.3), wall_lamps=[-1.8, 1.8],
@@ -1122,6 +1162,7 @@ STAGE_PIECES = {
     "Counter": "the stage's sales counter",
     "Sign": "shop sign on the back wall (centred)",
     "Partition": "workshop wall with hatch openings, foot on the partition line",
+    "QueueRope": "posts and rope along the turns of the waiting line; its foot is its bottom-left corner",
 }
 
 # Kit pieces every stage gets repainted in its own palette.
@@ -1139,6 +1180,8 @@ def stage_pieces(sid):
            "Counter": counter(p, px(lay["counter"][1]), lay.get("till", False)), "Sign": sign(p, EMBLEMS[look])}
     if "partition" in lay:
         out["Partition"] = partition(p, lay)
+    if "queue_rope" in lay:
+        out["QueueRope"] = queue_rope(p, lay)
     for name in STAGE_KIT:
         out[name] = KIT[name](p)
     return out
@@ -1281,6 +1324,8 @@ def layout_text(sid, lay):
              f"| `{art}/Counter` | {_pt(0, cg['y'])} |", f"| `{art}/Sign` | {_pt(*lay['sign'])} |"]
     if cash:
         rows.append(f"| `{art}/Partition` | {_pt(0, lay['partition'])} |")
+    if "queue_rope" in lay:
+        rows.append(f"| `{art}/QueueRope` | {_pt(*queue_rope_foot(lay))} |")
     for n, x, y in lay["decor"]:
         rows.append(f"| `{art}/{n}` | {_pt(x, y)} |")
     rows += ["", "Windows and wall lamps are part of the back wall. Keep the aisle, the queue rows and the",

@@ -529,6 +529,8 @@ def build_room(stage):
         flat = what.startswith(flat_names)
         room.append(sprite(f"{what}_{i}", f"{art}/{what}", x, y, "Background", 6 if flat else order_by_foot(y)))
     if cargo:
+        fx, fy = rooms.queue_rope_foot(lay)
+        room.append(sprite("QueueRope", f"{art}/QueueRope", fx, fy, "Background", order_by_foot(fy)))
         room.append(sprite("WaitSpot_OrderWindow", f"{art}/WaitSpot", *lay["order_point"], "Background", 7))
         for i, (x, y) in enumerate(lay["queue"]):
             room.append(sprite(f"WaitSpot_Queue_{i}", f"{art}/WaitSpot", x, y, "Background", 7))
