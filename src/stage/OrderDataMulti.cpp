@@ -2,6 +2,10 @@
 
 #include "characters/CargoCustomer.h"
 
+OrderDataMulti::OrderDataMulti(Quill::Whiskerdom::Controller::CargoCustomer* mainCargo) : _MainCargo(mainCargo) {}
+
+Quill::Whiskerdom::Controller::CargoCustomer* OrderDataMulti::MainCargo() const { return _MainCargo.Get(); }
+
 void OrderDataMulti::AddOrderData(const Orders& order) {
     _ListOrderData.clear();
     for (const auto& [product, count] : order) AddOrderData(product, count);

@@ -20,9 +20,9 @@ public:
     std::vector<std::shared_ptr<TaskObjInfo>> _ListOrderData;
     Engine::Weak<Quill::Whiskerdom::Controller::CargoCustomer> _MainCargo;
 
-    explicit OrderDataMulti(Quill::Whiskerdom::Controller::CargoCustomer* mainCargo) : _MainCargo(mainCargo) {}
+    explicit OrderDataMulti(Quill::Whiskerdom::Controller::CargoCustomer* mainCargo);
 
-    Quill::Whiskerdom::Controller::CargoCustomer* MainCargo() const { return _MainCargo.Get(); }
+    Quill::Whiskerdom::Controller::CargoCustomer* MainCargo() const;
     // Replaces the tasks by one per unit of the order (each unit takes the next order id).
     void AddOrderData(const Orders& order);
     void AddOrderData(Quill::Whiskerdom::Utils::ProductType product, std::int32_t amount);
