@@ -84,10 +84,13 @@ public:
         return nullptr;
     }
     template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        CollectInChildren<T>(includeInactive, out);
+    }
+    // Components of several types in one walk, each list in tree order.
+    template <class... T> void CollectInChildren(bool includeInactive, std::vector<T*>&... out) const {
         if (!includeInactive && !activeInHierarchy_) return;
-        for (auto& c : components_)
-            if (auto* t = As<T>(c.get())) out.push_back(t);
-        for (auto& ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
+        for (auto& c : components_) (Collect<T>(c.get(), out), ...);
+        for (auto& ch : children_) ch->CollectInChildren<T...>(includeInactive, out...);
     }
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
@@ -109,6 +112,9 @@ private:
     // its dynamic type. Tree walks ask this of every component they pass, and
     // dynamic_cast (or comparing type_info, a string compare when the types
     // differ) is slow, so each T remembers the answer per dynamic type.
+    template <class T> static void Collect(Component* c, std::vector<T*>& out) {
+        if (auto* t = As<T>(c)) out.push_back(t);
+    }
     template <class T> static T* As(Component* c) {
         struct Answer {
             const std::type_info* type;

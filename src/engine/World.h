@@ -68,9 +68,13 @@ public:
     }
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Scene* s : {activeScene_.get(), persistentScene_.get()})
-            for (auto& r : s->roots_) r->GetComponentsInChildren<T>(out, includeInactive);
+        FindObjectsOfTypes<T>(includeInactive, out);
         return out;
+    }
+    // Several types in one walk of both scenes, each list as FindObjectsOfType gives it.
+    template <class... T> void FindObjectsOfTypes(bool includeInactive, std::vector<T*>&... out) const {
+        for (Scene* s : {activeScene_.get(), persistentScene_.get()})
+            for (auto& r : s->roots_) r->CollectInChildren<T...>(includeInactive, out...);
     }
 
     // --- Scenes ---

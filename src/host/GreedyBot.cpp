@@ -58,9 +58,12 @@ void GreedyBot::Tick() {
 void GreedyBot::TapEffects() {
     GameManager* gm = world_.GetSingleton<GameManager>();
     std::vector<Engine::Vec3> taps;
-    for (CoinTipController* coin : world_.FindObjectsOfType<CoinTipController>())
+    std::vector<CoinTipController*> coins;
+    std::vector<AddBoxController*> boxes;
+    world_.FindObjectsOfTypes(false, coins, boxes);  // one walk of the whole tree a look, not two
+    for (CoinTipController* coin : coins)
         if (coin->gameObject().ActiveInHierarchy()) taps.push_back(coin->transform().Position());
-    for (AddBoxController* box : world_.FindObjectsOfType<AddBoxController>())
+    for (AddBoxController* box : boxes)
         if (box->gameObject().ActiveInHierarchy() && box->CanOpen()) taps.push_back(box->transform().Position());
     for (const Engine::Vec3& p : taps) gm->TapAt({p.x, p.y});
 }
