@@ -121,7 +121,7 @@ private:
             std::ptrdiff_t offset;  // from the component to its T part, or kNotT
         };
         static constexpr std::ptrdiff_t kNotT = PTRDIFF_MIN;
-        static constexpr size_t kSlots = 64;  // open addressing, at most half full
+        static constexpr size_t kSlots = 256;  // open addressing, at most half full: room for every component type
         thread_local std::array<Answer, kSlots> known{};
         thread_local size_t used = 0;
         const std::type_info* type = &typeid(*c);
