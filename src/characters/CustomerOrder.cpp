@@ -5,6 +5,8 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/DelayedCalls.h"
 #include "engine/Renderer.h"
+#include "engine/Backend.h"
+#include "engine/World.h"
 
 namespace Quill::Whiskerdom::Controller {
 
@@ -40,7 +42,8 @@ void CustomerOrder::Hide() {
 bool CustomerOrder::Visible() const { return canvas && canvas->ActiveSelf(); }
 
 void CustomerOrder::LateUpdate() {
-    if (!_UpdateSorting) return;
+    // The order only decides what draws over what: with nothing drawn it waits.
+    if (!_UpdateSorting || world().GetBackend().IsHeadless()) return;
     _UpdateSorting = false;
     if (canvas && followRenderer) {
         // The bubble draws over its cat: background, then icons and counts above it.

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "characters/Customer.h"
 #include "characters/Employee.h"
 #include "characters/ProductController.h"
 #include "core/ObjectPoolManager.h"
+#include "engine/Backend.h"
 #include "engine/Renderer.h"
 #include "stage/ShopFixture.h"
 
@@ -21,6 +23,11 @@ using TestSupport::ShopWorld;
 
 namespace {
 
+// Stands in for a window: the game keeps up what only matters when drawn.
+struct DrawingBackend final : Engine::Backend {
+    bool IsHeadless() const override { return false; }
+};
+
 // The shipped first shop with two customers and two staff (upgrades 101 and
 // 102), so the real cat templates with their bubbles and bars are drawn.
 struct DrawWorld {
@@ -28,7 +35,8 @@ struct DrawWorld {
                    WHISKERDOM_SOURCE_CONTENT_DIR};
     StageController* stage = nullptr;
 
-    bool Open() {
+    bool Open(bool drawing = true) {
+        if (drawing) shop.world->SetBackend(std::make_unique<DrawingBackend>());
         stage = shop.Stage();
         return stage && shop.RunFor(40, [&] { return stage->currentCustomers.size() == 2 && stage->currentEmployees.size() == 2; });
     }
@@ -116,6 +124,32 @@ TEST(DrawingOrder, ACarriedProductDrawsWithItsCarrier) {
             const bool otherInFront = otherY < 0;
             EXPECT_TRUE(otherInFront ? item < beside.first : item > beside.second)
                 << "back " << backSide << ", other at " << otherY << ": nothing comes between a cat and what it carries";
+        }
+    }
+}
+
+TEST(DrawingOrder, AnOrderBubbleDrawsJustAboveItsCatOnlyWhenDrawn) {
+    for (bool drawn : {true, false}) {
+        DrawWorld w;
+        ASSERT_TRUE(w.Open(drawn));
+        auto* cat = w.stage->currentCustomers[0];
+        auto* order = cat->customerOrder;
+        ASSERT_NE(order, nullptr);
+        ASSERT_NE(order->canvas, nullptr);
+        order->SetCustomerProduct({{w.stage->StageConfig().products[0].product, 2}});
+        ASSERT_NE(order->followRenderer, nullptr);
+        w.shop.world->RunFrames(3);
+        const int base = order->followRenderer->sortingOrder;
+        for (Renderer* r : order->canvas->GetComponentsInChildren<Renderer>(true)) {
+            const int above = &r->gameObject() == order->canvas ? 1 : 2;  // the bubble, then what it lists
+            // A walking cat's order moves on a little before the bubble's next sort.
+            const int off = std::abs(r->sortingOrder - (base + above));
+            if (drawn) {
+                EXPECT_EQ(r->sortingLayer, order->followRenderer->sortingLayer) << r->gameObject().Path();
+                EXPECT_LE(off, 2) << r->gameObject().Path();
+            } else {
+                EXPECT_GT(off, 2) << r->gameObject().Path() << ": headless, nothing is drawn to sort";
+            }
         }
     }
 }
