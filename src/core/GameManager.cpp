@@ -155,10 +155,14 @@ void GameManager::AddPlayerReward(const std::vector<Config::RewardData>& rewards
         switch (reward.type) {
             case RewardType::OpenWoodenBox:
             case RewardType::OpenIronBox: {
-                const auto* r = rate(reward.type == RewardType::OpenWoodenBox ? 0 : 1);
-                if (auto won = r ? Utils::GameUtilities::RandomCosmeticByRate(*r) : std::nullopt) AddPlayerCosmetic(*won);
-                else if (r) NoCosmeticToDraw();
-                // The cosmetic-reward popup (source 1 or 2) opens here once it exists.
+                const bool wooden = reward.type == RewardType::OpenWoodenBox;
+                const auto* r = rate(wooden ? 0 : 1);
+                if (auto won = r ? Utils::GameUtilities::RandomCosmeticByRate(*r) : std::nullopt) {
+                    AddPlayerCosmetic(*won);
+                    ShowCosmeticReward(wooden ? 1 : 2);
+                } else if (r) {
+                    NoCosmeticToDraw();
+                }
                 break;
             }
             case RewardType::OpenDiamondBox: {
@@ -170,6 +174,7 @@ void GameManager::AddPlayerReward(const std::vector<Config::RewardData>& rewards
                 if (!won) { NoCosmeticToDraw(); break; }
                 gameData.DiamondCosmeticBoxOpen = epic ? 0 : gameData.DiamondCosmeticBoxOpen + 1;
                 AddPlayerCosmetic(*won);
+                ShowCosmeticReward(3);
                 break;
             }
             case RewardType::Diamond:
@@ -184,6 +189,16 @@ void GameManager::AddPlayerReward(const std::vector<Config::RewardData>& rewards
         }
     }
     SaveGameData();
+}
+
+void GameManager::ShowCosmeticReward(int fromType) {
+    // The item as it was added, with its instance id.
+    if (auto* ui = UIManager::Instance(); ui && !gameData.CosmeticData.Cosmetics.empty())
+        ui->OpenCosmeticReward(gameData.CosmeticData.Cosmetics.back(), fromType);
+}
+
+void GameManager::RefreshStoreChests() {
+    if (auto* ui = UIManager::Instance()) ui->RefreshChestSate();
 }
 
 void GameManager::AddPlayerCosmetic(Data::CosmeticData cosmeticData) {
@@ -201,21 +216,8 @@ void GameManager::OpenWoodenChest(const Config::StoreConfigData& data) {
     gameData.NextTimeOpenWoodenChest =
         Now() + (gameData.WoodenChestOpenCount == 2 ? Utils::Constants::WAIT_OPEN_WOODEN_2 : Utils::Constants::WAIT_OPEN_WOODEN_1);
     AddPlayerReward(data.rewards, 1);
-    // The store's chest rows refresh here once the store screen exists.
+    RefreshStoreChests();
 }
-
-namespace {
-
-// A price as the configuration writes it: a whole, non-negative decimal.
-std::optional<std::int64_t> ParsePrice(const std::string& text) {
-    std::int64_t v = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, v);
-    if (ec != std::errc() || ptr != end || text.empty() || v < 0) return std::nullopt;
-    return v;
-}
-
-}  // namespace
 
 bool GameManager::ChargeAndGrant(const Config::StoreConfigData& data, const std::function<void()>& grant) {
     using Utils::CurrencyType;
@@ -226,7 +228,7 @@ bool GameManager::ChargeAndGrant(const Config::StoreConfigData& data, const std:
             ads->ShowRewardVideo("", "", [self, grant] { if (self) grant(); }, nullptr, nullptr);
         return true;
     }
-    auto price = ParsePrice(data.cost_value);
+    auto price = Utils::GameUtilities::ParsePrice(data.cost_value);
     if (!price) {
         world().GetLog().Error(fmt::format("Store: entry '{}' has the price '{}', which is not a whole number; nothing bought",
                                            data.product_id, data.cost_value));
@@ -254,7 +256,7 @@ void GameManager::BuyStoreItem(const Config::StoreConfigData& data, bool) {
     const Config::StoreConfigData entry = data;  // the caller's row may be rebuilt meanwhile
     auto grant = [this, entry] {
         AddPlayerReward(entry.rewards, 1);
-        // The store's chest rows refresh here once the store screen exists.
+        RefreshStoreChests();
     };
     if (entry.type == Utils::StoreItemType::CosmeticBox) {
         if (entry.product_id == Constants::IRON_BOX_ID && gameData.IronKey >= 1) {

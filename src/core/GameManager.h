@@ -80,6 +80,9 @@ private:
     // Charges the entry's configured price, then runs grant; false when refused.
     bool ChargeAndGrant(const Config::StoreConfigData& data, const std::function<void()>& grant);
     void NoCosmeticToDraw();
+    // The chest reward popup with the cosmetic just added.
+    void ShowCosmeticReward(int fromType);
+    void RefreshStoreChests();
     const Config::CosmeticConfigData* FindCosmeticConfig(int32_t cosmeticId) const;
     void AddRevenueBuff(Utils::RewardType type, std::int32_t seconds);
     void StopStartup(std::string message);

@@ -1,5 +1,7 @@
 #include "core/GameUtilities.h"
 
+#include <charconv>
+
 #include <cmath>
 #include <cstdint>
 
@@ -222,6 +224,14 @@ bool GameUtilities::GetBestCosmetic(Data::CosmeticData*& item, CosmeticType type
         case CosmeticType::Utensil: inv.BestUtensil = best; break;
     }
     return found;
+}
+
+std::optional<int64_t> GameUtilities::ParsePrice(const std::string& text) {
+    int64_t v = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    if (ec != std::errc() || ptr != end || text.empty() || v < 0) return std::nullopt;
+    return v;
 }
 
 std::string GameUtilities::LeftTimeToString(int32_t leftTime) {

@@ -70,6 +70,8 @@ public:
     static bool GetBestCosmetic(Data::CosmeticData*& data, CosmeticType type);
 
     static std::string LeftTimeToString(int32_t leftTime);
+    // A store price as the configuration writes it: a whole, non-negative decimal; none otherwise.
+    static std::optional<int64_t> ParsePrice(const std::string& text);
     static AudioType GetBackgroundMusic(int32_t stageId);
 
     // Replaces the button's listeners with one that plays the button sound and

@@ -33,6 +33,8 @@
 #include "ui/ProductUIManager.h"
 #include "ui/SettingUI.h"
 #include "ui/StageUpgradeUI.h"
+#include "ui/StoreUI.h"
+#include "ui/CosmeticRewardUI.h"
 #include "ui/UILayout.h"
 #include "ui/WorldMapUI.h"
 
@@ -111,6 +113,9 @@ void UIManager::BuildLayout() {
     worldMapUI = UI::WorldMapUI::Create(&root);
     // Above the world map it is opened from.
     bussinessUI = UI::BussinessUI::Create(&root);
+    storeUI = UI::StoreUI::Create(&root);
+    // Over the store whose chest it opens.
+    cosmeticRewardUI = UI::CosmeticRewardUI::Create(&root);
     settingUI = UI::SettingUI::Create(&root);
     cheatUI = ::CheatUI::Create(&root);
     // It may come back over a popup or a tutorial step left open; collecting it leads back to them.
@@ -271,7 +276,7 @@ void UIManager::Start() {
     GameUtilities::AddListener(merchandiseBtn, [this] { TutorialClose(); Sound(Utils::AudioType::ButtonOpen); OpenMerchandise(); });
     GameUtilities::AddListener(cosmeticBtn, [] { TutorialClose(); Sound(Utils::AudioType::ButtonOpen); });
     GameUtilities::AddListener(nextStageBtn, [this] { TutorialClose(); Sound(Utils::AudioType::ButtonOpen); OpenExpandUI(); });
-    GameUtilities::AddListener(storeBtn, [] { TutorialClose(); Sound(Utils::AudioType::ButtonOpen); });
+    GameUtilities::AddListener(storeBtn, [this] { TutorialClose(); Sound(Utils::AudioType::ButtonOpen); OpenStore(); });
     GameUtilities::AddListener(settingBtn, [this] { Sound(Utils::AudioType::ButtonOpen); ShowSetting(); });
     GameUtilities::AddListener(cheatBtn, [this] { Sound(Utils::AudioType::ButtonOpen); ShowCheat(); });
     Show(instantGoldBtn, false);
@@ -306,10 +311,17 @@ bool UIManager::CloseTopPopup() {
         return true;
     }
     if (auto* tutorial = TutorialManager::Instance(); tutorial && tutorial->IsShowTutorial) return false;
+    // The prize goes only once its chest has opened, as with a tap.
+    if (cosmeticRewardUI && cosmeticRewardUI->IsOpen()) return cosmeticRewardUI->Close();
+    if (storeUI && storeUI->ChestInfoOpen()) {
+        Sound(Utils::AudioType::ButtonClose);
+        storeUI->CloseChestInfo();
+        return true;
+    }
     // Topmost first, as they are drawn: the information popup over the map,
     // the map over the expand screen it was opened from.
     for (Engine::Component* popup : std::initializer_list<Engine::Component*>{cheatUI, settingUI, bussinessUI, worldMapUI,
-                                                                              expandUI, merchandiseUI, stageUpgradeUI})
+                                                                              storeUI, expandUI, merchandiseUI, stageUpgradeUI})
         if (popup && popup->gameObject().ActiveSelf()) {
             Sound(Utils::AudioType::ButtonClose);
             popup->gameObject().SetActive(false);
@@ -354,6 +366,24 @@ void UIManager::OpenMerchandise() {
     merchandiseUI->SetData(config->MerchandiseConfig()->dataList, gm->GameData().Merchandises, [](Utils::MerchandiseType type) {
         if (auto* merchandise = MerchandiseManager::Instance()) merchandise->MerchandiseEventHandle(type);
     });
+}
+
+void UIManager::OpenStore() {
+    PopupSound();
+    HideProductPopups();
+    if (!storeUI) return;
+    storeUI->Show([](const Config::StoreConfigData& data, bool skipShowChestInfo) {
+        if (GameManager* gm = Game()) gm->BuyStoreItem(data, skipShowChestInfo);
+    });
+}
+
+void UIManager::RefreshChestSate() {
+    if (storeUI) storeUI->RefreshChests();
+}
+
+void UIManager::OpenCosmeticReward(const Data::CosmeticData& data, int fromType) {
+    PopupSound();
+    if (cosmeticRewardUI) cosmeticRewardUI->Show(data, fromType);
 }
 
 void UIManager::OpenExpandUI() {
@@ -513,7 +543,8 @@ void UIManager::DisableFeature() {
 }
 
 void UIManager::HidePopups() {
-    // The store and cosmetics screens come with their own issues; nothing else is closed here.
+    if (storeUI) storeUI->Hide();
+    // The cosmetics screen comes with its own issue.
 }
 
 void UIManager::ActiveUIs(int stageId) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CosmeticData.h"
 #include "core/Enums.h"
 #include "core/SingletonMonoDontDestroy.h"
 
@@ -27,6 +28,8 @@ class BussinessUI;
 class SettingUI;
 class MerchandiseUI;
 class OfflineEarningUI;
+class StoreUI;
+class CosmeticRewardUI;
 }  // namespace Quill::Whiskerdom::UI
 
 namespace Quill::Whiskerdom::Manager {
@@ -57,8 +60,10 @@ public:
     Engine::Button* buffTimeBtn = nullptr;
     Engine::Button* cheatBtn = nullptr;
     UI::CommonUI* commonUI = nullptr;
+    UI::StoreUI* storeUI = nullptr;
     UI::StageUpgradeUI* stageUpgradeUI = nullptr;
     UI::MerchandiseUI* merchandiseUI = nullptr;
+    UI::CosmeticRewardUI* cosmeticRewardUI = nullptr;
     ::PopCurrency* popCurrencyUI = nullptr;
     UI::ExpandUI* expandUI = nullptr;
     UI::WorldMapUI* worldMapUI = nullptr;
@@ -83,6 +88,10 @@ public:
     void OpenStageUpgrade();
     void RefreshUpgradeState();
     void OpenMerchandise();
+    void OpenStore();
+    void RefreshChestSate();
+    // fromType: 1 wooden, 2 iron, 3 diamond chest.
+    void OpenCosmeticReward(const Data::CosmeticData& data, int fromType);
     void OpenExpandUI();
     void OpenWorldMap();
     // What a stage of the world map sells.

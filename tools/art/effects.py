@@ -117,22 +117,36 @@ CHEST_SKINS = {
 }
 
 
+def chest_body(skin):
+    """The closed chest's box, from its bottom middle (the skeleton's chest bone)."""
+    c = CHEST_SKINS[skin]
+    gems = []
+    if skin == "gold":
+        gems = [circle(-34, -30, 5, fill="#4fd0c4", sw=2.5), circle(34, -30, 5, fill="#e8534a", sw=2.5)]
+    return [rect(-78, -90, 156, 92, 14, fill=c["body"], sw=SW),
+            path("M-78 -50 L78 -50", fill=None, stroke=shade(c["body"], -0.2), sw=3),
+            rect(-80, -92, 18, 96, 5, fill=c["band"], sw=3), rect(62, -92, 18, 96, 5, fill=c["band"], sw=3),
+            rect(-16, -82, 32, 30, 6, fill=c["lock"], sw=3), circle(0, -70, 4, fill=INK, stroke=None),
+            path("M0 -70 L0 -60", fill=None, sw=3)] + gems
+
+
+# The lid's hinge sits this far above the box's bottom (the lid bone, 0.86 units).
+CHEST_LID_Y = 86
+
+
+def chest_lid(skin):
+    """The closed lid, from its hinge line."""
+    c = CHEST_SKINS[skin]
+    return [path("M-80 0 L-80 -24 C-80 -60 80 -60 80 -24 L80 0 Z", fill=c["lid"], sw=SW),
+            rect(-82, -42, 18, 46, 5, fill=c["band"], sw=3), rect(64, -42, 18, 46, 5, fill=c["band"], sw=3),
+            path("M-60 -36 Q0 -52 60 -36", fill=None, stroke=shade(c["lid"], 0.35), sw=4)]
+
+
 def chest(w):
     base = "Sprites/UI/Chest/"
     for skin, c in CHEST_SKINS.items():
-        gems = []
-        if skin == "gold":
-            gems = [circle(-34, -30, 5, fill="#4fd0c4", sw=2.5), circle(34, -30, 5, fill="#e8534a", sw=2.5)]
-        part(w, base + f"{skin}/body", (-86, -96, 86, 6),
-             [rect(-78, -90, 156, 92, 14, fill=c["body"], sw=SW),
-              path("M-78 -50 L78 -50", fill=None, stroke=shade(c["body"], -0.2), sw=3),
-              rect(-80, -92, 18, 96, 5, fill=c["band"], sw=3), rect(62, -92, 18, 96, 5, fill=c["band"], sw=3),
-              rect(-16, -82, 32, 30, 6, fill=c["lock"], sw=3), circle(0, -70, 4, fill=INK, stroke=None),
-              path("M0 -70 L0 -60", fill=None, sw=3)] + gems)
-        part(w, base + f"{skin}/lid", (-88, -64, 88, 8),
-             [path("M-80 0 L-80 -24 C-80 -60 80 -60 80 -24 L80 0 Z", fill=c["lid"], sw=SW),
-              rect(-82, -42, 18, 46, 5, fill=c["band"], sw=3), rect(64, -42, 18, 46, 5, fill=c["band"], sw=3),
-              path("M-60 -36 Q0 -52 60 -36", fill=None, stroke=shade(c["lid"], 0.35), sw=4)])
+        part(w, base + f"{skin}/body", (-86, -96, 86, 6), chest_body(skin))
+        part(w, base + f"{skin}/lid", (-88, -64, 88, 8), chest_lid(skin))
         part(w, base + f"{skin}/lid_open", (-88, -34, 88, 8),
              [path("M-80 0 L-76 -26 L76 -26 L80 0 Z", fill=shade(c["lid"], -0.25), sw=SW),
               path("M-70 -4 L-68 -20 L68 -20 L70 -4 Z", fill=shade(c["body"], -0.4), stroke=None)])

@@ -4,6 +4,11 @@ currency and feature icons, stars, hint arrows, the tutorial hand and the
 stage and shop-upgrade icons. Warm, flat, rounded, thick dark outlines."""
 import os
 import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from effects import CHEST_LID_Y, chest_body, chest_lid  # noqa: E402
+from svg import group  # noqa: E402
 
 INK = "#3b2a20"
 OUT = os.path.join(os.path.dirname(__file__), "..", "..", "content", "Sprites", "UI")
@@ -390,6 +395,132 @@ def merchandise_icons(a):
         a[f"Merch_{name}_Off"] = greyed(text)
 
 
+
+def store_art(a):
+    """The store's chests, closed, drawn from the same parts as the opening chest's skeleton."""
+    for name, skin in (("StoreChestWood", "wood"), ("StoreChestSilver", "silver"), ("StoreChestGold", "gold")):
+        body = group(chest_body(skin) + [group(chest_lid(skin), transform=f"translate(0 {-CHEST_LID_Y})")],
+                     transform="translate(90 156)")
+        a[name] = svg(180, 164, body)
+    # Behind a chest in its row: a soft burst of light.
+    a["StoreChestGlow"] = svg(200, 200, '<circle cx="100" cy="100" r="92" fill="#fff4a8" opacity="0.35"/>'
+                              '<circle cx="100" cy="100" r="64" fill="#fff4a8" opacity="0.45"/>')
+
+
+# The rarities' colours, as SpriteDataAssets lists them: Common to Mystic.
+RARITY_COLOURS = ["#b9b0a6", "#7cc36b", "#5aa6e0", "#b57ae0", "#f2b43c", "#ef6f8e"]
+
+
+def shade_hex(c, t):
+    r, g, b = (int(c[i:i + 2], 16) for i in (1, 3, 5))
+    f = (lambda v: v + (255 - v) * t) if t > 0 else (lambda v: v * (1 + t))
+    return "#" + "".join(f"{max(0, min(255, round(f(v)))):02x}" for v in (r, g, b))
+
+
+def rarity_art(a):
+    """Per rarity: 0 a gem badge, 1 a row band, 2 the box a cosmetic stands in."""
+    for i, c in enumerate(RARITY_COLOURS):
+        dark, light = shade_hex(c, -0.3), shade_hex(c, 0.45)
+        gem = (f'<polygon points="28,6 50,20 50,40 28,54 6,40 6,20" fill="{c}" {S(5)}/>'
+               f'<polygon points="28,14 42,23 28,30 14,23" fill="{light}"/>'
+               + "".join(f'<circle cx="{28 - 3 * (min(i, 5) - 1) + 6 * k}" cy="42" r="2.6" fill="#fff4e0"/>' for k in range(min(i, 5)) if i > 0))
+        a[f"Rarity{i}"] = svg(56, 60, gem)
+        a[f"RarityRow{i}"] = svg(200, 80, rr(5, 9, 190, 66, 22, dark, 5) + rr(5, 5, 190, 66, 22, c, 5)
+                                 + f'<rect x="18" y="12" width="164" height="12" rx="6" fill="#fff" opacity="0.35"/>', border="34 30 34 30")
+        a[f"RarityBox{i}"] = svg(200, 200, rr(6, 12, 188, 182, 36, dark, 7) + rr(6, 6, 188, 182, 36, c, 7)
+                                 + rr(20, 20, 160, 150, 26, light, 0, 'opacity="0.55"')
+                                 + f'<ellipse cx="62" cy="36" rx="26" ry="9" fill="#fff" opacity="0.6"/>', border="56 56 56 56")
+
+
+def cosmetic_type_art(a):
+    """What kind of cosmetic a cell holds: a hat, clothes or a tool, on a small round badge."""
+    def badge(body):
+        return svg(64, 64, f'<circle cx="32" cy="32" r="27" fill="#fff4e0" {S(5)}/>' + body)
+    a["CosmeticTypeHat"] = badge(f'<path d="M14 42 Q32 34 50 42 Q42 48 32 48 Q22 48 14 42 Z" fill="#9c6ad0" {S(4)}/>'
+                                 f'<path d="M22 40 Q22 18 32 16 Q42 18 42 40 Z" fill="#b58ae6" {S(4)}/>')
+    a["CosmeticTypeCloth"] = badge(f'<path d="M20 18 L28 14 Q32 20 36 14 L44 18 L52 28 L44 32 V50 H20 V32 L12 28 Z" fill="#6fb1e8" {S(4)}/>')
+    a["CosmeticTypeUtensil"] = badge(f'<path d="M22 46 L40 24" stroke="{INK}" stroke-width="10" stroke-linecap="round"/>'
+                                     f'<path d="M22 46 L40 24" stroke="#c98a52" stroke-width="4" stroke-linecap="round"/>'
+                                     f'<ellipse cx="43" cy="20" rx="9" ry="7" fill="#c8c2b8" {S(4)} transform="rotate(-40 43 20)"/>')
+
+
+def cosmetic_icons(a):
+    """The pictures of every cosmetic the chests can give (120×120, by kind id)."""
+    w = lambda body: svg(120, 120, body)  # noqa: E731
+    hi = lambda x, y, rx, ry: f'<ellipse cx="{x}" cy="{y}" rx="{rx}" ry="{ry}" fill="#fff" opacity="0.55"/>'  # noqa: E731
+    icons = {
+        # hats
+        "StrawHat": w(f'<ellipse cx="60" cy="78" rx="52" ry="20" fill="#f0c96a" {S(6)}/>'
+                      f'<path d="M32 76 Q30 34 60 32 Q90 34 88 76 Z" fill="#f5d77e" {S(6)}/>'
+                      f'<path d="M31 66 Q60 74 89 66 L89 76 Q60 84 31 76 Z" fill="#e76f51" {S(5)}/>'
+                      f'<path d="M44 46 L52 58 M60 40 L60 54 M76 46 L68 58" stroke="#d9a441" stroke-width="4" stroke-linecap="round"/>'),
+        "WizardCap": w(f'<ellipse cx="60" cy="92" rx="50" ry="14" fill="#5b4bb0" {S(6)}/>'
+                       f'<path d="M28 90 Q44 60 50 40 Q56 16 86 10 Q70 30 72 50 Q78 72 92 90 Z" fill="#6f5fd0" {S(6)}/>'
+                       f'<path d="M56 56 l4 8 9 1 -7 6 2 9 -8 -5 -8 5 2 -9 -7 -6 9 -1 z" fill="#f5c242" {S(3)}/>'
+                       f'<circle cx="86" cy="10" r="7" fill="#f5c242" {S(4)}/>'),
+        "ChefToque": w(f'<path d="M34 66 Q14 60 20 40 Q26 24 42 30 Q46 12 62 14 Q78 12 82 30 Q98 24 102 42 Q106 60 86 66 Z" fill="#ffffff" {S(6)}/>'
+                       + rr(34, 64, 52, 34, 8, "#f3ece0", 6) + f'<path d="M48 72 V92 M60 72 V92 M72 72 V92" stroke="#d8cdb8" stroke-width="4"/>'),
+        "FlowerCrown": w(f'<path d="M14 70 Q60 96 106 70" fill="none" stroke="{INK}" stroke-width="14" stroke-linecap="round"/>'
+                         f'<path d="M14 70 Q60 96 106 70" fill="none" stroke="#7cc46b" stroke-width="7" stroke-linecap="round"/>'
+                         + "".join(f'<g transform="translate({x} {y})">' + "".join(
+                             f'<circle cx="{dx}" cy="{dy}" r="8" fill="{col}" {S(4)}/>' for dx, dy in ((0, -9), (9, -2), (5, 8), (-5, 8), (-9, -2)))
+                             + f'<circle cx="0" cy="0" r="5" fill="#f5c242" {S(3)}/></g>'
+                             for x, y, col in ((26, 70, "#ef6f8e"), (60, 80, "#fff4e0"), (94, 70, "#9c6ad0")))
+                         + f'<path d="M40 80 q4 -10 12 -6 M72 80 q8 -6 12 2" fill="#7cc46b" {S(3)}/>'),
+        "KnightHelm": w(f'<path d="M24 96 V54 Q24 16 60 16 Q96 16 96 54 V96 Z" fill="#b9c4cf" {S(6)}/>'
+                        + rr(30, 50, 60, 14, 6, INK, 0)
+                        + f'<path d="M60 16 V46 M44 76 H76 M48 86 H72" stroke="{INK}" stroke-width="4" stroke-linecap="round"/>'
+                        f'<path d="M60 18 Q66 0 84 6 Q72 10 66 22 Z" fill="#e63946" {S(4)}/>' + hi(42, 32, 8, 12)),
+        # clothes
+        "Apron": w(f'<path d="M40 14 Q60 30 80 14" fill="none" {S(6)}/>'
+                   f'<path d="M38 20 H82 V50 Q96 52 98 64 Q88 66 84 60 V104 Q60 112 36 104 V60 Q32 66 22 64 Q24 52 38 50 Z" fill="#f4a259" {S(6)}/>'
+                   + rr(46, 66, 28, 20, 5, "#e76f51", 5) + f'<path d="M46 70 H74" stroke="#fff4e0" stroke-width="3"/>'),
+        "MerchantVest": w(f'<path d="M30 18 L50 14 L60 46 L70 14 L90 18 L100 52 L92 104 H28 L20 52 Z" fill="#4f9a45" {S(6)}/>'
+                          f'<path d="M50 14 L60 46 L70 14 L66 104 H54 Z" fill="#fff4e0" {S(5)}/>'
+                          + "".join(f'<circle cx="60" cy="{y}" r="3.5" fill="{INK}"/>' for y in (60, 76, 92))
+                          + coin(7, 40, 80)),
+        "CosySweater": w(f'<path d="M36 16 L50 12 Q60 22 70 12 L84 16 L106 44 L94 56 L86 48 V104 H34 V48 L26 56 L14 44 Z" fill="#e76f51" {S(6)}/>'
+                         f'<path d="M34 64 H86 M34 74 H86" stroke="#fff4e0" stroke-width="5"/>'
+                         + "".join(f'<path d="M{x} 66 l4 6 4 -6" fill="none" stroke="#f5c242" stroke-width="3"/>' for x in (38, 50, 62, 74))
+                         + f'<path d="M34 98 H86" stroke="#c2553a" stroke-width="6"/>'),
+        "RoyalCape": w(f'<path d="M34 22 Q60 34 86 22 L104 102 Q60 114 16 102 Z" fill="#c0392b" {S(6)}/>'
+                       f'<path d="M30 18 Q60 36 90 18 L92 30 Q60 48 28 30 Z" fill="#fff4e0" {S(5)}/>'
+                       + "".join(f'<circle cx="{x}" cy="{y}" r="2.6" fill="{INK}"/>' for x, y in ((40, 30), (52, 35), (68, 35), (80, 30)))
+                       + f'<circle cx="60" cy="40" r="7" fill="#f5c242" {S(4)}/>'),
+        "RainCoat": w(f'<path d="M40 14 Q60 4 80 14 L88 30 L104 60 L92 66 L88 58 V106 H32 V58 L28 66 L16 60 L32 30 Z" fill="#f5d23c" {S(6)}/>'
+                      f'<path d="M40 14 Q60 30 80 14 Q70 36 60 36 Q50 36 40 14 Z" fill="#e0b820" {S(5)}/>'
+                      f'<path d="M60 36 V106" {S(4)}/>' + "".join(f'<circle cx="66" cy="{y}" r="3.5" fill="{INK}"/>' for y in (54, 72, 90))
+                      + f'<path d="M100 24 q-5 8 0 10 q5 -2 0 -10 Z" fill="#6fb1e8" {S(3)}/>'),
+        # utensils
+        "WoodenSpoon": w(f'<path d="M34 98 L72 52" stroke="{INK}" stroke-width="16" stroke-linecap="round"/>'
+                         f'<path d="M34 98 L72 52" stroke="#c98a52" stroke-width="8" stroke-linecap="round"/>'
+                         f'<ellipse cx="80" cy="38" rx="18" ry="24" fill="#d9a066" {S(6)} transform="rotate(40 80 38)"/>'
+                         f'<ellipse cx="80" cy="38" rx="9" ry="14" fill="#b9773f" transform="rotate(40 80 38)"/>'),
+        "GoldenScale": w(f'<path d="M60 18 V92 M36 102 H84 M60 92 L46 102 M60 92 L74 102" fill="none" {S(7)}/>'
+                         f'<path d="M22 34 H98" fill="none" {S(7)}/>'
+                         f'<path d="M22 34 L10 64 H34 Z M98 34 L86 64 H110 Z" fill="none" stroke="{INK}" stroke-width="3"/>'
+                         f'<path d="M8 64 Q22 78 36 64 Z M84 64 Q98 78 112 64 Z" fill="#f5c242" {S(5)}/>'
+                         f'<circle cx="60" cy="18" r="8" fill="#f5c242" {S(5)}/>'),
+        "FeatherQuill": w(f'<path d="M28 100 Q40 50 96 14 Q96 50 58 78 Q46 88 28 100 Z" fill="#fff4e0" {S(6)}/>'
+                          f'<path d="M28 100 Q56 56 90 22" fill="none" stroke="#6fb1e8" stroke-width="4"/>'
+                          f'<path d="M52 66 L66 68 M62 52 L78 54 M72 40 L86 40" stroke="#c8c2b8" stroke-width="3" stroke-linecap="round"/>'
+                          f'<path d="M20 110 L30 96" {S(6)}/>'),
+        "MagicLadle": w(f'<path d="M84 20 L56 66" stroke="{INK}" stroke-width="14" stroke-linecap="round"/>'
+                        f'<path d="M84 20 L56 66" stroke="#9c6ad0" stroke-width="6" stroke-linecap="round"/>'
+                        f'<path d="M26 70 Q26 104 52 104 Q78 104 78 70 Z" fill="#c8c2b8" {S(6)}/>'
+                        f'<ellipse cx="52" cy="72" rx="24" ry="6" fill="#7cd6c0" {S(4)}/>'
+                        f'<path d="M30 40 l3 6 6 1 -5 4 1 6 -5 -3 -5 3 1 -6 -5 -4 6 -1 z M98 54 l2 4 4 1 -3 3 1 4 -4 -2 -4 2 1 -4 -3 -3 4 -1 z" fill="#f5c242" {S(3)}/>'),
+        "LuckyAbacus": w(rr(16, 20, 88, 80, 10, "#b9773f", 6) + rr(26, 30, 68, 60, 4, "#fff4e0", 4)
+                         + "".join(f'<path d="M26 {y} H94" stroke="{INK}" stroke-width="3"/>' for y in (44, 60, 76))
+                         + "".join(f'<circle cx="{x}" cy="{y}" r="6" fill="{col}" {S(3)}/>'
+                                   for y, xs, col in ((44, (36, 48, 80), "#e63946"), (60, (40, 70, 82), "#7cc46b"), (76, (34, 46, 58), "#f5c242"))
+                                   for x in xs)
+                         + f'<path d="M96 12 q-8 0 -8 8 q0 -8 -8 -8 q8 0 8 -8 q0 8 8 8 Z" fill="#7cc46b" {S(3)}/>'),
+    }
+    for name, text in icons.items():
+        a[f"Cosmetic_{name}"] = text
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     a = {}
@@ -477,6 +608,10 @@ def main():
     settings_art(a)
     world_map_art(a)
     merchandise_icons(a)
+    store_art(a)
+    rarity_art(a)
+    cosmetic_type_art(a)
+    cosmetic_icons(a)
     for name, text in a.items():
         with open(os.path.join(OUT, name + ".svg"), "w") as f:
             f.write(text)
