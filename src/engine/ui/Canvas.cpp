@@ -48,6 +48,7 @@ namespace {
 // whole object tree for them.
 struct CanvasList final : System {
     std::vector<Weak<Canvas>> all;
+    std::vector<Canvas*> spareRoots;  // the refresh's list, kept from frame to frame
 
     static CanvasList& Of(World& world) {
         if (auto* l = world.GetSystem<CanvasList>()) return *l;
@@ -98,8 +99,8 @@ void Canvas::Refresh() {
 namespace {
 
 // Active canvases that are not part of another canvas.
-std::vector<Canvas*> RootCanvases(World& world) {
-    std::vector<Canvas*> roots;
+void RootCanvases(World& world, std::vector<Canvas*>& roots) {
+    roots.clear();
     auto& all = CanvasList::Of(world).all;
     std::erase_if(all, [](const Weak<Canvas>& c) { return !c.Get(); });
     for (const Weak<Canvas>& w : all) {
@@ -109,20 +110,25 @@ std::vector<Canvas*> RootCanvases(World& world) {
         if (p && p->GetComponentInParent<Canvas>()) continue;  // drawn with its parent canvas
         roots.push_back(c);
     }
-    return roots;
 }
 
 }  // namespace
 
 void Canvas::RefreshAll(World& world) {
     // Root canvases share nothing, so the order they refresh in does not matter.
-    for (Canvas* c : RootCanvases(world)) c->Refresh();
+    CanvasList& list = CanvasList::Of(world);
+    std::vector<Canvas*> roots = std::move(list.spareRoots);  // a refresh within this one makes its own
+    RootCanvases(world, roots);
+    for (Canvas* c : roots) c->Refresh();
+    list.spareRoots = std::move(roots);
 }
 
 std::vector<Canvas*> Canvas::DrawOrder(World& world) {
     std::vector<Canvas*> roots;
     std::vector<std::pair<std::vector<int>, Canvas*>> ordered;
-    for (Canvas* c : RootCanvases(world)) ordered.push_back({HierarchyKey(world, c->gameObject()), c});
+    RootCanvases(world, roots);
+    for (Canvas* c : roots) ordered.push_back({HierarchyKey(world, c->gameObject()), c});
+    roots.clear();
     // Ties below keep hierarchy order, as a walk of the tree would give them.
     std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [key, c] : ordered) roots.push_back(c);

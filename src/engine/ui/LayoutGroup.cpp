@@ -241,8 +241,12 @@ namespace {
 
 // Every layout group and size fitter from the moment it joins an object, so a
 // rebuild finds its work without searching every object of the tree.
+// Objects with layout work under a root, each with its path from the root.
+using Nodes = std::vector<std::pair<std::vector<int>, GameObject*>>;
+
 struct LayoutList final : System {
     std::vector<Weak<Component>> all;
+    Nodes spareNodes;
     size_t stepsRun = 0;
     // The state captured before a step ran and whose it is: still current
     // within a rebuild until a step runs, so a fit and an arrangement of the
@@ -274,11 +278,10 @@ bool Reaches(const GameObject& root, const GameObject& g) {
 }
 
 // Sibling indices from root down to g.
-std::vector<int> PathFrom(const GameObject& root, const GameObject& g) {
-    std::vector<int> path;
+void PathFrom(const GameObject& root, const GameObject& g, std::vector<int>& path) {
+    path.clear();
     for (const GameObject* at = &g; at != &root; at = at->Parent()) path.push_back(at->SiblingIndex());
     std::reverse(path.begin(), path.end());
-    return path;
 }
 
 // Depth first, children before their parent.
@@ -445,22 +448,30 @@ void Rebuild(GameObject& root) {
     auto& all = list.all;
     std::erase_if(all, [](const Weak<Component>& c) { return !c.Get(); });
     // The objects with layout work under root, each with its place in the tree.
-    std::vector<std::pair<std::vector<int>, GameObject*>> nodes;
+    // Several times a frame: the list and its paths keep their storage from
+    // one rebuild to the next (a rebuild started within this one makes its own).
+    Nodes nodes = std::move(list.spareNodes);
+    size_t used = 0;
     for (const Weak<Component>& c : all) {
         GameObject& g = c.Get()->gameObject();
-        if (Reaches(root, g)) nodes.emplace_back(PathFrom(root, g), &g);
+        if (!Reaches(root, g)) continue;
+        if (used == nodes.size()) nodes.emplace_back();
+        PathFrom(root, g, nodes[used].first);
+        nodes[used++].second = &g;
     }
+    const auto begin = nodes.begin();
+    auto end = begin + static_cast<std::ptrdiff_t>(used);
     // Sizes first, a child's before its parent's, so a fitted group sees fitted rows.
-    std::sort(nodes.begin(), nodes.end(), [](const auto& a, const auto& b) { return ChildrenFirst(a.first, b.first); });
+    std::sort(begin, end, [](const auto& a, const auto& b) { return ChildrenFirst(a.first, b.first); });
     // An object with a fitter and a group is listed twice.
-    nodes.erase(std::unique(nodes.begin(), nodes.end(), [](const auto& a, const auto& b) { return a.second == b.second; }),
-                nodes.end());
-    for (auto& [at, g] : nodes)
-        if (auto* f = g->GetComponent<ContentSizeFitter>()) Step(list, f->memo_, *g, [f] { f->Fit(); });
+    end = std::unique(begin, end, [](const auto& a, const auto& b) { return a.second == b.second; });
+    for (auto it = begin; it != end; ++it)
+        if (auto* f = it->second->GetComponent<ContentSizeFitter>()) Step(list, f->memo_, *it->second, [f] { f->Fit(); });
     // Then places, from the top down.
-    std::sort(nodes.begin(), nodes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [at, g] : nodes)
-        if (LayoutGroup* group = ActiveGroup(*g)) Step(list, group->memo_, *g, [group] { group->Arrange(); });
+    std::sort(begin, end, [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto it = begin; it != end; ++it)
+        if (LayoutGroup* group = ActiveGroup(*it->second)) Step(list, group->memo_, *it->second, [group] { group->Arrange(); });
+    list.spareNodes = std::move(nodes);
 }
 
 size_t StepsRun(World& world) { return LayoutList::Of(world).stepsRun; }
