@@ -65,7 +65,7 @@ void RectTransform::SyncTo(Vec2 ref) {
     lastReference_ = ref;
 }
 
-void RectTransform::SyncChain() {
+Vec2 RectTransform::SyncChain() {
     // Each level needs its parent's size, which is the size of every level
     // above it folded down: measured once from the top instead of once per
     // level. Syncing moves positions only, so the sizes hold throughout.
@@ -75,7 +75,7 @@ void RectTransform::SyncChain() {
     for (RectTransform* r = this; r; r = r->ParentRect()) {
         if (n == kDeepest) {
             for (RectTransform* s = this; s; s = s->ParentRect()) s->Sync();
-            return;
+            return Size();
         }
         chain[n++] = r;
     }
@@ -84,6 +84,7 @@ void RectTransform::SyncChain() {
     for (int i = n - 2; i >= 0; --i) sizes[i] = chain[i]->SizeIn(sizes[i + 1]);
     for (int i = 0; i < n; ++i)
         chain[i]->SyncTo(i + 1 < n ? chain[i]->AnchorReferenceIn(chain[i + 1]->RectOfSize(sizes[i + 1])) : Vec2{});
+    return sizes[0];
 }
 
 Vec2 RectTransform::AnchoredPosition() {
@@ -107,11 +108,13 @@ std::array<Vec2, 4> RectTransform::WorldCorners() {
 
 Rect RectTransform::BoundsIn(RectTransform& space) {
     // A scroll view asks this every frame: two corners, and each chain synced once.
-    SyncChain();
-    Rect r = GetRect();
+    const Rect r = RectOfSize(SyncChain());
     const Transform& t = transform();
     const Vec2 bottomLeft = t.TransformPoint({r.x, r.y}).xy(), topRight = t.TransformPoint({r.x + r.w, r.y + r.h}).xy();
-    space.SyncChain();
+    // A view above the content was synced with it; syncing again would change nothing.
+    bool synced = false;
+    for (const RectTransform* at = this; at && !synced; at = at->ParentRect()) synced = at == &space;
+    if (!synced) space.SyncChain();
     const Vec2 a = space.transform().InverseTransformPoint(bottomLeft).xy(), b = space.transform().InverseTransformPoint(topRight).xy();
     float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
     return {x0, y0, x1 - x0, y1 - y0};

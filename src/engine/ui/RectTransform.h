@@ -66,7 +66,8 @@ private:
     Vec2 SizeIn(Vec2 parentSize) const;
     Rect RectOfSize(Vec2 size) const;
     void SyncTo(Vec2 reference);
-    void SyncChain();
+    // Syncs this rectangle and every one above it; gives this one's size.
+    Vec2 SyncChain();
 
     Vec2 lastReference_{};
     const GameObject* lastParent_ = nullptr;
