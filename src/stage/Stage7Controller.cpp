@@ -63,14 +63,7 @@ void Stage7Controller::CharacterAction(Character* source) {
             CharacterAction(chef);
             break;
         }
-    if (!_ListOrderTask.empty() && staff->OrderToCustomer(_ListOrderTask.front())) {
-        _ListOrderTask.erase(_ListOrderTask.begin());
-        return;
-    }
-    if (!_ListDeliveryTask.empty() && staff->GetAndDeliveryProduct2(_ListDeliveryTask.front())) {
-        _ListDeliveryTask.erase(_ListDeliveryTask.begin());
-        return;
-    }
+    if (TakeQueuedCasherWork(staff)) return;
     // Only the lucky potion is left for it; without one the casher waits where it stands.
     RequestTask(staff);
 }

@@ -655,6 +655,18 @@ void RemoveTask(std::vector<std::shared_ptr<TaskObjInfo>>& list, const std::shar
 }
 }  // namespace
 
+bool StageController::TakeQueuedCasherWork(Employee* casher) {
+    if (!_ListOrderTask.empty() && casher->OrderToCustomer(_ListOrderTask.front())) {
+        _ListOrderTask.erase(_ListOrderTask.begin());
+        return true;
+    }
+    if (!_ListDeliveryTask.empty() && casher->GetAndDeliveryProduct2(_ListDeliveryTask.front())) {
+        _ListDeliveryTask.erase(_ListDeliveryTask.begin());
+        return true;
+    }
+    return false;
+}
+
 bool StageController::OfferProduction(Employee* staff, const std::shared_ptr<ProductSlot>& slot, const std::shared_ptr<TaskObjInfo>& task) {
     if (!slot || !task || !staff->MakeProductOrder(slot, task)) return false;
     RemoveTask(_ListObjTask, task);
@@ -694,14 +706,7 @@ void StageController::CharacterAction(Character* source) {
         return;
     }
     if (kind == CharacterType::Casher) {
-        if (!_ListOrderTask.empty() && staff->OrderToCustomer(_ListOrderTask.front())) {
-            _ListOrderTask.erase(_ListOrderTask.begin());
-            return;
-        }
-        if (!_ListDeliveryTask.empty() && staff->GetAndDeliveryProduct2(_ListDeliveryTask.front())) {
-            _ListDeliveryTask.erase(_ListDeliveryTask.begin());
-            return;
-        }
+        if (TakeQueuedCasherWork(staff)) return;
         staff->GoToRestPoint(_RestPointCasher, PreferredCasherRest());
     }
 }

@@ -237,6 +237,8 @@ protected:
     virtual Engine::Routine ProductionSearchFor(Employee* producer, ProductSlotCallback callBack);
     // Offers a found pair to a producer; on acceptance the task leaves the queue.
     bool OfferProduction(Employee* staff, const std::shared_ptr<ProductSlot>& slot, const std::shared_ptr<TaskObjInfo>& task);
+    // A casher takes the first queued order, else the first queued delivery; false when it took neither.
+    bool TakeQueuedCasherWork(Employee* casher);
     void StartSearch(Engine::Routine routine);
     int NextStaffLayer(int32_t& counter, size_t listSize);
 

@@ -15,6 +15,33 @@ using TestSupport::FreshTempDir;
 using TestSupport::RunWhiskerdom;
 namespace fs = std::filesystem;
 
+namespace {
+
+// The greedy bot's run from this save, for so many minutes: the command's
+// output and its report.
+struct SavedRun {
+    TestSupport::CommandResult run;
+    nlohmann::json report;
+};
+
+SavedRun SimulateGreedyFrom(const std::string& tag, const nlohmann::json& save, int minutes) {
+    const fs::path dir = FreshTempDir(tag);
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "data.json") << save.dump();
+    const fs::path report = dir / "r.json";
+    SavedRun out;
+    out.run = RunWhiskerdom("simulate --minutes " + std::to_string(minutes) + " --seed 1 --bot greedy --data-dir " +
+                            (dir / "data").string() + " --report " + report.string());
+    if (out.run.exitCode == 0) {
+        std::ifstream in(report);
+        out.report = nlohmann::json::parse(in);
+    }
+    fs::remove_all(dir);
+    return out;
+}
+
+}  // namespace
+
 TEST(SimulateCommand, WritesAReportForOneMinute) {
     fs::path dir = FreshTempDir("sim");
     fs::path report = dir / "r.json";
@@ -28,7 +55,6 @@ TEST(SimulateCommand, WritesAReportForOneMinute) {
     EXPECT_EQ(j["seed"].get<int>(), 1);
     EXPECT_NEAR(j["gameSeconds"].get<double>(), 60.0, 1e-3);
     EXPECT_EQ(j["fixedSteps"].get<int>(), 3000);
-    fs::remove_all(dir);
 }
 
 TEST(SimulateCommand, BadFlagsAndValuesExitWithTwo) {
@@ -83,20 +109,13 @@ TEST(SimulateCommand, DataDirThatCannotHoldASaveExitsWithTwo) {
 // top tip-chance merchandise: the cashiers carry every unit sold, and the tips
 // show in the report.
 TEST(SimulateCommand, StageFiveFromASaveServesThroughCashers) {
-    const fs::path dir = FreshTempDir("stage5");
-    fs::create_directories(dir / "data");
     const nlohmann::json save = {{"StageId", 5},
                                  {"TutorialStep", 5000},
                                  {"LastTime", 0},
                                  {"Merchandises", {{{"Type", 0}, {"Level", 20}}}},
                                  {"CurrentStage", {{"Gold", 2}, {"CurrentProducts", nlohmann::json::array()}, {"CurrentUpgradeIds", nlohmann::json::array()}}}};
-    std::ofstream(dir / "data" / "data.json") << save.dump();
-    const fs::path report = dir / "r.json";
-    auto r = RunWhiskerdom("simulate --minutes 10 --seed 1 --bot greedy --data-dir " + (dir / "data").string() + " --report " +
-                           report.string());
+    const auto [r, j] = SimulateGreedyFrom("stage5", save, 10);
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    std::ifstream in(report);
-    const nlohmann::json j = nlohmann::json::parse(in);
     EXPECT_EQ(j["errors"], 0) << j.dump(2);
     EXPECT_EQ(j["stageId"], 5);
     // One customer at a time at first, each walking in from the street: about
@@ -106,15 +125,12 @@ TEST(SimulateCommand, StageFiveFromASaveServesThroughCashers) {
     EXPECT_EQ(j["unitsDeliveredByCashers"], j["unitsSold"]);
     EXPECT_GT(j["tipsPaid"].get<int>(), 0);
     EXPECT_LT(j["tipsPaid"].get<int>(), j["unitsSold"].get<int>());
-    fs::remove_all(dir);
 }
 
 // A stage 7 save with the lucky potion (brewed by the cashers) and the rare
 // scroll (made by the chefs, passed through the hatches) on sale: the greedy
 // bot's shop serves its customers without a single logged error.
 TEST(SimulateCommand, StageSevenFromASaveServesBothWaysWithoutErrors) {
-    const fs::path dir = FreshTempDir("stage7");
-    fs::create_directories(dir / "data");
     auto product = [](int type, const char* name, double cost, double upgrade, double time) {
         return nlohmann::json{{"ProductType", type}, {"ProductName", name},      {"ProductLevel", 1}, {"ProductCost", cost},
                               {"ProductTime", time}, {"ProductUpgradeCost", upgrade}, {"upgradeCost", upgrade}};
@@ -127,42 +143,28 @@ TEST(SimulateCommand, StageSevenFromASaveServesBothWaysWithoutErrors) {
          {{"Gold", 0},
           {"CurrentProducts", {product(22, "Lucky HP Potion", 4e9, 4.8e9, 1.6), product(26, "Rare Scroll", 1.4e10, 1.7e10, 2.4)}},
           {"CurrentUpgradeIds", {701, 702, 706}}}}};
-    std::ofstream(dir / "data" / "data.json") << save.dump();
-    const fs::path report = dir / "r.json";
-    auto r = RunWhiskerdom("simulate --minutes 5 --seed 1 --bot greedy --data-dir " + (dir / "data").string() + " --report " +
-                           report.string());
+    const auto [r, j] = SimulateGreedyFrom("stage7", save, 5);
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    std::ifstream in(report);
-    const nlohmann::json j = nlohmann::json::parse(in);
     EXPECT_EQ(j["errors"], 0) << j.dump(2);
     EXPECT_EQ(j["stageId"], 7);
     EXPECT_GE(j["customersServed"].get<int>(), 5) << j.dump(2);
     EXPECT_GE(j["unitsSold"].get<int>(), 10) << j.dump(2);
     EXPECT_EQ(j["unitsDeliveredByCashers"], j["unitsSold"]);
     EXPECT_EQ(r.output.find("Path Not Found"), std::string::npos) << r.output;
-    fs::remove_all(dir);
 }
 
 // The cargo docks with the greedy bot: one whole order at a time still keeps
 // the shop selling, and nothing goes wrong on the way.
 TEST(SimulateCommand, StageSixFromASaveServesCargoCustomers) {
-    const fs::path dir = FreshTempDir("stage6");
-    fs::create_directories(dir / "data");
     const nlohmann::json save = {{"StageId", 6},
                                  {"TutorialStep", 5000},
                                  {"LastTime", 0},
                                  {"CurrentStage", {{"Gold", 2}, {"CurrentProducts", nlohmann::json::array()}, {"CurrentUpgradeIds", nlohmann::json::array()}}}};
-    std::ofstream(dir / "data" / "data.json") << save.dump();
-    const fs::path report = dir / "r.json";
-    auto r = RunWhiskerdom("simulate --minutes 10 --seed 1 --bot greedy --data-dir " + (dir / "data").string() + " --report " +
-                           report.string());
+    const auto [r, j] = SimulateGreedyFrom("stage6", save, 10);
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    std::ifstream in(report);
-    const nlohmann::json j = nlohmann::json::parse(in);
     EXPECT_EQ(j["errors"], 0) << j.dump(2);
     EXPECT_EQ(j["stageId"], 6);
     EXPECT_GE(j["customersServed"].get<int>(), 5) << j.dump(2);
     EXPECT_EQ(j["unitsDeliveredByCashers"], j["unitsSold"]);
     EXPECT_GE(j["upgradesBought"].get<int>(), 1) << j.dump(2);
-    fs::remove_all(dir);
 }
