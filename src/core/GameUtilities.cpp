@@ -11,6 +11,7 @@
 #include "core/GameManager.h"
 #include "core/LocalDataManager.h"
 #include "progression/CosmeticManager.h"
+#include "ui/UIManager.h"
 #include "audio/GameAudioManager.h"
 #include "core/Constants.h"
 #include "engine/DelayedCalls.h"
@@ -223,6 +224,9 @@ bool GameUtilities::GetBestCosmetic(Data::CosmeticData*& item, CosmeticType type
         case CosmeticType::Clothes: inv.BestCloth = best; break;
         case CosmeticType::Utensil: inv.BestUtensil = best; break;
     }
+    // The HUD's dot tells of a better item; it is not made here when the HUD does not exist yet.
+    if (Engine::World* world = Engine::World::Current())
+        if (auto* ui = world->GetSingleton<Manager::UIManager>()) ui->RefreshCosmeticNoti();
     return found;
 }
 

@@ -35,6 +35,7 @@
 #include "ui/StageUpgradeUI.h"
 #include "ui/StoreUI.h"
 #include "ui/CosmeticRewardUI.h"
+#include "ui/CosmeticUI.h"
 #include "ui/UILayout.h"
 #include "ui/WorldMapUI.h"
 
@@ -113,6 +114,7 @@ void UIManager::BuildLayout() {
     worldMapUI = UI::WorldMapUI::Create(&root);
     // Above the world map it is opened from.
     bussinessUI = UI::BussinessUI::Create(&root);
+    cosmeticUI = UI::CosmeticUI::Create(&root);
     storeUI = UI::StoreUI::Create(&root);
     // Over the store whose chest it opens.
     cosmeticRewardUI = UI::CosmeticRewardUI::Create(&root);
@@ -274,7 +276,7 @@ void UIManager::BuildLoading() {
 void UIManager::Start() {
     GameUtilities::AddListener(upgradeBtn, [this] { TutorialClose(); Sound(Utils::AudioType::ButtonOpen); OpenStageUpgrade(); });
     GameUtilities::AddListener(merchandiseBtn, [this] { TutorialClose(); Sound(Utils::AudioType::ButtonOpen); OpenMerchandise(); });
-    GameUtilities::AddListener(cosmeticBtn, [] { TutorialClose(); Sound(Utils::AudioType::ButtonOpen); });
+    GameUtilities::AddListener(cosmeticBtn, [this] { TutorialClose(); Sound(Utils::AudioType::ButtonOpen); OpenCosmetic(false); });
     GameUtilities::AddListener(nextStageBtn, [this] { TutorialClose(); Sound(Utils::AudioType::ButtonOpen); OpenExpandUI(); });
     GameUtilities::AddListener(storeBtn, [this] { TutorialClose(); Sound(Utils::AudioType::ButtonOpen); OpenStore(); });
     GameUtilities::AddListener(settingBtn, [this] { Sound(Utils::AudioType::ButtonOpen); ShowSetting(); });
@@ -318,6 +320,7 @@ bool UIManager::CloseTopPopup() {
         storeUI->CloseChestInfo();
         return true;
     }
+    if (cosmeticUI && cosmeticUI->CloseTop()) return true;
     // Topmost first, as they are drawn: the information popup over the map,
     // the map over the expand screen it was opened from.
     for (Engine::Component* popup : std::initializer_list<Engine::Component*>{cheatUI, settingUI, bussinessUI, worldMapUI,
@@ -379,6 +382,12 @@ void UIManager::OpenStore() {
 
 void UIManager::RefreshChestSate() {
     if (storeUI) storeUI->RefreshChests();
+}
+
+void UIManager::OpenCosmetic(bool showEquiped) {
+    PopupSound();
+    HideProductPopups();
+    if (cosmeticUI) cosmeticUI->OpenPopup(showEquiped);
 }
 
 void UIManager::OpenCosmeticReward(const Data::CosmeticData& data, int fromType) {
@@ -544,7 +553,7 @@ void UIManager::DisableFeature() {
 
 void UIManager::HidePopups() {
     if (storeUI) storeUI->Hide();
-    // The cosmetics screen comes with its own issue.
+    if (cosmeticUI) cosmeticUI->Hide();
 }
 
 void UIManager::ActiveUIs(int stageId) {

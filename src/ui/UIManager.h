@@ -30,6 +30,7 @@ class MerchandiseUI;
 class OfflineEarningUI;
 class StoreUI;
 class CosmeticRewardUI;
+class CosmeticUI;
 }  // namespace Quill::Whiskerdom::UI
 
 namespace Quill::Whiskerdom::Manager {
@@ -64,6 +65,7 @@ public:
     UI::StageUpgradeUI* stageUpgradeUI = nullptr;
     UI::MerchandiseUI* merchandiseUI = nullptr;
     UI::CosmeticRewardUI* cosmeticRewardUI = nullptr;
+    UI::CosmeticUI* cosmeticUI = nullptr;
     ::PopCurrency* popCurrencyUI = nullptr;
     UI::ExpandUI* expandUI = nullptr;
     UI::WorldMapUI* worldMapUI = nullptr;
@@ -91,6 +93,7 @@ public:
     void OpenStore();
     void RefreshChestSate();
     // fromType: 1 wooden, 2 iron, 3 diamond chest.
+    void OpenCosmetic(bool showEquiped);
     void OpenCosmeticReward(const Data::CosmeticData& data, int fromType);
     void OpenExpandUI();
     void OpenWorldMap();

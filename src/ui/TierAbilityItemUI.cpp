@@ -1,0 +1,50 @@
+#include "ui/TierAbilityItemUI.h"
+
+#include <cmath>
+#include <fmt/format.h>
+
+#include "core/GameUtilities.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "ui/UILayout.h"
+
+namespace Quill::Whiskerdom::UI {
+
+using Utils::GameUtilities;
+using namespace UILayout;
+
+TierAbilityItemUI::TierAbilityItemUI(Engine::GameObject* row) {
+    lockObj = GameUtilities::GetGameObjectByName(row, "LockIcon");
+    abilityText = GameUtilities::GetComponentByName<Engine::Text>(row, "AttText");
+}
+
+void TierAbilityItemUI::SetData(const Config::CosmeticAbilityConfigData& data, bool unlocked, Engine::Color color) {
+    if (lockObj) lockObj->SetActive(!unlocked);
+    GameUtilities::SetText(abilityText, Describe(data));
+    // A locked tier is shown, dimmed, as something to aim for.
+    if (abilityText) abilityText->color = unlocked ? color : Engine::Color{color.r, color.g, color.b, color.a * 0.8f};
+}
+
+std::string TierAbilityItemUI::Percent(float fraction) {
+    // Floats carry noise (0.002 × 100 is 0.20000002); one decimal is all a player reads.
+    const double tenths = std::round(static_cast<double>(fraction) * 1000.0);
+    if (std::fmod(tenths, 10.0) == 0) return fmt::format("{}", static_cast<long long>(tenths / 10));
+    return fmt::format("{:.1f}", tenths / 10);
+}
+
+std::string TierAbilityItemUI::Describe(const Config::CosmeticAbilityConfigData& data) {
+    return GameUtilities::FormatText(data.description, Percent(data.value));
+}
+
+Engine::GameObject* TierAbilityItemUI::CreateRow(Engine::GameObject* parent, const std::string& name, Engine::Vec2 pos, Engine::Vec2 size) {
+    Engine::Image* bg = Img(parent, name, "Sprites/UI/CounterBg", pos, size, {0.5f, 0.5f}, true);
+    bg->raycastTarget = false;
+    Engine::GameObject* row = &bg->gameObject();
+    Txt(row, "AttText", "", 34, {30, 0}, {size.x - 150, size.y - 10}, kCream, true, 3);
+    Engine::Image* lock = Img(row, "LockIcon", "Sprites/UI/IconLock", {-size.x / 2 + 50, 0}, {50, 58});
+    lock->raycastTarget = false;
+    return row;
+}
+
+}  // namespace Quill::Whiskerdom::UI
