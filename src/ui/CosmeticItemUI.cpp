@@ -38,14 +38,14 @@ CosmeticItemUI* CosmeticItemUI::Create(Engine::GameObject* parent, const std::st
     item->rarityIcon = Img(cell, "RarityIcon", "", {70 * k, 68 * k}, {46 * k, 50 * k});
     item->qualityImg = Img(cell, "QualityImg", "", {70 * k, -66 * k}, {44 * k, 44 * k});
     for (int i = 0; i < kQualityDots; ++i) {
-        Engine::Image* dot = Img(cell, fmt::format("Dot{}", i), "Sprites/UI/Star", {(-33.0f + 22.0f * i) * k, -78 * k}, {22 * k, 22 * k});
+        Engine::Image* dot = Img(cell, fmt::format("Dot{}", i), "Sprites/UI/Star", {(-8.0f + 20.0f * i) * k, -80 * k}, {20 * k, 20 * k});
         item->qualityDots.push_back(&dot->gameObject());
     }
-    item->levelText = Txt(cell, "LevelText", "", 34 * k, {-40 * k, -70 * k}, {110 * k, 44 * k}, kInk, true, 3);
+    item->levelText = Txt(cell, "LevelText", "", 32 * k, {-50 * k, -72 * k}, {90 * k, 44 * k}, kInk, true, 4);
     Engine::Image* worn = Img(cell, "Equipped", "Sprites/UI/PriceLabel", {0, -100 * k}, {120 * k, 48 * k}, {0.5f, 0.5f}, true);
     Txt(&worn->gameObject(), "Text", "Worn", 28 * k, {0, 0}, {110 * k, 40 * k}, kInk, true);
     item->equippedObj = &worn->gameObject();
-    item->bestObject = &Img(cell, "Best", "Sprites/UI/ArrowUp", {-74 * k, -66 * k}, {36 * k, 44 * k})->gameObject();
+    item->bestObject = &Img(cell, "Best", "Sprites/UI/ArrowUp", {-76 * k, -16 * k}, {36 * k, 44 * k})->gameObject();
     item->pickedObj = &Img(cell, "Picked", "Sprites/UI/FocusFrame", {0, 0}, {size + 16, size + 16}, {0.5f, 0.5f}, true)->gameObject();
     for (Engine::GameObject* g : {item->equippedObj, item->bestObject, item->pickedObj}) g->SetActive(false);
     for (Engine::Image* i : {item->icon, item->typeIcon, item->rarityIcon, item->qualityImg}) i->raycastTarget = false;

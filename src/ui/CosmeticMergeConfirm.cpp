@@ -29,12 +29,12 @@ CosmeticMergeConfirm* CosmeticMergeConfirm::Create(Engine::GameObject* parent) {
     panel->AddComponent<Engine::Button>()->transition = Engine::ButtonTransition::None;
     Engine::Image* header = Img(panel, "Header", "Sprites/UI/PanelHeader", {0, 380}, {640, 130}, {0.5f, 0.5f}, true);
     Txt(&header->gameObject(), "Title", "Merge?", 56, {0, 4}, {600, 90}, kCream);
-    ui->mainCosmeticItem = CosmeticItemUI::Create(panel, "MainItem", {-270, 190}, 170);
-    ui->foodCosmetic1Item = CosmeticItemUI::Create(panel, "Food1Item", {-80, 190}, 170);
-    ui->foodCosmetic2Item = CosmeticItemUI::Create(panel, "Food2Item", {110, 190}, 170);
-    Txt(panel, "Plus", "=", 70, {245, 190}, {60, 90}, "#6b3f22");
-    Img(panel, "Glow", "Sprites/UI/Glow", {0, -40}, {330, 330})->raycastTarget = false;
-    ui->resultCosmeticItem = CosmeticItemUI::Create(panel, "ResultItem", {0, -40}, 220);
+    ui->mainCosmeticItem = CosmeticItemUI::Create(panel, "MainItem", {-190, 210}, 170);
+    ui->foodCosmetic1Item = CosmeticItemUI::Create(panel, "Food1Item", {0, 210}, 170);
+    ui->foodCosmetic2Item = CosmeticItemUI::Create(panel, "Food2Item", {190, 210}, 170);
+    Txt(panel, "Becomes", "become", 34, {0, 84}, {400, 50}, "#6b3f22");
+    Img(panel, "Glow", "Sprites/UI/Glow", {0, -60}, {330, 330})->raycastTarget = false;
+    ui->resultCosmeticItem = CosmeticItemUI::Create(panel, "ResultItem", {0, -60}, 200);
     Txt(panel, "RefundLabel", "Level-ups paid back:", 38, {-60, -215}, {500, 60}, kInk, true, 5);
     ui->refundIcon = Img(panel, "RefundIcon", "Sprites/UI/IconDiamond", {220, -215}, {56, 56});
     ui->refundIcon->raycastTarget = false;

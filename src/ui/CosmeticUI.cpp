@@ -194,7 +194,7 @@ CosmeticUI* CosmeticUI::Create(Engine::GameObject* canvas) {
     ui->rarityText = Txt(&ui->rarityBand->gameObject(), "RarityText", "", 42, {0, 2}, {360, 62}, kCream);
     ui->levelText = Txt(info, "LevelText", "", 44, {0, 95}, {500, 60});
     Txt(info, "IncomeLabel", "Income", 40, {-250, 30}, {220, 56}, "#6b3f22", true, 5);
-    ui->revenueText = Txt(info, "RevenueText", "", 50, {-55, 30}, {170, 64}, "#3f8a2a", true, 3);
+    ui->revenueText = Txt(info, "RevenueText", "", 50, {-35, 30}, {170, 64}, "#3f8a2a", true, 3);
     ui->additionRevunueText = Txt(info, "AdditionRevenueText", "", 36, {125, 30}, {160, 56}, "#3f8a2a", true, 5);
     Txt(info, "PerLevel", "each level", 32, {305, 30}, {170, 56}, "#6b3f22", true, 3);
     for (int i = 0; i < 4; ++i) {

@@ -22,8 +22,9 @@ TierAbilityItemUI::TierAbilityItemUI(Engine::GameObject* row) {
 void TierAbilityItemUI::SetData(const Config::CosmeticAbilityConfigData& data, bool unlocked, Engine::Color color) {
     if (lockObj) lockObj->SetActive(!unlocked);
     GameUtilities::SetText(abilityText, Describe(data));
-    // A locked tier is shown, dimmed, as something to aim for.
-    if (abilityText) abilityText->color = unlocked ? color : Engine::Color{color.r, color.g, color.b, color.a * 0.8f};
+    // A locked tier shows, paler, as something to aim for; still readable on the dark row.
+    const Engine::Color pale{(color.r + 1) / 2, (color.g + 0.95f) / 2, (color.b + 0.88f) / 2, 0.85f};
+    if (abilityText) abilityText->color = unlocked ? color : pale;
 }
 
 std::string TierAbilityItemUI::Percent(float fraction) {
