@@ -136,6 +136,10 @@ void GameAudioManager::PlayFromStart(Engine::AudioSource& player) {
     }
 }
 
+void GameAudioManager::Play(AudioType type) {
+    if (auto* audio = Instance()) audio->PlaySound(type);
+}
+
 void GameAudioManager::PlaySound(AudioType type) {
     if (type == AudioType::MaxValue) return;
     if (type == AudioType::ButtonOpen || type == AudioType::ButtonClose) ++buttonClicks_;

@@ -25,6 +25,8 @@ public:
 
     // Plays an effect, or switches the music to a track; MaxValue does nothing.
     void PlaySound(Utils::AudioType type);
+    // PlaySound on the game's audio manager, when there is one (screens built without it stay silent).
+    static void Play(Utils::AudioType type);
     void EnableAudio(bool on);
     void EnableMusic(bool on);
     void PlayButtonSound();

@@ -36,6 +36,11 @@ WK_REGISTER_COMPONENT(GameManager)
 GameManager::GameManager() = default;
 GameManager::~GameManager() = default;
 
+int32_t GameManager::SavedTutorialStep() {
+    auto* gm = Instance();
+    return gm ? gm->GameData().TutorialStep : 0;
+}
+
 std::int64_t GameManager::Now() const { return world().GetClock().UnixNow(); }
 
 void GameManager::Awake() {

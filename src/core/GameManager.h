@@ -35,6 +35,8 @@ public:
     float TimeToSpawnNextCustomer = 0;
 
     Data::GameData& GameData() { return gameData; }
+    // The saved tutorial step; 0 before the game manager exists.
+    static int32_t SavedTutorialStep();
     const Data::GameData& GameData() const { return gameData; }
     Controller::MainCharacter* MainCharacter() const { return mainCharacter; }
     void SetMainCharacter(Controller::MainCharacter* c) { mainCharacter = c; }

@@ -28,10 +28,6 @@ using Utils::GameUtilities;
 
 namespace {
 
-void Sound(Utils::AudioType type) {
-    if (auto* audio = Manager::GameAudioManager::Instance()) audio->PlaySound(type);
-}
-
 // A labelled digits-only box: a caption above it, a placeholder inside.
 Engine::InputField* Field(Engine::GameObject* panel, const char* name, const char* caption, const char* hint, float y, int32_t limit) {
     Txt(panel, name + std::string("Caption"), caption, 44, {-20, y + 105}, {700, 60}, "#6b3f22", true, 3 /* middle left */);
@@ -80,7 +76,7 @@ CheatUI* CheatUI::Create(Engine::GameObject* canvas) {
 
 void CheatUI::Start() {
     auto close = [this] {
-        Sound(Utils::AudioType::ButtonClose);
+        Manager::GameAudioManager::Play(Utils::AudioType::ButtonClose);
         Hide();
     };
     GameUtilities::AddListener(closeBtn, close);

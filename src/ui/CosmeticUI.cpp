@@ -36,16 +36,6 @@ using namespace UILayout;
 
 namespace {
 
-void Sound(Utils::AudioType type) {
-    if (auto* audio = Manager::GameAudioManager::Instance()) audio->PlaySound(type);
-}
-void SetShown(Engine::GameObject* g, bool on) {
-    if (g) g->SetActive(on);
-}
-int32_t TutorialStep() {
-    auto* gm = Manager::GameManager::Instance();
-    return gm ? gm->GameData().TutorialStep : 0;
-}
 Data::PlayerCosmeticData* Inventory() {
     auto* gm = Manager::GameManager::Instance();
     return gm ? &gm->GameData().CosmeticData : nullptr;
@@ -261,18 +251,18 @@ CosmeticUI* CosmeticUI::Create(Engine::GameObject* canvas) {
 void CosmeticUI::Start() {
     for (Engine::GameObject* row : abilityObjs) abilities.emplace_back(row);
     auto back = [this] {
-        Sound(Utils::AudioType::ButtonClose);
+        Manager::GameAudioManager::Play(Utils::AudioType::ButtonClose);
         if (isOnMerge) OpenPopup(false);
         else Hide();
     };
     GameUtilities::AddListener(backBtn, back);
     GameUtilities::AddListener(bgClose, back);
     GameUtilities::AddListener(equipBtn, [this] {
-        Sound(Utils::AudioType::ButtonOpen);
+        Manager::GameAudioManager::Play(Utils::AudioType::ButtonOpen);
         if (!cosmeticData) return;
         if (auto* cm = Manager::CosmeticManager::Instance()) cm->CosmeticHandle(*cosmeticData, true);
         auto* tutorial = Manager::TutorialManager::Instance();
-        const bool guided = (tutorial && tutorial->IsShowTutorial) || TutorialStep() <= 1020;
+        const bool guided = (tutorial && tutorial->IsShowTutorial) || Manager::GameManager::SavedTutorialStep() <= 1020;
         if (!guided) OpenPopup(false);
         else {
             // The guide keeps the panel up: it shows the item as now worn.
@@ -282,64 +272,64 @@ void CosmeticUI::Start() {
         if (tutorial) tutorial->HideBlockUI(true);
     });
     GameUtilities::AddListener(unEquipBtn, [this] {
-        Sound(Utils::AudioType::ButtonOpen);
+        Manager::GameAudioManager::Play(Utils::AudioType::ButtonOpen);
         if (!cosmeticData) return;
         if (auto* cm = Manager::CosmeticManager::Instance()) cm->CosmeticHandle(*cosmeticData, false);
         OpenPopup(false);
     });
     GameUtilities::AddListener(levelUpBtn, [this] {
-        Sound(Utils::AudioType::ButtonOpen);
+        Manager::GameAudioManager::Play(Utils::AudioType::ButtonOpen);
         auto* cm = Manager::CosmeticManager::Instance();
         if (!cosmeticData || !cm || !cm->LevelUpCosmetic(*cosmeticData)) return;
         RefreshCosmeticInfo(*cosmeticData);
         UpdateIncomeTotalText();
     });
     GameUtilities::AddListener(resetBtn, [this] {
-        Sound(Utils::AudioType::ButtonOpen);
+        Manager::GameAudioManager::Play(Utils::AudioType::ButtonOpen);
         auto* cm = Manager::CosmeticManager::Instance();
         if (!cosmeticData || !cm || !cm->ResetCosmetic(*cosmeticData)) return;
         RefreshCosmeticInfo(*cosmeticData);
         UpdateIncomeTotalText();
     });
     auto closeInfo = [this] {
-        Sound(Utils::AudioType::ButtonClose);
+        Manager::GameAudioManager::Play(Utils::AudioType::ButtonClose);
         SetShown(infoObj, false);
         cosmeticData.reset();
     };
     GameUtilities::AddListener(closeInfoBg, closeInfo);
     GameUtilities::AddListener(closeInfoBtn, closeInfo);
     GameUtilities::AddListener(mergeBtn, [this] {
-        Sound(Utils::AudioType::ButtonOpen);
+        Manager::GameAudioManager::Play(Utils::AudioType::ButtonOpen);
         OpenPopup(true);
         cosmeticData.reset();
     });
     GameUtilities::AddListener(combineBtn, [this] {
-        Sound(Utils::AudioType::ButtonOpen);
+        Manager::GameAudioManager::Play(Utils::AudioType::ButtonOpen);
         OnCombineConfirm();
     });
     GameUtilities::AddListener(statInfoBtn, [this] {
-        Sound(Utils::AudioType::ButtonOpen);
+        Manager::GameAudioManager::Play(Utils::AudioType::ButtonOpen);
         OpenStatInfo();
     });
     auto closeStats = [this] {
-        Sound(Utils::AudioType::ButtonClose);
+        Manager::GameAudioManager::Play(Utils::AudioType::ButtonClose);
         SetShown(statsInfoObj, false);
     };
     GameUtilities::AddListener(closeStatInfoBg, closeStats);
     GameUtilities::AddListener(closeStatInfoBtn, closeStats);
     GameUtilities::AddListener(mergeInfoBtn, [this] {
-        Sound(Utils::AudioType::ButtonOpen);
+        Manager::GameAudioManager::Play(Utils::AudioType::ButtonOpen);
         SetShown(mergeInfoObj, true);
         StartRoutine(GameUtilities::ScrollToTop(mergeInfoScroll));
     });
     auto closeHelp = [this] {
-        Sound(Utils::AudioType::ButtonClose);
+        Manager::GameAudioManager::Play(Utils::AudioType::ButtonClose);
         SetShown(mergeInfoObj, false);
     };
     GameUtilities::AddListener(closeMergeInfoBg, closeHelp);
     GameUtilities::AddListener(closeMergeInfoBtn, closeHelp);
     const Data::PlayerCosmeticData* inventory = Inventory();
-    if (TutorialStep() == 1019 && inventory && !inventory->Cosmetics.empty())
+    if (Manager::GameManager::SavedTutorialStep() == 1019 && inventory && !inventory->Cosmetics.empty())
         if (auto* tutorial = Manager::TutorialManager::Instance()) tutorial->TriggerTutorial(0.75f);
 }
 
@@ -349,7 +339,7 @@ void CosmeticUI::Hide() { gameObject().SetActive(false); }
 
 bool CosmeticUI::CloseTop() {
     if (!IsOpen()) return false;
-    Sound(Utils::AudioType::ButtonClose);
+    Manager::GameAudioManager::Play(Utils::AudioType::ButtonClose);
     if (mergeResult->IsOpen()) mergeResult->Hide();
     else if (mergeConfirm->IsOpen()) mergeConfirm->Hide();
     else if (mergeInfoObj->ActiveSelf()) mergeInfoObj->SetActive(false);
@@ -425,7 +415,7 @@ void CosmeticUI::OnCosmeticHandle(const Data::CosmeticData& data) {
         return;
     }
     ShowInfo(data);
-    if (TutorialStep() == 1020)
+    if (Manager::GameManager::SavedTutorialStep() == 1020)
         if (auto* tutorial = Manager::TutorialManager::Instance()) tutorial->TriggerTutorial(0.75f);
 }
 

@@ -24,12 +24,6 @@ WK_REGISTER_COMPONENT(ExpandUI)
 using Utils::GameUtilities;
 using namespace UILayout;
 
-namespace {
-void Sound(Utils::AudioType type) {
-    if (auto* audio = Manager::GameAudioManager::Instance()) audio->PlaySound(type);
-}
-}  // namespace
-
 ExpandUI* ExpandUI::Create(Engine::GameObject* canvas) {
     Engine::GameObject* screen = &Fill(canvas, "ExpandUI")->gameObject();
     auto* ui = screen->AddComponent<ExpandUI>();
@@ -70,15 +64,15 @@ ExpandUI* ExpandUI::Create(Engine::GameObject* canvas) {
 void ExpandUI::Start() {
     GameUtilities::AddListener(expandBtn, [this] {
         if (auto* tutorial = Manager::TutorialManager::Instance()) tutorial->HideBlockUI(true);
-        Sound(Utils::AudioType::ButtonOpen);
+        Manager::GameAudioManager::Play(Utils::AudioType::ButtonOpen);
         if (auto* stages = Manager::StageManager::Instance()) stages->NextStage();
         Hide();
     });
-    auto close = [this] { Sound(Utils::AudioType::ButtonClose); Hide(); };
+    auto close = [this] { Manager::GameAudioManager::Play(Utils::AudioType::ButtonClose); Hide(); };
     GameUtilities::AddListener(closeBg, close);
     GameUtilities::AddListener(closeBtn, close);
     GameUtilities::AddListener(worldMapBtn, [] {
-        Sound(Utils::AudioType::ButtonOpen);
+        Manager::GameAudioManager::Play(Utils::AudioType::ButtonOpen);
         if (auto* ui = Manager::UIManager::Instance()) ui->OpenWorldMap();
     });
 }

@@ -32,10 +32,6 @@ namespace {
 constexpr const char* kBrown = "#6b3f22";
 constexpr int kLeft = 3, kRight = 5;  // middle left, middle right
 
-void Sound(Utils::AudioType type) {
-    if (auto* audio = Manager::GameAudioManager::Instance()) audio->PlaySound(type);
-}
-
 // A factor as the player reads it: "x1.15", never "x1.1500001".
 std::string Factor(float f) { return fmt::format("x{}", std::round(static_cast<double>(f) * 100) / 100); }
 
@@ -119,13 +115,13 @@ OfflineEarningUI* OfflineEarningUI::Create(Engine::GameObject* canvas) {
 
 void OfflineEarningUI::Start() {
     auto once = [this] {
-        Sound(Utils::AudioType::ButtonClose);
+        Manager::GameAudioManager::Play(Utils::AudioType::ButtonClose);
         GetOfflineRevenue(false);
     };
     GameUtilities::AddListener(exitBtn, once);
     GameUtilities::AddListener(closeBg, once);
     GameUtilities::AddListener(x2RevenueBtn, [this] {
-        Sound(Utils::AudioType::ButtonOpen);
+        Manager::GameAudioManager::Play(Utils::AudioType::ButtonOpen);
         WatchAdvert();
     });
 }

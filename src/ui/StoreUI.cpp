@@ -26,18 +26,8 @@ using namespace UILayout;
 
 namespace {
 
-void Sound(Utils::AudioType type) {
-    if (auto* audio = Manager::GameAudioManager::Instance()) audio->PlaySound(type);
-}
-void SetShown(Engine::GameObject* g, bool on) {
-    if (g) g->SetActive(on);
-}
 void Tutorial(float delay) {
     if (auto* tutorial = Manager::TutorialManager::Instance()) tutorial->TriggerTutorial(delay);
-}
-int32_t TutorialStep() {
-    auto* gm = Manager::GameManager::Instance();
-    return gm ? gm->GameData().TutorialStep : 0;
 }
 // Which of the three chests an entry is: 0 wooden, 1 iron, 2 diamond; -1 none.
 int ChestIndex(const Config::StoreConfigData& data) {
@@ -122,20 +112,20 @@ StoreUI* StoreUI::Create(Engine::GameObject* canvas) {
 void StoreUI::Start() {
     GameUtilities::AddListener(openChestBtn, [this] {
         if (auto* tutorial = Manager::TutorialManager::Instance()) tutorial->HideBlockUI(true);
-        Sound(Utils::AudioType::UnlockStash);
+        Manager::GameAudioManager::Play(Utils::AudioType::UnlockStash);
         const Config::StoreConfigData data = chestData;
         // Closed first: a chest that opens raises its reward over the store, not over this panel.
         SetShown(chestInfoObj, false);
         if (auto cb = callback) cb(data, true);
     });
     auto closeInfo = [this] {
-        Sound(Utils::AudioType::ButtonClose);
+        Manager::GameAudioManager::Play(Utils::AudioType::ButtonClose);
         SetShown(chestInfoObj, false);
     };
     GameUtilities::AddListener(closeChestInfoBg, closeInfo);
     GameUtilities::AddListener(closeChestInfoBtn, closeInfo);
     auto back = [this] {
-        Sound(Utils::AudioType::ButtonClose);
+        Manager::GameAudioManager::Play(Utils::AudioType::ButtonClose);
         Hide();
     };
     GameUtilities::AddListener(backBtn, back);
@@ -162,7 +152,7 @@ void StoreUI::Show(StoreItemUI::Callback cb) {
         }
         for (size_t i = store->booster.size(); i < boosterItems.size(); ++i) boosterItems[i]->gameObject().SetActive(false);
     }
-    const bool tutorialHere = TutorialStep() == 1015;
+    const bool tutorialHere = Manager::GameManager::SavedTutorialStep() == 1015;
     if (scrollView) scrollView->vertical = !tutorialHere;
     if (tutorialHere) Tutorial(0.75f);
     StartRoutine(GameUtilities::ScrollToTop(scrollView));
@@ -225,7 +215,7 @@ void StoreUI::OpenChestInfo(const Config::StoreConfigData& data, bool showChestI
                                        GameUtilities::FormatText("{0}%", shares[i]));
         }
     }
-    if (TutorialStep() == 1016) Tutorial(0.75f);
+    if (Manager::GameManager::SavedTutorialStep() == 1016) Tutorial(0.75f);
 }
 
 void StoreUI::RefreshChests() {

@@ -103,4 +103,8 @@ ListPopup BuildListPopup(Engine::GameObject* screen, const std::string& title) {
     return p;
 }
 
+void SetShown(Engine::GameObject* g, bool on) {
+    if (g) g->SetActive(on);
+}
+
 }  // namespace Quill::Whiskerdom::UI::UILayout

@@ -36,6 +36,8 @@ Engine::Text* Txt(Engine::GameObject* parent, const std::string& name, const std
 Engine::Button* Btn(Engine::GameObject* parent, const std::string& name, const std::string& sprite, Engine::Vec2 pos, Engine::Vec2 size,
                     Engine::Vec2 anchor = {0.5f, 0.5f}, bool sliced = true);
 Engine::Color Hex(const char* hex);
+// Shows or hides g; a missing object is left alone.
+void SetShown(Engine::GameObject* g, bool on);
 
 // The parts of a tall popup that lists rows under its title.
 struct ListPopup {

@@ -51,17 +51,8 @@ namespace {
 
 GameManager* Game() { return GameManager::Instance(); }
 
-int32_t TutorialStep() {
-    GameManager* gm = Game();
-    return gm ? gm->GameData().TutorialStep : 0;
-}
-
 void PopupSound() {
     if (auto* audio = GameAudioManager::Instance()) audio->PlayPopupSound();
-}
-
-void Sound(Utils::AudioType type) {
-    if (auto* audio = GameAudioManager::Instance()) audio->PlaySound(type);
 }
 
 // HUD buttons that lead somewhere complete a tutorial step pointing at them.
@@ -274,13 +265,13 @@ void UIManager::BuildLoading() {
 }
 
 void UIManager::Start() {
-    GameUtilities::AddListener(upgradeBtn, [this] { TutorialClose(); Sound(Utils::AudioType::ButtonOpen); OpenStageUpgrade(); });
-    GameUtilities::AddListener(merchandiseBtn, [this] { TutorialClose(); Sound(Utils::AudioType::ButtonOpen); OpenMerchandise(); });
-    GameUtilities::AddListener(cosmeticBtn, [this] { TutorialClose(); Sound(Utils::AudioType::ButtonOpen); OpenCosmetic(false); });
-    GameUtilities::AddListener(nextStageBtn, [this] { TutorialClose(); Sound(Utils::AudioType::ButtonOpen); OpenExpandUI(); });
-    GameUtilities::AddListener(storeBtn, [this] { TutorialClose(); Sound(Utils::AudioType::ButtonOpen); OpenStore(); });
-    GameUtilities::AddListener(settingBtn, [this] { Sound(Utils::AudioType::ButtonOpen); ShowSetting(); });
-    GameUtilities::AddListener(cheatBtn, [this] { Sound(Utils::AudioType::ButtonOpen); ShowCheat(); });
+    GameUtilities::AddListener(upgradeBtn, [this] { TutorialClose(); Manager::GameAudioManager::Play(Utils::AudioType::ButtonOpen); OpenStageUpgrade(); });
+    GameUtilities::AddListener(merchandiseBtn, [this] { TutorialClose(); Manager::GameAudioManager::Play(Utils::AudioType::ButtonOpen); OpenMerchandise(); });
+    GameUtilities::AddListener(cosmeticBtn, [this] { TutorialClose(); Manager::GameAudioManager::Play(Utils::AudioType::ButtonOpen); OpenCosmetic(false); });
+    GameUtilities::AddListener(nextStageBtn, [this] { TutorialClose(); Manager::GameAudioManager::Play(Utils::AudioType::ButtonOpen); OpenExpandUI(); });
+    GameUtilities::AddListener(storeBtn, [this] { TutorialClose(); Manager::GameAudioManager::Play(Utils::AudioType::ButtonOpen); OpenStore(); });
+    GameUtilities::AddListener(settingBtn, [this] { Manager::GameAudioManager::Play(Utils::AudioType::ButtonOpen); ShowSetting(); });
+    GameUtilities::AddListener(cheatBtn, [this] { Manager::GameAudioManager::Play(Utils::AudioType::ButtonOpen); ShowCheat(); });
     Show(instantGoldBtn, false);
     Show(buffTimeBtn, false);
     Show(marketingBtn, false);
@@ -308,7 +299,7 @@ bool UIManager::CloseTopPopup() {
     // not while the loading screen still hides them.
     if (OfflineUIOpen()) {
         if (loadingUI && loadingUI->ActiveSelf()) return false;
-        Sound(Utils::AudioType::ButtonClose);
+        Manager::GameAudioManager::Play(Utils::AudioType::ButtonClose);
         offlineUI->GetOfflineRevenue(false);
         return true;
     }
@@ -316,7 +307,7 @@ bool UIManager::CloseTopPopup() {
     // The prize goes only once its chest has opened, as with a tap.
     if (cosmeticRewardUI && cosmeticRewardUI->IsOpen()) return cosmeticRewardUI->Close();
     if (storeUI && storeUI->ChestInfoOpen()) {
-        Sound(Utils::AudioType::ButtonClose);
+        Manager::GameAudioManager::Play(Utils::AudioType::ButtonClose);
         storeUI->CloseChestInfo();
         return true;
     }
@@ -326,13 +317,13 @@ bool UIManager::CloseTopPopup() {
     for (Engine::Component* popup : std::initializer_list<Engine::Component*>{cheatUI, settingUI, bussinessUI, worldMapUI,
                                                                               storeUI, expandUI, merchandiseUI, stageUpgradeUI})
         if (popup && popup->gameObject().ActiveSelf()) {
-            Sound(Utils::AudioType::ButtonClose);
+            Manager::GameAudioManager::Play(Utils::AudioType::ButtonClose);
             popup->gameObject().SetActive(false);
             return true;
         }
     if (!ProductUIManager::IsNull())
         if (auto* products = ProductUIManager::Instance(); products && products->AnyOpen()) {
-            Sound(Utils::AudioType::ButtonClose);
+            Manager::GameAudioManager::Play(Utils::AudioType::ButtonClose);
             products->HideProductUI();
             return true;
         }
@@ -504,7 +495,7 @@ void UIManager::RefreshCurrency() {
     if (gm && stage && stage->stageConfig && !stage->stageConfig->upgrades.empty())
         hint = gm->GameData().CurrentStage.Gold >= stage->stageConfig->upgrades.front().upgradeCost;
     Show(upgradeArrow, hint);
-    if (hint && TutorialStep() == 1007)
+    if (hint && Manager::GameManager::SavedTutorialStep() == 1007)
         if (auto* tutorial = TutorialManager::Instance()) tutorial->TriggerTutorial(0);
 }
 
@@ -557,7 +548,7 @@ void UIManager::HidePopups() {
 }
 
 void UIManager::ActiveUIs(int stageId) {
-    const int32_t step = TutorialStep();
+    const int32_t step = Manager::GameManager::SavedTutorialStep();
     switch (stageId) {
         case 1:
             Show(commonUI ? commonUI->diamondObj : nullptr, false);
