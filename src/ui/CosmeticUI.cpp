@@ -98,15 +98,16 @@ CosmeticUI* CosmeticUI::Create(Engine::GameObject* canvas) {
     ui->scrollView = list.scrollRect;
     // The list takes the lower part of the panel; the worn items or the merge sit above it.
     Engine::RectTransform* view = ui->scrollView->gameObject().GetComponent<Engine::RectTransform>();
-    view->sizeDelta = {850, 720};
-    view->SetAnchoredPosition({-15, -300});
+    // Its top clears the Abilities and Merge buttons, so the first row never touches them.
+    view->sizeDelta = {850, 680};
+    view->SetAnchoredPosition({-15, -320});
     Engine::RectTransform* track = list.scrollbar->gameObject().GetComponent<Engine::RectTransform>();
-    track->sizeDelta = {18, 690};
-    track->SetAnchoredPosition({432, -300});
+    track->sizeDelta = {18, 650};
+    track->SetAnchoredPosition({432, -320});
     Engine::RectTransform* grid = Rect(list.container, "Items", {0.5f, 1}, {0.5f, 1}, {0, 0}, {4 * kCell + 3 * 16, 0}, {0.5f, 1});
     auto* cells = grid->gameObject().AddComponent<Engine::GridLayoutGroup>();
     cells->cellSize = {kCell, kCell};
-    cells->spacing = {16, 22};
+    cells->spacing = {16, 40};  // room for a "Worn" tag under a cell
     cells->constraint = Engine::GridConstraint::FixedColumnCount;
     cells->constraintCount = 4;
     grid->gameObject().AddComponent<Engine::ContentSizeFitter>();
