@@ -1,7 +1,10 @@
 #include "core/GameManager.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <exception>
+#include <limits>
 #include <optional>
 
 #include <fmt/format.h>
@@ -12,6 +15,7 @@
 #include "core/DataFolder.h"
 #include "core/LocalDataManager.h"
 #include "core/RewardData.h"
+#include "core/SaveRepair.h"
 #include "core/StoreConfigData.h"
 #include "core/StageManager.h"
 #include "progression/CosmeticManager.h"
@@ -56,10 +60,22 @@ void GameManager::Awake() {
 void GameManager::StartUp() {
     world().GetTime().SetTargetFrameRate(70);
     if (auto* ui = UIManager::Instance()) ui->ShowLoading(true);
-    if (LocalDataManager* config = LocalDataManager::Instance()) config->LoadGameConfigData();
+    LocalDataManager* config = LocalDataManager::Instance();
+    if (config) {
+        config->LoadGameConfigData();
+        // What the content check refuses cannot make a shop to play in.
+        config->CheckContentRecords();
+    }
     if (!LoadGameData()) {
         StopStartup(kClockBehindMessage);
         return;
+    }
+    if (config) MendStageRecord(*config);
+    if (!saveMends_.empty()) {
+        for (const std::string& mend : saveMends_) world().GetLog().Warning("Save: " + mend);
+        playerMessages_.push_back(Data::SaveRepair::PlayerMessage(saveMends_.size()));
+        // Mended once: the next start finds nothing to say.
+        SaveGameData();
     }
     if (AdsManager* ads = AdsManager::Instance()) ads->InitAds();
     // Made now so a restart inside a tutorial sequence resumes at its start
@@ -100,7 +116,16 @@ bool GameManager::LoadGameData() {
         world().GetLog().Warning(loaded.playerMessage);
         playerMessages_.push_back(loaded.playerMessage);
     }
+    saveMends_ = std::move(loaded.mends);
+    for (std::string& mend : Data::SaveRepair::Mend(gameData, Now())) saveMends_.push_back(std::move(mend));
     return Now() >= gameData.LastTime;
+}
+
+void GameManager::MendStageRecord(LocalDataManager& config) {
+    // A stage this game does not have is the stage manager's to report.
+    if (!world().GetResources().Locate(LocalDataManager::StagePath(gameData.StageId), {".json", ".bytes"})) return;
+    if (auto stage = config.LoadStageConfig(gameData.StageId))
+        for (std::string& mend : Data::SaveRepair::MendStage(gameData.CurrentStage, *stage)) saveMends_.push_back(std::move(mend));
 }
 
 bool GameManager::SaveGameData() {
@@ -110,16 +135,37 @@ bool GameManager::SaveGameData() {
         return false;
     }
     if (!saveFile_) return false;
-    return saveFile_->Save(gameData, world().GetLog());
+    if (saveFile_->Save(gameData, world().GetLog())) {
+        if (saveFailing_) {
+            saveFailing_ = false;
+            world().GetLog().Info("Save: written again");
+            if (auto* ui = UIManager::Instance()) ui->ShowNotice("");
+        }
+        return true;
+    }
+    // Said once per run of failures, and tried again until it works.
+    if (!saveFailing_) {
+        saveFailing_ = true;
+        const std::string words = fmt::format("Your progress could not be saved: {}. The game keeps trying.", saveFile_->LastFailure());
+        world().GetLog().Error(words);
+        if (auto* ui = UIManager::Instance()) ui->ShowNotice(words);
+    }
+    retrySaveIn_ = kSaveRetrySeconds;
+    return false;
 }
 
 void GameManager::AddPlayerCurrency(Utils::CurrencyType type, double amout) {
     using Utils::CurrencyType;
+    // Counted amounts stop at the edges of their type instead of wrapping.
+    auto add = [amout](std::int32_t& v) {
+        constexpr double lo = std::numeric_limits<std::int32_t>::min(), hi = std::numeric_limits<std::int32_t>::max();
+        v = static_cast<std::int32_t>(std::clamp(static_cast<double>(v) + std::trunc(amout), lo, hi));
+    };
     switch (type) {
         case CurrencyType::Gold: gameData.CurrentStage.Gold += amout; break;
-        case CurrencyType::Diamond: gameData.Diamond += static_cast<std::int32_t>(amout); break;
-        case CurrencyType::IronKey: gameData.IronKey += static_cast<std::int32_t>(amout); break;
-        case CurrencyType::DiamondKey: gameData.DiamondKey += static_cast<std::int32_t>(amout); break;
+        case CurrencyType::Diamond: add(gameData.Diamond); break;
+        case CurrencyType::IronKey: add(gameData.IronKey); break;
+        case CurrencyType::DiamondKey: add(gameData.DiamondKey); break;
         default: break;
     }
     gameData.LastTime = Now();
@@ -187,7 +233,11 @@ void GameManager::AddPlayerReward(const std::vector<Config::RewardData>& rewards
                 break;
             case RewardType::IronKey: AddPlayerCurrency(Utils::CurrencyType::IronKey, reward.value); break;
             case RewardType::DiamondKey: AddPlayerCurrency(Utils::CurrencyType::DiamondKey, reward.value); break;
-            case RewardType::Cosmetic: AddPlayerCosmetic(reward.GetCosmeticData()); break;
+            case RewardType::Cosmetic:
+                // An item of no configured kind could never be shown, worn or merged.
+                if (FindCosmeticConfig(reward.GetCosmeticData().CosmeticId)) AddPlayerCosmetic(reward.GetCosmeticData());
+                else world().GetLog().Error(fmt::format("Reward: \"{}\" names no configured cosmetic; not granted", reward.data));
+                break;
             case RewardType::x2Revenue:
             case RewardType::x5Revenue: AddRevenueBuff(reward.type, reward.value); break;
             default: break;  // x4hRevenue and unknown kinds grant nothing
@@ -256,9 +306,38 @@ bool GameManager::ChargeAndGrant(const Config::StoreConfigData& data, const std:
     return true;
 }
 
+bool GameManager::CanGrant(const std::vector<Config::RewardData>& rewards) const {
+    using Utils::RewardType;
+    LocalDataManager* config = LocalDataManager::Instance();
+    const Config::StoreConfigDataList* store = config ? config->StoreConfig() : nullptr;
+    const Config::CosmeticConfigDataList* cosmetics = config ? config->CosmeticConfig() : nullptr;
+    const bool anyCosmetic = cosmetics && !cosmetics->dataList.empty();
+    for (const Config::RewardData& reward : rewards) {
+        switch (reward.type) {
+            case RewardType::OpenWoodenBox:
+            case RewardType::OpenIronBox:
+            case RewardType::OpenDiamondBox: {
+                const size_t row = reward.type == RewardType::OpenWoodenBox ? 0 : reward.type == RewardType::OpenIronBox ? 1 : 2;
+                if (!anyCosmetic || !store || row >= store->rates.size()) return false;
+                break;
+            }
+            case RewardType::Cosmetic:
+                if (!FindCosmeticConfig(reward.GetCosmeticData().CosmeticId)) return false;
+                break;
+            default: break;
+        }
+    }
+    return true;
+}
+
 void GameManager::BuyStoreItem(const Config::StoreConfigData& data, bool) {
     using Utils::Constants;
     const Config::StoreConfigData entry = data;  // the caller's row may be rebuilt meanwhile
+    // Nothing is paid, watched or used up for what cannot be handed out.
+    if (!CanGrant(entry.rewards)) {
+        world().GetLog().Error(fmt::format("Store: entry '{}' has a reward the configuration cannot give; nothing bought", entry.product_id));
+        return;
+    }
     auto grant = [this, entry] {
         AddPlayerReward(entry.rewards, 1);
         RefreshStoreChests();
@@ -302,6 +381,7 @@ void GameManager::ShowOfflineEarning() {
 }
 
 void GameManager::Update() {
+    if (saveFailing_ && (retrySaveIn_ -= world().GetTime().UnscaledDeltaTime()) <= 0) SaveGameData();
     StageManager* stages = StageManager::Instance();
     Controller::StageController* stage = stages ? stages->CurrentStage : nullptr;
     if (stage && stage->canSpawn) {

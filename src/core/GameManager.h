@@ -23,6 +23,8 @@ class MainCharacter;
 
 namespace Quill::Whiskerdom::Manager {
 
+class LocalDataManager;
+
 // The root of the game's own logic: runs the start-up, owns the save record,
 // and is the one door through which currencies and rewards enter it.
 class GameManager final : public Utils::SingletonMonoDontDestroy<GameManager> {
@@ -54,6 +56,9 @@ public:
     void AddPlayerCosmetic(Data::CosmeticData cosmeticData);
     // Pays for one store entry and grants it; skipShowChestInfo is unused.
     void BuyStoreItem(const Config::StoreConfigData& data, bool skipShowChestInfo);
+    // Whether every reward can be handed out as configured (a chest needs
+    // cosmetics to draw and its rate row, a cosmetic reward a configured kind).
+    bool CanGrant(const std::vector<Config::RewardData>& rewards) const;
     void ShowOfflineEarning();
     // Whether the offline-earnings screen is due now.
     bool OfflineEarningDue() const;
@@ -88,12 +93,19 @@ private:
     const Config::CosmeticConfigData* FindCosmeticConfig(int32_t cosmeticId) const;
     void AddRevenueBuff(Utils::RewardType type, std::int32_t seconds);
     void StopStartup(std::string message);
+    // Mends the current stage's record against the stage's configuration.
+    void MendStageRecord(LocalDataManager& config);
     std::int64_t Now() const;
 
     Data::GameData gameData;
     Controller::MainCharacter* mainCharacter = nullptr;
     std::unique_ptr<Data::SaveFile> saveFile_;
     bool startupStopped_ = false;
+    std::vector<std::string> saveMends_;
+    // A failed save is tried again this often until one works.
+    static constexpr float kSaveRetrySeconds = 5;
+    bool saveFailing_ = false;
+    float retrySaveIn_ = 0;
     std::vector<std::string> playerMessages_;
 };
 

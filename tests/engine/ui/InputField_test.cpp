@@ -15,10 +15,11 @@ using namespace UIKit;
 namespace {
 
 struct Form {
+    // Before the world: a field ending its edit as the world goes down still reports here.
+    std::vector<std::string> ended;
     World w{Quiet()};
     InputField* field = nullptr;
     InputField* other = nullptr;
-    std::vector<std::string> ended;
 
     InputField* MakeField(const std::string& name, Vec2 pos) {
         Canvas* canvas = GetCanvas();
