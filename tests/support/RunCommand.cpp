@@ -1,5 +1,6 @@
 #include "support/RunCommand.h"
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,12 @@ CommandResult RunWhiskerdom(const std::string& args) {
     int status = pclose(p);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+long LargestChildKb() {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return u.ru_maxrss;
 }
 
 std::filesystem::path FreshTempDir(const std::string& name) {

@@ -12,6 +12,10 @@ struct CommandResult {
 // Runs the built whiskerdom executable with these arguments.
 CommandResult RunWhiskerdom(const std::string& args);
 
+// The largest resident size, in kilobytes, of any command this process has
+// run and waited for so far.
+long LargestChildKb();
+
 // A fresh, empty folder under the system's temporary folder.
 std::filesystem::path FreshTempDir(const std::string& name);
 
