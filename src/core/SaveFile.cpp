@@ -30,6 +30,10 @@ std::string PlainReason(int error) {
         case EPERM:
         case EROFS: return "the save folder cannot be written to";
         case EIO: return "the disk reported an error";
+        case EISDIR:
+        case EEXIST:
+        case ELOOP:
+        case ENOTEMPTY: return "something is in the way of the save file";
         default: return std::strerror(error);
     }
 }
