@@ -97,6 +97,8 @@ void TutorialManager::OnDestroy() {
 
 int32_t TutorialManager::ResumeStep(int32_t saved) {
     switch (saved) {
+        // The new-product popup is gone after a restart: frame the label that opens it.
+        case 1003: return 1002;
         case 1004:
         case 1006: return 1005;
         case 1008: return 1007;
