@@ -162,7 +162,7 @@ void TutorialManager::TriggerTutorial(float delayBlock) {
     if (IsShowTutorial || CameraMoving()) return;
 
     const std::vector<std::string_view> fields = Split(step->param);
-    const size_t needed = step->type == Config::TutorialType::ObjectInteraction ? 4 : 2;
+    const size_t needed = Config::TutorialConfig::FieldsFor(step->type);
     if (step->type == Config::TutorialType::UIInteraction)
         if (UIManager* hud = UIManager::Instance()) hud->ActiveUIForTutorial();
     Engine::Log& log = world().GetLog();
