@@ -9,6 +9,9 @@ struct CommandResult {
     std::string output;  // stdout and stderr together
 };
 
+// Runs a shell command line.
+CommandResult RunCommand(const std::string& commandLine);
+
 // Runs the built whiskerdom executable with these arguments.
 CommandResult RunWhiskerdom(const std::string& args);
 
