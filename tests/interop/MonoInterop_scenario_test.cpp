@@ -96,7 +96,7 @@ protected:
     }
     static TestSupport::CommandResult Mono(const std::string& args) {
 #ifdef WK_MONO_INTEROP_EXE
-        return TestSupport::RunCommand(std::string(WK_MONO) + " '" + WK_MONO_INTEROP_EXE + "' " + args);
+        return TestSupport::RunShell(std::string(WK_MONO) + " '" + WK_MONO_INTEROP_EXE + "' " + args);
 #else
         (void)args;
         return {};

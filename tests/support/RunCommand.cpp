@@ -8,10 +8,10 @@
 
 namespace TestSupport {
 
-CommandResult RunWhiskerdom(const std::string& args) { return RunCommand(std::string(WK_BINARY_PATH) + " " + args); }
+CommandResult RunWhiskerdom(const std::string& args) { return RunShell(std::string(WK_BINARY_PATH) + " " + args); }
 
-CommandResult RunCommand(const std::string& commandLine) {
-    std::string cmd = commandLine + " 2>&1";
+CommandResult RunShell(const std::string& commandLine) {
+    const std::string cmd = "{ " + commandLine + "; } 2>&1";
     CommandResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;

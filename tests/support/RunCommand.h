@@ -9,11 +9,10 @@ struct CommandResult {
     std::string output;  // stdout and stderr together
 };
 
-// Runs a shell command line.
-CommandResult RunCommand(const std::string& commandLine);
-
 // Runs the built whiskerdom executable with these arguments.
 CommandResult RunWhiskerdom(const std::string& args);
+// Runs a shell command line (for another binary, folder or environment).
+CommandResult RunShell(const std::string& commandLine);
 
 // A fresh, empty folder under the system's temporary folder.
 std::filesystem::path FreshTempDir(const std::string& name);
