@@ -42,8 +42,11 @@ public:
     }
     template <class R> std::unique_ptr<R> Load(std::string_view path) {
         try {
-            auto r = LoadConfigResource<R>(res_, path);
+            std::vector<std::string> nulls;
+            auto r = LoadConfigResource<R>(res_, path, &nulls);
             if (!r) Fault(FileOf(path), "root", fmt::format("expected a {}, found none", R::kClassName));
+            // The game plays on with defaults there (a null reward grants 0 diamonds): say so.
+            for (const auto& n : nulls) Fault(FileOf(path), n, "null in the file: the game reads a record of default values in its place");
             return r;
         } catch (const std::exception& e) {
             faults.push_back(e.what());
