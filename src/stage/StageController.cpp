@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "audio/GameAudioManager.h"
 #include "characters/AddBoxController.h"
@@ -202,8 +203,10 @@ void StageController::Start() {
     LoadStageUpgradeAttributes();
     RefreshLabels();
     if (!Manager::ProductUIManager::IsNull()) Manager::ProductUIManager::Instance()->HideProductUI();
-    if (topEdge && bottomEdge && !Manager::CameraManager::IsNull())
+    if (topEdge && bottomEdge && !Manager::CameraManager::IsNull()) {
         Manager::CameraManager::Instance()->SetEdgePoint(topEdge->transform().Position(), bottomEdge->transform().Position());
+        FrameFloor();
+    }
     if (_FittingBG)
         if (auto* fit = _FittingBG->GetComponent<FitScreenBackGround>()) fit->DoFitScreen();
     ShowProgress();
@@ -307,6 +310,28 @@ void StageController::TriggerTutorialAtStart() {
 }
 
 // --- Restoring products ---------------------------------------------------
+
+std::pair<float, float> StageController::FloorSpan() const {
+    // Customers stand below the counter and coins pile at their feet (the
+    // queue behind them may run on below the view); labels float above the
+    // stations.
+    constexpr float kBelowCustomer = 0.7f, kAboveLabel = 1.0f, kAboveTable = 1.6f;
+    float bottom = std::numeric_limits<float>::max(), top = std::numeric_limits<float>::lowest();
+    for (const auto& slot : customerSlots)
+        for (Engine::GameObject* g : {slot->customerPoint, slot->tipPoint})
+            if (g) bottom = std::min(bottom, g->transform().Position().y - kBelowCustomer);
+    for (const auto& slot : productSlots)
+        if (slot->table) top = std::max(top, slot->table->transform().Position().y + kAboveTable);
+    for (const auto& label : productLabels)
+        if (label.productCanvas) top = std::max(top, label.productCanvas->transform().Position().y + kAboveLabel);
+    if (bottom > top) return {0, 0};
+    return {bottom, top};
+}
+
+void StageController::FrameFloor() {
+    const auto [bottom, top] = FloorSpan();
+    if (top > bottom) Manager::CameraManager::Instance()->FrameOn(bottom, top);
+}
 
 std::vector<std::shared_ptr<ProductSlot>> StageController::SlotsOf(ProductType type) const {
     std::vector<std::shared_ptr<ProductSlot>> out;

@@ -128,6 +128,18 @@ void UIManager::OnDestroy() {
     offlineCanvas = nullptr;
 }
 
+Engine::Vec2 UIManager::HudBands(Engine::Vec2 screen) const {
+    // In reference units: the two rows down to the settings button's foot,
+    // and the feature bar up to its top, each with a little air.
+    constexpr float kTop = 320, kBottom = 330;
+    Engine::CanvasScaler scaler;
+    if (const auto* own = GetComponent<Engine::CanvasScaler>()) scaler.referenceResolution = own->referenceResolution;
+    // The match the canvas takes for this screen, even before it has taken it.
+    scaler.matchWidthOrHeight = Utils::AdjustCanvas::MatchFor(screen);
+    const float scale = scaler.ScaleFor(screen);
+    return {kTop * scale, kBottom * scale};
+}
+
 void UIManager::BuildHud(Engine::GameObject* canvas) {
     mainUI = &Fill(canvas, "MainUI")->gameObject();
     Engine::GameObject* hud = mainUI;

@@ -122,6 +122,8 @@ public:
     void HidePopups();
 
     // A feature button is open when it reacts and shows its icon and label.
+    // Window pixels the HUD covers over the shop at the top and at the bottom (x, y).
+    Engine::Vec2 HudBands(Engine::Vec2 screen) const;
     static void SetFeature(Engine::Button* button, bool open);
     static bool FeatureOpen(const Engine::Button* button);
 
