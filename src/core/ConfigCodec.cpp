@@ -4,6 +4,7 @@
 
 #include "core/CosmeticConfigData.h"
 #include "core/MerchandiseConfigData.h"
+#include "engine/NumberText.h"
 #include "core/StageConfigData.h"
 #include "core/StoreConfigData.h"
 #include "core/TutorialConfig.h"
@@ -29,12 +30,7 @@ std::string JsonTypeName(const nlohmann::json& j) {
     }
 }
 
-double ShortestFloat(float f) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, f);
-    *r.ptr = '\0';
-    return std::strtod(buf, nullptr);
-}
+double ShortestFloat(float f) { return Engine::ShortestDecimal(f); }
 
 nlohmann::ordered_json NumberJson(double d) {
     // Whole numbers print without ".0" so decoded files read like the authored ones.
