@@ -1,13 +1,13 @@
 #include "tutorial/TutorialManager.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include <fmt/format.h>
 
 #include "core/GameManager.h"
 #include "core/LocalDataManager.h"
+#include "engine/NumberText.h"
 #include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/DelayedCalls.h"
@@ -45,8 +45,7 @@ bool ParseFloat(std::string_view text, float& out) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     if (text.empty()) return false;
-    auto r = std::from_chars(text.data(), text.data() + text.size(), out);
-    return r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(out) && out >= 0;
+    return Engine::ParseNumber(text, out) && std::isfinite(out) && out >= 0;
 }
 
 Engine::GameObject* FindIn(Engine::GameObject& root, std::string_view name, bool activeOnly) {
