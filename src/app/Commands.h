@@ -19,8 +19,6 @@ bool UsableDataDir(const std::string& given, int& exitCode);
 // Every bad argument exits with 2 and one line naming it.
 // The whole of a regular input file of at most cap bytes; false with the reason printed otherwise.
 bool ReadInputFile(const std::string& path, std::uintmax_t cap, std::string& text, int& exitCode);
-// An empty dir (the default) or an existing folder; false with the reason printed otherwise.
-bool ExistingFolder(const std::string& flag, const std::string& dir, int& exitCode);
 
 void AddSimulateCommand(CLI::App& app, int& exitCode);
 void AddPlayCommand(CLI::App& app, int& exitCode);

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "app/Commands.h"
+#include "app/ContentDir.h"
 #include "engine/Clock.h"
 #include "engine/JsonText.h"
 #include "engine/Template.h"
@@ -243,9 +244,10 @@ void AddPathmapCommand(CLI::App& app, int& exitCode) {
         ->required()
         ->check(CLI::IsMember({"customer", "employee", "casher"}));
     exp->add_option("-o,--out", opts->out, "The path-map file to write")->required();
-    exp->add_option("--content", opts->contentDir, "Content folder (default: the game's content)");
+    AddContentOption(exp, opts->contentDir);
     exp->callback([opts, &exitCode] {
-        if (ExistingFolder("--content", opts->contentDir, exitCode)) exitCode = Export(opts->stage, opts->graph, opts->out, opts->contentDir);
+        const std::string content = FindContent(opts->contentDir, exitCode);
+        if (!content.empty()) exitCode = Export(opts->stage, opts->graph, opts->out, content);
     });
 }
 

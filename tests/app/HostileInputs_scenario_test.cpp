@@ -26,7 +26,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The address sanitizer's shadow and quarantine about triple what a process holds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kMemoryBoundKb = 3 * 200 * 1024;
+#else
 constexpr long kMemoryBoundKb = 200 * 1024;
+#endif
 const fs::path kCorpus = fs::path(WK_TEST_FIXTURES_DIR) / ".." / ".." / "fuzz" / "corpus";
 
 std::string Slurp(const fs::path& p) {
@@ -178,7 +183,7 @@ TEST(HostileInputs, ConfigurationAndArgumentsAreRefusedInOneLine) {
         {"config decode " + (dir / "folder").string(), 2, (dir / "folder").string() + ": cannot read the file: it is a folder"},
         {"config decode " + missing, 2, missing + ": cannot read the file: it does not exist"},
         {"config encode " + missing + " --root StageConfigData -o " + (dir / "x").string(), 2, missing + ": cannot read the file"},
-        {"config check --content " + missing, 2, "--content " + missing + ": does not exist"},
+        {"config check --content " + missing, 2, "--content " + missing + ": no such folder"},
         {"pathmap export --stage 0 --graph customer -o " + (dir / "x").string(), 2, "--stage: expected a stage number from 1 to 999, got '0'"},
     };
     for (const Case& c : cases) {

@@ -11,6 +11,8 @@ struct CommandResult {
 
 // Runs the built whiskerdom executable with these arguments.
 CommandResult RunWhiskerdom(const std::string& args);
+// Runs a shell command line (for another binary, folder or environment).
+CommandResult RunShell(const std::string& commandLine);
 
 // The largest resident size, in kilobytes, of any command this process has
 // run and waited for so far.
