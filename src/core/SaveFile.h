@@ -25,8 +25,10 @@ public:
     static constexpr const char* kTempName = "data.json.tmp";
     // The start of the name of the file that checks the folder takes writes.
     static constexpr const char* kProbePrefix = ".whiskerdom-probe-";
-    // Far above any save play makes (a few kilobytes); a larger file is damage.
-    static constexpr std::uintmax_t kMaxBytes = 4u << 20;
+    // Far above any save play makes (a few kilobytes; thousands of cosmetics
+    // stay under half of it); a larger file is damage. A full one parses
+    // within well under 200 MB.
+    static constexpr std::uintmax_t kMaxBytes = 1u << 20;
 
     explicit SaveFile(std::filesystem::path folder);
 

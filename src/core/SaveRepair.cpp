@@ -16,45 +16,54 @@ namespace Quill::Whiskerdom::Data {
 
 namespace {
 
-// Collects the mends as they are made.
+// Collects the mends as they are made. A save of a million faults is
+// mended whole but told in a few lines.
 struct Mender {
+    static constexpr size_t kMaxNotes = 40;
     std::vector<std::string> notes;
+    size_t untold = 0;
+
+    void Note(std::string text) {
+        if (notes.size() < kMaxNotes) notes.push_back(std::move(text));
+        else ++untold;
+    }
+    std::vector<std::string> Done() {
+        if (untold) notes.push_back(fmt::format("and {} more faults of these kinds", untold));
+        return std::move(notes);
+    }
 
     template <class T>
     void AtLeast(T& v, T least, const std::string& what) {
         if (v >= least) return;
-        notes.push_back(fmt::format("{} was {}; set to {}", what, v, least));
+        Note(fmt::format("{} was {}; set to {}", what, v, least));
         v = least;
     }
     template <class T>
     void Within(T& v, T lo, T hi, const std::string& what) {
         if (v >= lo && v <= hi) return;
         const T to = std::clamp(v, lo, hi);
-        notes.push_back(fmt::format("{} was {}; set to {}", what, v, to));
+        Note(fmt::format("{} was {}; set to {}", what, v, to));
         v = to;
     }
     // A time outside every clock's reading becomes now.
     void Time(std::int64_t& t, std::int64_t now, const std::string& what) {
         if (t >= 0 && t <= SaveRepair::kLatestTime) return;
-        notes.push_back(fmt::format("{} was {}; set to now", what, t));
+        Note(fmt::format("{} was {}; set to now", what, t));
         t = now;
     }
     void Counter(std::int32_t& c, const std::string& what) {
         if (c >= 0 && c <= SaveRepair::kCounterLimit) return;
-        notes.push_back(fmt::format("{} was {}; started again from 0", what, c));
+        Note(fmt::format("{} was {}; started again from 0", what, c));
         c = 0;
     }
-    // Drops every element after the first that `same` calls a repeat.
+    // Drops every element whose key an earlier one has.
     template <class T, class Key>
     void Unique(std::vector<T>& list, Key key, const std::string& what) {
-        std::vector<decltype(key(list.front()))> seen;
+        std::set<decltype(key(list.front()))> seen;
         std::erase_if(list, [&](const T& e) {
             const auto k = key(e);
-            if (std::find(seen.begin(), seen.end(), k) == seen.end()) {
-                seen.push_back(k);
-                return false;
-            }
-            notes.push_back(fmt::format("{} {} was listed twice; the second entry was dropped", what, k));
+            if (seen.insert(k).second) return false;
+            Note(fmt::format("{} {} was listed twice; the second entry was dropped", what, k));
             return true;
         });
     }
@@ -72,13 +81,13 @@ std::vector<std::string> SaveRepair::Mend(GameData& d, std::int64_t now) {
     m.AtLeast(d.DiamondKey, 0, "DiamondKey");
     // A level-up check rounds, so a little below nothing is real play.
     if (!(d.CurrentStage.Gold >= -1)) {
-        m.notes.push_back(fmt::format("Gold was {}; set to 0", d.CurrentStage.Gold));
+        m.Note(fmt::format("Gold was {}; set to 0", d.CurrentStage.Gold));
         d.CurrentStage.Gold = 0;
     }
 
     std::erase_if(d.Merchandises, [&](const MerchandiseData& e) {
         if (Utils::IsDefined(e.Type)) return false;
-        m.notes.push_back(fmt::format("merchandise of unknown type {} was dropped", static_cast<int>(e.Type)));
+        m.Note(fmt::format("merchandise of unknown type {} was dropped", static_cast<int>(e.Type)));
         return true;
     });
     m.Unique(d.Merchandises, [](const MerchandiseData& e) { return static_cast<int>(e.Type); }, "merchandise");
@@ -95,7 +104,7 @@ std::vector<std::string> SaveRepair::Mend(GameData& d, std::int64_t now) {
     PlayerCosmeticData& cos = d.CosmeticData;
     std::erase_if(cos.Cosmetics, [&](const CosmeticData& c) {
         if (Utils::IsDefined(c.Rarity)) return false;
-        m.notes.push_back(fmt::format("cosmetic {} of unknown rarity {} was dropped", c.Id, static_cast<int>(c.Rarity)));
+        m.Note(fmt::format("cosmetic {} of unknown rarity {} was dropped", c.Id, static_cast<int>(c.Rarity)));
         return true;
     });
     for (CosmeticData& c : cos.Cosmetics) {
@@ -114,7 +123,7 @@ std::vector<std::string> SaveRepair::Mend(GameData& d, std::int64_t now) {
         highest = std::max(highest, c.Id);
     }
     if (renumber) {
-        m.notes.push_back("the cosmetic ids were not unique, positive and in range; numbered afresh");
+        m.Note("the cosmetic ids were not unique, positive and in range; numbered afresh");
         auto renamed = [&](std::int32_t old) -> std::int32_t {
             // A reference follows the first item that had its id.
             for (size_t i = 0; i < cos.Cosmetics.size(); ++i)
@@ -128,7 +137,7 @@ std::vector<std::string> SaveRepair::Mend(GameData& d, std::int64_t now) {
         highest = static_cast<std::int32_t>(cos.Cosmetics.size());
     }
     if (d.CosmeticIndex <= highest || d.CosmeticIndex > kCounterLimit + 1) {
-        m.notes.push_back(fmt::format("CosmeticIndex was {}; set to {}, above every owned item", d.CosmeticIndex, highest + 1));
+        m.Note(fmt::format("CosmeticIndex was {}; set to {}, above every owned item", d.CosmeticIndex, highest + 1));
         d.CosmeticIndex = highest + 1;
     }
     const std::pair<std::int32_t*, const char*> refs[] = {{&cos.HatEquiped, "HatEquiped"}, {&cos.ClothEquiped, "ClothEquiped"},
@@ -136,14 +145,14 @@ std::vector<std::string> SaveRepair::Mend(GameData& d, std::int64_t now) {
                                                           {&cos.BestCloth, "BestCloth"}, {&cos.BestUtensil, "BestUtensil"}};
     for (const auto& [ref, name] : refs)
         if (*ref != 0 && !ids.count(*ref)) {
-            m.notes.push_back(fmt::format("{} named item {}, which is not owned; set to none", name, *ref));
+            m.Note(fmt::format("{} named item {}, which is not owned; set to none", name, *ref));
             *ref = 0;
         }
     m.Within(d.DiamondCosmeticBoxOpen, 0, Constants::DIAMOND_COSMETIC_OPEN_EPIC - 1, "DiamondCosmeticBoxOpen");
 
     std::erase_if(d.BuffRevenue, [&](const BuffRevenueData& b) {
         if (b.BuffType == Utils::RewardType::x2Revenue || b.BuffType == Utils::RewardType::x5Revenue) return false;
-        m.notes.push_back(fmt::format("a revenue buff of kind {} was dropped", static_cast<int>(b.BuffType)));
+        m.Note(fmt::format("a revenue buff of kind {} was dropped", static_cast<int>(b.BuffType)));
         return true;
     });
     m.Unique(d.BuffRevenue, [](const BuffRevenueData& b) { return static_cast<int>(b.BuffType); }, "revenue buff");
@@ -151,7 +160,7 @@ std::vector<std::string> SaveRepair::Mend(GameData& d, std::int64_t now) {
     m.Time(d.LastTime, now, "LastTime");
     m.Time(d.NextTimeOpenWoodenChest, now, "NextTimeOpenWoodenChest");
     m.Within(d.WoodenChestOpenCount, 0, 100, "WoodenChestOpenCount");
-    return m.notes;
+    return m.Done();
 }
 
 std::vector<std::string> SaveRepair::MendStage(StageData& stage, const Config::StageConfigData& config) {
@@ -163,7 +172,7 @@ std::vector<std::string> SaveRepair::MendStage(StageData& stage, const Config::S
     };
     std::erase_if(stage.CurrentProducts, [&](const ProductData& p) {
         if (configOf(p.ProductType)) return false;
-        m.notes.push_back(fmt::format("product {} is not sold in stage {}; dropped", static_cast<int>(p.ProductType), config.id));
+        m.Note(fmt::format("product {} is not sold in stage {}; dropped", static_cast<int>(p.ProductType), config.id));
         return true;
     });
     m.Unique(stage.CurrentProducts, [](const ProductData& p) { return static_cast<int>(p.ProductType); }, "product");
@@ -176,19 +185,19 @@ std::vector<std::string> SaveRepair::MendStage(StageData& stage, const Config::S
         if (Amount(p.ProductCost) && Amount(p.ProductUpgradeCost) && Amount(p.upgradeCost) && time) continue;
         ProductData fresh = Utils::GameUtilities::UnlockedProduct(*configOf(p.ProductType));
         while (fresh.ProductLevel < p.ProductLevel) Utils::GameUtilities::LevelUpProduct(fresh);
-        m.notes.push_back(fmt::format("{} had a price, cost or time no level gives; worked out again for level {}", what, p.ProductLevel));
+        m.Note(fmt::format("{} had a price, cost or time no level gives; worked out again for level {}", what, p.ProductLevel));
         if (!Amount(p.ProductCost)) p.ProductCost = fresh.ProductCost;
         if (!Amount(p.ProductUpgradeCost)) p.ProductUpgradeCost = fresh.ProductUpgradeCost;
         if (!Amount(p.upgradeCost)) p.upgradeCost = fresh.upgradeCost;
         if (!time) p.ProductTime = fresh.ProductTime;
     }
     m.Unique(stage.CurrentUpgradeIds, [](std::int32_t id) { return id; }, "shop upgrade");
-    return m.notes;
+    return m.Done();
 }
 
 std::string SaveRepair::PlayerMessage(size_t mends) {
-    return fmt::format("Your saved game had {} that no play could make; {} mended and the rest of your progress is kept.",
-                       mends == 1 ? "a fault" : fmt::format("{} faults", mends), mends == 1 ? "it was" : "they were");
+    return mends == 1 ? "Your saved game had a fault that no play could make; it was mended and the rest of your progress is kept."
+                      : "Your saved game had faults that no play could make; they were mended and the rest of your progress is kept.";
 }
 
 }  // namespace Quill::Whiskerdom::Data
