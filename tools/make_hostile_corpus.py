@@ -132,6 +132,8 @@ def main():
     imax, imin, lmax, lmin = 2**31 - 1, -2**31, 2**63 - 1, -2**63
     write("save", "hostile_type_edges.json", save(StageId=1, LastTime=lmin, NextTimeOpenWoodenChest=lmax, Diamond=imax,
                                                   CosmeticIndex=imax, WoodenChestOpenCount=imax, DiamondCosmeticBoxOpen=imin,
+                                                  CosmeticData={"Cosmetics": [{"Id": imax, "CosmeticId": 1, "Rarity": 0, "Level": imax,
+                                                                               "TotalUpgradeCost": imax}]},
                                                   BuffRevenue=[{"BuffType": 9, "EndTime": lmax}, {"BuffType": 9, "EndTime": 1}],
                                                   CurrentStage={"CustomerCount": imax, "OrderCount": imax,
                                                                 "CurrentProducts": [product(1, level=imax)]}))

@@ -109,9 +109,9 @@ std::vector<std::string> SaveRepair::Mend(GameData& d, std::int64_t now) {
     });
     for (CosmeticData& c : cos.Cosmetics) {
         const std::string what = fmt::format("cosmetic {}", c.Id);
-        m.AtLeast(c.Level, 1, "the level of " + what);
-        m.AtLeast(c.QualityLevel, 0, "the quality of " + what);
-        m.AtLeast(c.TotalUpgradeCost, 0, "the upgrade cost paid for " + what);
+        m.Within(c.Level, 1, kCounterLimit, "the level of " + what);
+        m.Within(c.QualityLevel, 0, kCounterLimit, "the quality of " + what);
+        m.Within(c.TotalUpgradeCost, 0, kCounterLimit, "the upgrade cost paid for " + what);
     }
     // Instance ids must be unique and positive with room to count on; the
     // next one handed out must be above them all.

@@ -109,7 +109,8 @@ TEST(HostileInputs, SavesAreMendedOrKeptAsideWithWords) {
         {"counters and times at the edges of their types", corpus("hostile_type_edges.json"), mended,
          [&](const fs::path& d) {
              auto j = saved(d);
-             return j["CurrentStage"]["CustomerCount"].get<int64_t>() < (1 << 30) && j["CosmeticIndex"] == 1 &&
+             return j["CurrentStage"]["CustomerCount"].get<int64_t>() < (1 << 30) && j["CosmeticIndex"] == 2 &&
+                    j["CosmeticData"]["Cosmetics"][0]["Id"] == 1 && j["CosmeticData"]["Cosmetics"][0]["Level"].get<int64_t>() <= (1 << 30) &&
                     j["BuffRevenue"].size() == 1 && j["CurrentStage"]["CurrentProducts"][0]["ProductLevel"].get<int>() <= 150;
          }},
         {"text that is not UTF-8", corpus("hostile_not_utf8.json"), mended,
