@@ -4,6 +4,7 @@
 
 #include "core/CosmeticConfigData.h"
 #include "core/MerchandiseConfigData.h"
+#include "engine/NumberText.h"
 #include "core/StageConfigData.h"
 #include "core/StoreConfigData.h"
 #include "core/TutorialConfig.h"
@@ -39,12 +40,7 @@ std::optional<float> ToFloat(double d) {
     return float(d);
 }
 
-double ShortestFloat(float f) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, f);
-    *r.ptr = '\0';
-    return std::strtod(buf, nullptr);
-}
+double ShortestFloat(float f) { return Engine::ShortestDecimal(f); }
 
 nlohmann::ordered_json NumberJson(double d) {
     // Whole numbers print without ".0" so decoded files read like the authored
