@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "app/Commands.h"
+#include "app/ContentDir.h"
 #include "balance/BalancePage.h"
 #include "balance/BalanceRunner.h"
 #include "balance/BalanceSummary.h"
@@ -56,7 +57,7 @@ void AddBalanceCommand(CLI::App& app, int& exitCode) {
     cmd->add_option("--seeds", opts->seeds, "Seeds to play: A..B (or one seed)")->required();
     cmd->add_option("--minutes", opts->minutes, "Game minutes per seed")->required()->check(CLI::Range(0.01, 100000.0));
     cmd->add_option("--jobs", opts->jobs, "Games at once (default: the number of cores)")->check(CLI::Range(1, 1024));
-    cmd->add_option("--content", opts->contentDir, "Content folder (default: the game's content)")->check(CLI::ExistingDirectory);
+    AddContentOption(cmd, opts->contentDir);
     cmd->add_option("--out", opts->out, "Folder for index.html, summary.json and the seeds' reports")->required();
     cmd->add_option("--compare", opts->compare, "An earlier balance run's folder to draw on the same axes")->check(CLI::ExistingDirectory);
     cmd->callback([opts, &exitCode] {
@@ -66,6 +67,9 @@ void AddBalanceCommand(CLI::App& app, int& exitCode) {
             exitCode = 2;
             return;
         }
+        // Found once here, so every seed plays the very same content.
+        const std::string content = FindContent(opts->contentDir, exitCode);
+        if (content.empty()) return;
         std::error_code ec;
         const fs::path out = fs::absolute(opts->out);
         if (!opts->compare.empty() && fs::equivalent(out, opts->compare, ec)) {
@@ -92,7 +96,7 @@ void AddBalanceCommand(CLI::App& app, int& exitCode) {
         run.executable = OwnExecutable();
         run.minutes = opts->minutes;
         run.jobs = opts->jobs > 0 ? opts->jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-        run.contentDir = opts->contentDir.empty() ? "" : fs::absolute(opts->contentDir).string();
+        run.contentDir = content;
         run.outDir = out;
 
         const auto started = std::chrono::steady_clock::now();

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Commands.h"
+#include "app/ContentDir.h"
 #include "app/ScriptRun.h"
 #include "host/GameHost.h"
 #include "host/GreedyBot.h"
@@ -24,10 +25,10 @@ void AddSimulateCommand(CLI::App& app, int& exitCode) {
         double minutes = 1;
         uint32_t seed = 1;
         std::string dataDir;
-        std::string contentDir;
         std::string report;
         std::string bot = "none";
         std::string script;
+        std::string content;
         int progressFd = -1;
     };
     auto opts = std::make_shared<Options>();
@@ -45,7 +46,7 @@ void AddSimulateCommand(CLI::App& app, int& exitCode) {
         "MINUTES"));
     cmd->add_option("--seed", opts->seed, "Seed of the simulation's random numbers");
     cmd->add_option("--data-dir", opts->dataDir, "Folder of the save file (default: the per-user data folder)");
-    cmd->add_option("--content", opts->contentDir, "Content folder (default: the game's content)");
+    AddContentOption(cmd, opts->content);
     cmd->add_option("--report", opts->report, "Write a JSON report to this file");
     cmd->add_option("--bot", opts->bot, "Who plays: none, or greedy (buys whatever it can afford and moves on)")
         ->check(CLI::IsMember({"none", "greedy"}));
@@ -62,11 +63,13 @@ void AddSimulateCommand(CLI::App& app, int& exitCode) {
             exitCode = 2;
             return;
         }
+        const std::string content = FindContent(opts->content, exitCode);
+        if (content.empty()) return;
         if (!UsableDataDir(opts->dataDir, exitCode)) return;
         Host::HostOptions host;
+        host.contentDir = content;
         host.seed = opts->seed;
         host.dataDir = opts->dataDir;
-        host.contentDir = opts->contentDir;
         host.headless = true;
         // A script's pictures need a renderer; an offscreen one needs no display.
         Platform::SdlBackend* pictures = nullptr;

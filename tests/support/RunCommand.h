@@ -12,6 +12,8 @@ struct CommandResult {
 
 // Runs the built whiskerdom executable with these arguments.
 CommandResult RunWhiskerdom(const std::string& args);
+// Runs a shell command line (for another binary, folder or environment).
+CommandResult RunShell(const std::string& commandLine);
 
 // Runs a program found on PATH with exactly these arguments (no shell);
 // exit code 127 when it could not be started.
