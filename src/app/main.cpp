@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     App::AddConfigCommand(app, exitCode);
     App::AddScreenshotCommand(app, exitCode);
     App::AddPathmapCommand(app, exitCode);
+    App::AddBalanceCommand(app, exitCode);
     try {
         // No command at all means play.
         if (argc == 1) {
