@@ -17,12 +17,17 @@ void AddPlayCommand(CLI::App& app, int& exitCode) {
         bool dev = false;
         bool demo = false;
         uint32_t seed = 0;
+        std::string present = "auto";
     };
     auto opts = std::make_shared<Options>();
     CLI::App* cmd = app.add_subcommand("play", "Play the game in a window (the default)");
     cmd->add_option("--data-dir", opts->dataDir, "Folder of the save file (default: the per-user data folder)");
     cmd->add_flag("--dev", opts->dev, "Show the developer panel button");
     cmd->add_flag("--engine-demo", opts->demo, "Show the engine's own demo scene instead of the game");
+    cmd->add_option("--present", opts->present,
+                    "How frames reach the window: software (a plain copy, best without a graphics card), gpu "
+                    "(through the graphics card, synchronised to the display) or auto (gpu when there is one)")
+        ->check(CLI::IsMember({"auto", "software", "gpu"}));
     cmd->callback([opts, &exitCode] {
         if (!UsableDataDir(opts->dataDir, exitCode)) return;
         Host::HostOptions host;
@@ -32,7 +37,11 @@ void AddPlayCommand(CLI::App& app, int& exitCode) {
         host.seed = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
         Platform::SdlBackend* backend = nullptr;
         host.makeBackend = [&](Engine::World& w) {
-            auto b = Platform::SdlBackend::CreateWindow(w);
+            Platform::WindowOptions window;
+            window.presentation = opts->present == "software" ? Platform::Presentation::Software
+                                  : opts->present == "gpu"    ? Platform::Presentation::Gpu
+                                                              : Platform::Presentation::Auto;
+            auto b = Platform::SdlBackend::CreateWindow(w, window);
             backend = b.get();
             return std::unique_ptr<Engine::Backend>(std::move(b));
         };

@@ -12,7 +12,8 @@ namespace Platform {
 
 namespace {
 constexpr int kNewRastersPerFrame = 8;
-constexpr size_t kBudget = 24u << 20;     // bytes of rasters other than the bases
+// Bytes of rasters other than the bases kept beyond those the last frame drew.
+constexpr size_t kBudget = 24u << 20;
 constexpr uint64_t kUnusedFrames = 700;  // ten seconds at 70 fps
 constexpr int kMaxSide = 4096;
 }  // namespace
@@ -25,6 +26,7 @@ SvgCache::~SvgCache() {
 void SvgCache::Clear() {
     rasters_.clear();
     bytes_ = 0;
+    frameBytes_ = 0;
 }
 
 void SvgCache::SetScale(float scale) {
@@ -79,7 +81,7 @@ Image SvgCache::Rasterise(RsvgHandle* handle, const Engine::Sprite& sprite, int 
 const Image* SvgCache::Find(const Key& key) {
     auto it = rasters_.find(key);
     if (it == rasters_.end()) return nullptr;
-    it->second.lastUsed = frame_;
+    Touch(it->second);
     return &it->second.image;
 }
 
@@ -89,6 +91,7 @@ const Image& SvgCache::Make(const Key& key, bool base) {
     if (!base) {
         ++madeThisFrame_;
         bytes_ += img.Bytes();
+        frameBytes_ += img.Bytes();
     }
     Entry& e = rasters_[key];
     e = {std::move(img), frame_, base};
@@ -138,7 +141,18 @@ const Image& SvgCache::ForScale(const Engine::Sprite& sprite, float scale) {
     return base;
 }
 
+void SvgCache::Touch(Entry& e) {
+    if (!e.base && e.lastUsed != frame_) frameBytes_ += e.image.Bytes();
+    e.lastUsed = frame_;
+}
+
 void SvgCache::EndFrame() {
+    // What this frame drew is never dropped: the budget grows with it, so a
+    // large window's frame cannot push out its own rasters and remake them
+    // every frame. Memory stays bounded by dropping what the frame did not use.
+    const uint64_t ended = frame_;
+    const size_t inUse = frameBytes_;
+    frameBytes_ = 0;
     ++frame_;
     madeThisFrame_ = 0;
     // Sizes that have not come back for a while (a tween that ended, a zoom) go.
@@ -152,15 +166,15 @@ void SvgCache::EndFrame() {
             }
         }
     }
-    if (bytes_ <= kBudget) return;
+    if (bytes_ <= kBudget + inUse) return;
     // Over budget: drop the rasters unused longest until three quarters remain.
     std::vector<std::pair<uint64_t, Key>> byAge;
     byAge.reserve(rasters_.size());
     for (auto& [k, e] : rasters_)
-        if (!e.base) byAge.push_back({e.lastUsed, k});
+        if (!e.base && e.lastUsed < ended) byAge.push_back({e.lastUsed, k});
     std::sort(byAge.begin(), byAge.end(), [](auto& x, auto& y) { return x.first < y.first; });
     for (auto& [age, k] : byAge) {
-        if (bytes_ <= kBudget * 3 / 4) break;
+        if (bytes_ <= kBudget * 3 / 4 + inUse) break;
         auto it = rasters_.find(k);
         bytes_ -= it->second.image.Bytes();
         rasters_.erase(it);

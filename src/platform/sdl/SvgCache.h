@@ -18,8 +18,8 @@ namespace Platform {
 // resize. Draws at another size ask for a raster of exactly that size (an
 // unrotated sprite then copies pixel for pixel), or, rotated, for the nearest
 // of a ladder of sizes √2 apart, which the compositor resamples. Rasters
-// other than the base are kept while used, up to a memory cap, and only a
-// few new ones are made per frame.
+// other than the base are kept while used; beyond what the last frame drew,
+// only a capped amount of them stays, and only a few new ones are made per frame.
 class SvgCache {
 public:
     SvgCache() = default;
@@ -69,12 +69,14 @@ private:
         bool base = false;
     };
     const Image* Find(const Key& key);
+    void Touch(Entry& e);
     const Image& Make(const Key& key, bool base);
 
     float scale_ = 1;
     std::unordered_map<const Engine::Sprite*, RsvgHandle*> handles_;
     std::unordered_map<Key, Entry, KeyHash> rasters_;
     size_t bytes_ = 0;
+    size_t frameBytes_ = 0;  // of those, the ones drawn this frame
     uint64_t frame_ = 0;
     int madeThisFrame_ = 0;
 };
