@@ -82,6 +82,7 @@ std::unique_ptr<SdlBackend> SdlBackend::CreateWindow(Engine::World& world, const
     SDL_FlushEvent(SDL_WINDOWEVENT);
     b->minimised_ = (SDL_GetWindowFlags(b->window_) & SDL_WINDOW_MINIMIZED) != 0;
     b->FitFrame();
+    b->deferNewArt_ = true;
     b->Init(world, o.audio);
     return b;
 }
@@ -297,7 +298,9 @@ void SdlBackend::Draw(Engine::World& world) {
         const uint64_t now = SDL_GetTicks64();
         if (lastDrawTicks_ != 0 && now - lastDrawTicks_ < static_cast<uint64_t>(kUnfocusedDrawSeconds * 1000)) return;
     }
+    painter_->SetDeferWorldArt(deferNewArt_);
     DrawNow(world);
+    painter_->SetDeferWorldArt(false);
 }
 
 void SdlBackend::DrawNow(Engine::World& world) {

@@ -73,6 +73,10 @@ public:
     // frames run without drawing. DrawNow draws the current state regardless.
     void HoldDrawing(bool hold) { drawingHeld_ = hold; }
     void DrawNow(Engine::World& world);
+    // Whether frames may draw world art never drawn before a frame or two late,
+    // rather than take as long as rasterising all of it (on in a window; off
+    // offscreen, where each frame's picture must be whole).
+    void SetDeferNewArt(bool defer) { deferNewArt_ = defer; }
 
     // Size of the drawn image in pixels (the window's drawable size, high-DPI included).
     Engine::Vec2 OutputSize() const;
@@ -114,6 +118,7 @@ private:
     bool quit_ = false;
     bool minimised_ = false;
     bool drawingHeld_ = false;
+    bool deferNewArt_ = false;
     bool focused_ = true;
     int64_t touchFinger_ = -1;
     bool videoInit_ = false;

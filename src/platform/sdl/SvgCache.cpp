@@ -4,6 +4,7 @@
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -87,7 +88,9 @@ const Image* SvgCache::Find(const Key& key) {
 
 const Image& SvgCache::Make(const Key& key, bool base) {
     const Engine::Sprite& s = *key.sprite;
+    const auto started = std::chrono::steady_clock::now();
     Image img = Rasterise(Handle(s), s, key.w, key.h, Engine::Affine{key.w / s.pixelSize.x, 0, 0, key.h / s.pixelSize.y, 0, 0});
+    spentMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     if (!base) {
         ++madeThisFrame_;
         bytes_ += img.Bytes();
@@ -98,9 +101,15 @@ const Image& SvgCache::Make(const Key& key, bool base) {
     return e.image;
 }
 
-const Image& SvgCache::Get(const Engine::Sprite& sprite) {
-    Key key{&sprite, std::max(1, static_cast<int>(std::lround(sprite.pixelSize.x * scale_))),
+SvgCache::Key SvgCache::BaseKey(const Engine::Sprite& sprite) const {
+    return {&sprite, std::max(1, static_cast<int>(std::lround(sprite.pixelSize.x * scale_))),
             std::max(1, static_cast<int>(std::lround(sprite.pixelSize.y * scale_)))};
+}
+
+bool SvgCache::MustWait(const Engine::Sprite& sprite) const { return OutOfTime() && !rasters_.count(BaseKey(sprite)); }
+
+const Image& SvgCache::Get(const Engine::Sprite& sprite) {
+    const Key key = BaseKey(sprite);
     if (auto it = rasters_.find(key); it != rasters_.end()) {
         Entry& e = it->second;
         e.lastUsed = frame_;
@@ -117,7 +126,7 @@ const Image* SvgCache::GetSized(const Engine::Sprite& sprite, int w, int h) {
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return nullptr;
     Key key{&sprite, w, h};
     if (const Image* img = Find(key)) return img;
-    if (madeThisFrame_ >= kNewRastersPerFrame) return nullptr;
+    if (madeThisFrame_ >= kNewRastersPerFrame || OutOfTime()) return nullptr;
     Get(sprite);  // a broken file fails here, naming it
     return &Make(key, false);
 }
@@ -155,6 +164,7 @@ void SvgCache::EndFrame() {
     frameBytes_ = 0;
     ++frame_;
     madeThisFrame_ = 0;
+    spentMs_ = 0;
     // Sizes that have not come back for a while (a tween that ended, a zoom) go.
     if (frame_ % 70 == 0) {
         for (auto it = rasters_.begin(); it != rasters_.end();) {

@@ -43,6 +43,15 @@ public:
     // Ages the rasters; call once a frame.
     void EndFrame();
 
+    // While deferring, art never rasterised before waits once this frame has
+    // spent its time on rasterising: it is drawn a frame or two later instead
+    // of one frame taking as long as all of it (a stage's art, drawn behind the
+    // loading screen, is ready when the screen lifts).
+    void SetDeferring(bool deferring) { deferring_ = deferring; }
+    static constexpr double kRasterMsPerFrame = 6;
+    // True when the sprite has no raster yet and must wait for a later frame.
+    bool MustWait(const Engine::Sprite& sprite) const;
+
     size_t Count() const { return rasters_.size(); }
     size_t Bytes() const { return bytes_; }
     void Clear();
@@ -79,6 +88,10 @@ private:
     size_t frameBytes_ = 0;  // of those, the ones drawn this frame
     uint64_t frame_ = 0;
     int madeThisFrame_ = 0;
+    double spentMs_ = 0;  // rasterising this frame
+    bool deferring_ = false;
+    bool OutOfTime() const { return deferring_ && spentMs_ >= kRasterMsPerFrame; }
+    Key BaseKey(const Engine::Sprite& sprite) const;
 };
 
 }  // namespace Platform
