@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Commands.h"
+#include "app/ContentDir.h"
 #include "app/ScriptRun.h"
 #include "host/GameHost.h"
 #include "host/GreedyBot.h"
@@ -23,6 +24,7 @@ void AddSimulateCommand(CLI::App& app, int& exitCode) {
         std::string report;
         std::string bot = "none";
         std::string script;
+        std::string content;
     };
     auto opts = std::make_shared<Options>();
     CLI::App* cmd = app.add_subcommand("simulate", "Run the game headless at fixed frame steps of 1/70 s");
@@ -39,6 +41,7 @@ void AddSimulateCommand(CLI::App& app, int& exitCode) {
         "MINUTES"));
     cmd->add_option("--seed", opts->seed, "Seed of the simulation's random numbers");
     cmd->add_option("--data-dir", opts->dataDir, "Folder of the save file (default: the per-user data folder)");
+    AddContentOption(cmd, opts->content);
     cmd->add_option("--report", opts->report, "Write a JSON report to this file");
     cmd->add_option("--bot", opts->bot, "Who plays: none, or greedy (buys whatever it can afford and moves on)")
         ->check(CLI::IsMember({"none", "greedy"}));
@@ -52,8 +55,11 @@ void AddSimulateCommand(CLI::App& app, int& exitCode) {
             exitCode = 2;
             return;
         }
+        const std::string content = FindContent(opts->content, exitCode);
+        if (content.empty()) return;
         if (!UsableDataDir(opts->dataDir, exitCode)) return;
         Host::HostOptions host;
+        host.contentDir = content;
         host.seed = opts->seed;
         host.dataDir = opts->dataDir;
         host.headless = true;

@@ -60,7 +60,7 @@ void StageManager::NextStage() {
             world().GetLog().Error(std::string("Stage: no expand reward: ") + e.what());
         }
     }
-    data.StageId = std::min(data.StageId + 1, 4);
+    data.StageId = std::min(data.StageId + 1, kLastStageByMovingOn);
     data.CurrentStage = Data::StageData{};
     gm->SaveGameData();
     LoadStageSequence();

@@ -5,6 +5,7 @@
 
 #include "audio/GameAudioManager.h"
 #include "core/GameManager.h"
+#include "engine/NumberText.h"
 #include "core/GameUtilities.h"
 #include "core/LocalDataManager.h"
 #include "core/StageManager.h"
@@ -37,6 +38,12 @@ Engine::InputField* Field(Engine::GameObject* panel, const char* name, const cha
     field->contentType = Engine::InputContentType::IntegerNumber;
     field->characterLimit = limit;
     field->placeholder = Txt(b, "Placeholder", hint, 44, {0, -2}, {640, 80}, "#b8a58c", false, 3);
+    // The prefilled stage shows selected: what is typed replaces it.
+    Engine::Image* selection = Img(b, "Selection", "", {0, 0}, {10, 70});
+    selection->color = Hex("#f3c98bff");
+    selection->raycastTarget = false;
+    field->selection = selection->GetComponent<Engine::RectTransform>();
+    selection->gameObject().SetActive(false);
     field->textComponent = Txt(b, "Text", "", 56, {0, -2}, {640, 90}, kInk, true, 3);
     Engine::Image* caret = Img(&field->textComponent->gameObject(), "Caret", "", {0, 0}, {6, 64});
     caret->color = Hex(kInk);
@@ -104,11 +111,9 @@ std::optional<int32_t> CheatUI::ParseStageId(std::string_view text) {
 
 std::optional<double> CheatUI::ParseGold(std::string_view text) {
     double gold = 0;
-    const char* end = text.data() + text.size();
     // Plain decimal only: no "inf", "nan" or exponents slipping through.
     if (text.empty() || text.find_first_not_of("0123456789.") != std::string_view::npos) return std::nullopt;
-    auto [ptr, ec] = std::from_chars(text.data(), end, gold, std::chars_format::fixed);
-    if (ec != std::errc() || ptr != end || !std::isfinite(gold) || gold < 0) return std::nullopt;
+    if (!Engine::ParseNumber(text, gold, true) || !std::isfinite(gold) || gold < 0) return std::nullopt;
     return gold;
 }
 

@@ -8,8 +8,10 @@
 
 namespace TestSupport {
 
-CommandResult RunWhiskerdom(const std::string& args) {
-    std::string cmd = std::string(WK_BINARY_PATH) + " " + args + " 2>&1";
+CommandResult RunWhiskerdom(const std::string& args) { return RunShell(std::string(WK_BINARY_PATH) + " " + args); }
+
+CommandResult RunShell(const std::string& commandLine) {
+    const std::string cmd = "{ " + commandLine + "; } 2>&1";
     CommandResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;

@@ -11,6 +11,8 @@ struct CommandResult {
 
 // Runs the built whiskerdom executable with these arguments.
 CommandResult RunWhiskerdom(const std::string& args);
+// Runs a shell command line (for another binary, folder or environment).
+CommandResult RunShell(const std::string& commandLine);
 
 // A fresh, empty folder under the system's temporary folder.
 std::filesystem::path FreshTempDir(const std::string& name);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -32,13 +33,17 @@ struct ShippedGame {
     std::filesystem::path dir;
     std::unique_ptr<Host::GameHost> host;
 
-    explicit ShippedGame(const std::filesystem::path& folder, bool developer = false, std::int64_t now = kNow) : dir(folder) {
+    explicit ShippedGame(const std::filesystem::path& folder, bool developer = false, std::int64_t now = kNow)
+        : ShippedGame(folder, [developer](Host::HostOptions& o) { o.developer = developer; }, now) {}
+    // With the host's options changed first (a backend that draws, for one).
+    ShippedGame(const std::filesystem::path& folder, const std::function<void(Host::HostOptions&)>& adjust, std::int64_t now = kNow)
+        : dir(folder) {
         Host::HostOptions o;
         o.dataDir = dir.string();
         o.headless = true;
         o.clock = std::make_unique<Engine::ManualClock>(now);
         o.echoLog = false;
-        o.developer = developer;
+        adjust(o);
         host = std::make_unique<Host::GameHost>(std::move(o));
         WaitForShop();
     }

@@ -1,12 +1,8 @@
 #include "platform/sdl/SvgCache.h"
 
-#include <cairo.h>
-#include <librsvg/rsvg.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 namespace Platform {
@@ -19,10 +15,7 @@ constexpr uint64_t kUnusedFrames = 700;  // ten seconds at 70 fps
 constexpr int kMaxSide = 4096;
 }  // namespace
 
-SvgCache::~SvgCache() {
-    Clear();
-    for (auto& [s, h] : handles_) g_object_unref(h);
-}
+SvgCache::~SvgCache() = default;
 
 void SvgCache::Clear() {
     rasters_.clear();
@@ -36,49 +29,6 @@ void SvgCache::SetScale(float scale) {
     Clear();
 }
 
-RsvgHandle* SvgCache::Handle(const Engine::Sprite& sprite) {
-    if (auto it = handles_.find(&sprite); it != handles_.end()) return it->second;
-    GError* err = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_file(sprite.file.c_str(), &err);
-    if (!handle) {
-        std::string msg = err ? err->message : "unreadable";
-        if (err) g_error_free(err);
-        throw Engine::ContentError("Sprite '" + sprite.file + "': librsvg cannot read it (" + msg + ")");
-    }
-    handles_[&sprite] = handle;
-    return handle;
-}
-
-Image SvgCache::Rasterise(RsvgHandle* handle, const Engine::Sprite& sprite, int w, int h, const Engine::Affine& m) {
-    cairo_surface_t* cs = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    cairo_t* cr = cairo_create(cs);
-    cairo_matrix_t cm;
-    cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
-    cairo_set_matrix(cr, &cm);
-    RsvgRectangle viewport{0, 0, sprite.pixelSize.x, sprite.pixelSize.y};
-    GError* err = nullptr;
-    bool ok = rsvg_handle_render_document(handle, cr, &viewport, &err);
-    cairo_destroy(cr);
-    if (!ok) {
-        std::string msg = err ? err->message : "render failed";
-        if (err) g_error_free(err);
-        cairo_surface_destroy(cs);
-        throw Engine::ContentError("Sprite '" + sprite.file + "': librsvg cannot draw it (" + msg + ")");
-    }
-    cairo_surface_flush(cs);
-    // Cairo's ARGB32 is premultiplied 0xAARRGGBB, which is what the compositor blends.
-    Image out;
-    out.w = w;
-    out.h = h;
-    out.px.resize(static_cast<size_t>(w) * h);
-    const unsigned char* src = cairo_image_surface_get_data(cs);
-    int stride = cairo_image_surface_get_stride(cs);
-    for (int y = 0; y < h; ++y) std::memcpy(out.px.data() + static_cast<size_t>(y) * w, src + static_cast<size_t>(y) * stride, w * sizeof(uint32_t));
-    cairo_surface_destroy(cs);
-    out.MeasureContent();
-    return out;
-}
-
 const Image* SvgCache::Find(const Key& key) {
     auto it = rasters_.find(key);
     if (it == rasters_.end()) return nullptr;
@@ -86,11 +36,12 @@ const Image* SvgCache::Find(const Key& key) {
     return &it->second.image;
 }
 
-const Image& SvgCache::Make(const Key& key, bool base) {
-    const Engine::Sprite& s = *key.sprite;
+const Image* SvgCache::Make(const Key& key, bool base) {
+    Image img;
     const auto started = std::chrono::steady_clock::now();
-    Image img = Rasterise(Handle(s), s, key.w, key.h, Engine::Affine{key.w / s.pixelSize.x, 0, 0, key.h / s.pixelSize.y, 0, 0});
+    const bool drawn = raster_.Draw(*key.sprite, key.w, key.h, img);
     spentMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    if (!drawn) return nullptr;
     if (!base) {
         ++madeThisFrame_;
         bytes_ += img.Bytes();
@@ -98,7 +49,7 @@ const Image& SvgCache::Make(const Key& key, bool base) {
     }
     Entry& e = rasters_[key];
     e = {std::move(img), frame_, base};
-    return e.image;
+    return &e.image;
 }
 
 SvgCache::Key SvgCache::BaseKey(const Engine::Sprite& sprite) const {
@@ -119,7 +70,9 @@ const Image& SvgCache::Get(const Engine::Sprite& sprite) {
         }
         return e.image;
     }
-    return Make(key, true);
+    static const Image notReady;
+    const Image* made = Make(key, true);
+    return made ? *made : notReady;
 }
 
 const Image* SvgCache::GetSized(const Engine::Sprite& sprite, int w, int h) {
@@ -127,13 +80,13 @@ const Image* SvgCache::GetSized(const Engine::Sprite& sprite, int w, int h) {
     Key key{&sprite, w, h};
     if (const Image* img = Find(key)) return img;
     if (madeThisFrame_ >= kNewRastersPerFrame || OutOfTime()) return nullptr;
-    Get(sprite);  // a broken file fails here, naming it
-    return &Make(key, false);
+    if (Get(sprite).px.empty()) return nullptr;  // a broken file fails here, naming it
+    return Make(key, false);
 }
 
 const Image& SvgCache::ForScale(const Engine::Sprite& sprite, float scale) {
     const Image& base = Get(sprite);
-    if (!(scale > 0)) return base;
+    if (!(scale > 0) || base.px.empty()) return base;
     int rung = static_cast<int>(std::lround(2 * std::log2(scale / scale_)));
     if (rung == 0) return base;
     rung = std::clamp(rung, -16, 8);
