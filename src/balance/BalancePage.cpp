@@ -149,7 +149,7 @@ std::string BalancePage::AtAGlance() const {
         out += fmt::format("<th>{}aimed</th><th>median (fastest–slowest)</th><th>in the aim</th>"
                            "<th>finished</th>",
                            sides_.size() > 1 ? fmt::format("<span class=\"key\" style=\"background:{}\"></span> ", side.colour) : "");
-    if (sides_.size() > 1) out += "<th>median change</th>";
+    if (sides_.size() > 1) out += "<th>median, this run against the compared</th>";
     out += "</tr>\n";
     for (int32_t id : StageIds()) {
         out += fmt::format("<tr><td>Stage {}</td>", id);
@@ -298,7 +298,7 @@ std::string BalancePage::StageTimes(int32_t stageId) const {
                                        side.colour, (*e)["finished"].size(),
                                        (*e)["finished"].size() + (*e)["unfinished"].size() + (*e)["notReached"].size() + (*e)["failed"].size(),
                                        stageId);
-        if (e->contains("aimMinutes")) line += fmt::format(", {} in the aim", e->value("inAim", 0));
+        if (e->contains("aimMinutes") && !(*e)["finished"].empty()) line += fmt::format(", {} in the aim", e->value("inAim", 0));
         if (!(*e)["unfinished"].empty()) {
             nlohmann::json seeds = nlohmann::json::array();
             for (const auto& u : (*e)["unfinished"]) seeds.push_back(u["seed"]);
@@ -348,11 +348,11 @@ std::string BalancePage::Money(int32_t stageId) const {
         chart.XAxis("game minutes on the stage", [](double v) { return Number(v); });
         chart.YAxis(kind.unit, [](double v) { return ShortAmount(v); });
         for (const auto& [side, line] : lines) chart.Area(line.high, line.low, {"none", side->light, 1, 0.55, false});
-        for (const auto& [side, line] : lines) {
-            chart.Line(line.median, {side->colour, "none", 2, 1, false}, "median");
-            if (!line.median.empty())
-                chart.Text(line.median.back().first, line.median.back().second, sides_.size() > 1 ? side->name : "median", side->colour, "end", -6);
-        }
+        for (const auto& [side, line] : lines) chart.Line(line.median, {side->colour, "none", 2, 1, false}, "median");
+        // Line ends meet where the runs agree, so the runs are named in the corner instead.
+        if (sides_.size() > 1)
+            for (size_t s = 0; s < sides_.size(); ++s)
+                chart.PixelText(chart.PlotLeft() + 8, chart.PlotTop() + 14 + 14 * static_cast<double>(s), "— " + sides_[s].name, sides_[s].colour);
         if (lines.empty()) chart.PixelText(247, 130, "no samples on this stage", "#777", "middle");
         out += chart.Svg();
     }
