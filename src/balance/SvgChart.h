@@ -79,6 +79,7 @@ public:
 
 private:
     std::string StyleAttributes(const Style& style) const;
+    void BottomAxis(const std::string& label);  // the axis line and its name
     std::string cssClass_;
     std::string attributes_;
     Frame frame_;
