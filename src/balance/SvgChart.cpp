@@ -196,6 +196,14 @@ void SvgChart::PixelText(double px, double py, const std::string& text, const st
                           Number(size, 1), colour, Escape(text));
 }
 
+void SvgChart::Key(const std::vector<std::pair<std::string, std::string>>& items) {
+    std::string spans;
+    for (const auto& [name, colour] : items)
+        spans += fmt::format("<tspan fill=\"{}\">{}■ {}</tspan>", colour, spans.empty() ? "" : "   ", Escape(name));
+    marks_ += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" text-anchor=\"end\" font-size=\"11\" xml:space=\"preserve\">{}</text>", PlotRight(),
+                          PlotTop() - 8, spans);
+}
+
 std::string SvgChart::Svg() const {
     std::string out = fmt::format(
         "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"{}\"{} width=\"{}\" height=\"{}\" viewBox=\"0 0 {} {}\" role=\"img\">",
