@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "host/GameHost.h"
 #include "stage/StageController.h"
+#include "support/SavedGame.h"
 #include "support/RunCommand.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/UIManager.h"
@@ -57,7 +58,7 @@ struct NewPlayer {
     Quill::Whiskerdom::Data::GameData& Save() { return GameManager::Instance()->GameData(); }
     Quill::Whiskerdom::Controller::StageController* Stage() { return StageManager::Instance()->CurrentStage; }
     Data::GameData ReadSave() const {
-        return Data::GameData::FromJsonText(std::string(std::istreambuf_iterator<char>(std::ifstream(dir / "data.json").rdbuf()), {}));
+        return Data::GameData::FromJsonText(TestSupport::SavedText(dir));
     }
     // What the game warned about, for a failure's message.
     std::string Said() {
