@@ -1,73 +1,23 @@
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "StageBench.h"
 #include "characters/Employee.h"
-#include "core/StageManager.h"
 #include "host/GameHost.h"
 #include "host/GreedyBot.h"
-#include "stage/StageController.h"
 
-using Quill::Whiskerdom::Controller::StageController;
+using namespace BenchSupport;
 using Quill::Whiskerdom::Utils::CharacterType;
-namespace fs = std::filesystem;
 
-namespace {
-
-constexpr float kStep = 1.0f / 70.0f;
-
-fs::path FreshDataDir(const char* name) {
-    fs::path dir = fs::temp_directory_path() / (std::string(name) + "_" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-// A save on the given stage with every configured product at the given level
-// and every shop upgrade bought, past the tutorial.
-void WriteSave(const fs::path& dir, int stageId, int level) {
-    std::ifstream in(fs::path(WHISKERDOM_SOURCE_CONTENT_DIR) / "Configs" / "Stages" / (std::to_string(stageId) + ".json"));
-    const nlohmann::json config = nlohmann::json::parse(in);
-    nlohmann::json products = nlohmann::json::array(), upgrades = nlohmann::json::array();
-    for (const auto& p : config["products"])
-        products.push_back({{"ProductType", p["product"]}, {"ProductName", p["productName"]}, {"ProductLevel", level},
-                            {"ProductCost", p["startCost"]}, {"ProductTime", p["startProductionTime"]},
-                            {"ProductUpgradeCost", 1e300}, {"upgradeCost", 1e300}});
-    for (const auto& u : config["upgrades"]) upgrades.push_back(u["id"]);
-    nlohmann::json save = {{"StageId", stageId},
-                           {"TutorialStep", 5000},
-                           {"LastTime", 0},
-                           {"CurrentStage", {{"Gold", 0}, {"CurrentProducts", products}, {"CurrentUpgradeIds", upgrades}}}};
-    std::ofstream(dir / "data.json") << save.dump();
-}
-
-StageController* CurrentStage(Engine::World& world) {
-    auto* stages = world.GetSingleton<Quill::Whiskerdom::Manager::StageManager>();
-    return stages ? stages->CurrentStage : nullptr;
-}
-
-size_t PeakResidentKiB() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<size_t>(usage.ru_maxrss);
-}
-
-}  // namespace
 
 // One frame of the busiest shipped stage (stage 5, cashier model) with every
 // limit raised to 20 customers and 8 staff, headless. Target: under 100 µs.
 static void BM_BusyStageFrame(benchmark::State& state) {
-    const fs::path dir = FreshDataDir("wk_busy_stage");
-    WriteSave(dir, 5, 25);
+    const DataDir dir("wk_busy_stage");
+    WriteSave(dir.path, 5, 25);
     Host::HostOptions options;
-    options.dataDir = dir.string();
+    options.dataDir = dir.path.string();
     options.echoLog = false;
     Host::GameHost game(std::move(options));
     Engine::World& world = game.World();
@@ -92,18 +42,18 @@ static void BM_BusyStageFrame(benchmark::State& state) {
     state.counters["customers"] = static_cast<double>(stage->currentCustomers.size());
     state.counters["staff"] = static_cast<double>(stage->currentChefs.size() + stage->currentCashers.size());
     state.counters["unitsSold"] = static_cast<double>(stage->GetStats().unitsSold);
-    fs::remove_all(dir);
 }
 BENCHMARK(BM_BusyStageFrame)->Unit(benchmark::kMicrosecond);
+
 
 // Stage 1 from a fresh save with the greedy bot, as `simulate` runs it: game
 // time per wall time (target: at least 2000x) and the peak resident memory
 // (target: under 30 MB for an hour).
 static void BM_StageOneHeadlessHour(benchmark::State& state) {
     for (auto _ : state) {
-        const fs::path dir = FreshDataDir("wk_stage_one_hour");
+        const DataDir dir("wk_stage_one_hour");
         Host::HostOptions options;
-        options.dataDir = dir.string();
+        options.dataDir = dir.path.string();
         options.echoLog = false;
         Host::GameHost game(std::move(options));
         Host::GreedyBot bot(game.World());
@@ -115,8 +65,8 @@ static void BM_StageOneHeadlessHour(benchmark::State& state) {
         }
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         state.counters["realtime_multiple"] = 3600.0 / wall;
-        fs::remove_all(dir);
     }
     state.counters["peak_rss_MiB"] = static_cast<double>(PeakResidentKiB()) / 1024.0;
 }
 BENCHMARK(BM_StageOneHeadlessHour)->Iterations(1)->Unit(benchmark::kSecond);
+

@@ -30,7 +30,9 @@ std::string Unusable(const fs::path& dir) {
 std::string Absolute(const fs::path& p) {
     std::error_code ec;
     fs::path a = fs::absolute(p, ec);
-    return (ec ? p : a).lexically_normal().string();
+    a = (ec ? p : a).lexically_normal();
+    if (!a.has_filename() && a != a.root_path()) a = a.parent_path();  // "content/" names the same folder
+    return a.string();
 }
 
 bool InBuildFolder(const fs::path& executable) {

@@ -19,6 +19,7 @@ void AddPlayCommand(CLI::App& app, int& exitCode) {
         bool dev = false;
         bool demo = false;
         uint32_t seed = 0;
+        std::string present = "auto";
     };
     auto opts = std::make_shared<Options>();
     CLI::App* cmd = app.add_subcommand("play", "Play the game in a window (the default)");
@@ -26,6 +27,10 @@ void AddPlayCommand(CLI::App& app, int& exitCode) {
     AddContentOption(cmd, opts->content);
     cmd->add_flag("--dev", opts->dev, "Show the developer panel button");
     cmd->add_flag("--engine-demo", opts->demo, "Show the engine's own demo scene instead of the game");
+    cmd->add_option("--present", opts->present,
+                    "How frames reach the window: software (a plain copy, best without a graphics card), gpu "
+                    "(through the graphics card, synchronised to the display) or auto (gpu when there is one)")
+        ->check(CLI::IsMember({"auto", "software", "gpu"}));
     cmd->callback([opts, &exitCode] {
         const std::string content = FindContent(opts->content, exitCode);
         if (content.empty()) return;
@@ -38,7 +43,11 @@ void AddPlayCommand(CLI::App& app, int& exitCode) {
         host.seed = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
         Platform::SdlBackend* backend = nullptr;
         host.makeBackend = [&](Engine::World& w) {
-            auto b = Platform::SdlBackend::CreateWindow(w);
+            Platform::WindowOptions window;
+            window.presentation = opts->present == "software" ? Platform::Presentation::Software
+                                  : opts->present == "gpu"    ? Platform::Presentation::Gpu
+                                                              : Platform::Presentation::Auto;
+            auto b = Platform::SdlBackend::CreateWindow(w, window);
             backend = b.get();
             return std::unique_ptr<Engine::Backend>(std::move(b));
         };

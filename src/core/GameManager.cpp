@@ -109,9 +109,12 @@ bool GameManager::LoadGameData() {
         gameData = Data::GameData::NewGame(Now());
         return true;
     }
-    saveFile_ = std::make_unique<Data::SaveFile>(folder);
-    auto loaded = saveFile_->Load(Now(), world().GetLog());
+    auto file = std::make_unique<Data::SaveFile>(folder);
+    auto loaded = file->Load(Now(), world().GetLog());
     gameData = std::move(loaded.data);
+    saves_ = &world().AddSystem(std::make_unique<Data::SaveQueue>(std::move(file)));
+    saves_->Attach(&gameData);
+    saves_->onWritten = [this](bool ok, const std::string& reason) { SaveWritten(ok, reason); };
     if (!loaded.playerMessage.empty()) {
         world().GetLog().Warning(loaded.playerMessage);
         playerMessages_.push_back(loaded.playerMessage);
@@ -134,24 +137,31 @@ bool GameManager::SaveGameData() {
         world().GetLog().Warning("Save: not written, start-up did not finish");
         return false;
     }
-    if (!saveFile_) return false;
-    if (saveFile_->Save(gameData, world().GetLog())) {
-        if (saveFailing_) {
-            saveFailing_ = false;
-            world().GetLog().Info("Save: written again");
-            if (auto* ui = UIManager::Instance()) ui->ShowNotice("");
-        }
-        return true;
+    if (!saves_) return false;
+    saves_->Request();
+    return true;
+}
+
+void GameManager::SaveWritten(bool ok, const std::string& reason) {
+    if (ok) {
+        if (!saveFailing_) return;
+        saveFailing_ = false;
+        world().GetLog().Info("Save: written again");
+        if (auto* ui = UIManager::Instance()) ui->ShowNotice("");
+        return;
     }
     // Said once per run of failures, and tried again until it works.
-    if (!saveFailing_) {
-        saveFailing_ = true;
-        const std::string words = fmt::format("Your progress could not be saved: {}. The game keeps trying.", saveFile_->LastFailure());
-        world().GetLog().Error(words);
-        if (auto* ui = UIManager::Instance()) ui->ShowNotice(words);
-    }
     retrySaveIn_ = kSaveRetrySeconds;
-    return false;
+    if (saveFailing_) return;
+    saveFailing_ = true;
+    const std::string words = fmt::format("Your progress could not be saved: {}. The game keeps trying.", reason);
+    world().GetLog().Error(words);
+    if (auto* ui = UIManager::Instance()) ui->ShowNotice(words);
+}
+
+bool GameManager::FlushSaves() {
+    if (!saves_ || startupStopped_) return false;
+    return saves_->Flush(world().GetLog());
 }
 
 void GameManager::AddPlayerCurrency(Utils::CurrencyType type, double amout) {
@@ -381,7 +391,10 @@ void GameManager::ShowOfflineEarning() {
 }
 
 void GameManager::Update() {
-    if (saveFailing_ && (retrySaveIn_ -= world().GetTime().UnscaledDeltaTime()) <= 0) SaveGameData();
+    if (saveFailing_ && (retrySaveIn_ -= world().GetTime().UnscaledDeltaTime()) <= 0) {
+        retrySaveIn_ = kSaveRetrySeconds;
+        SaveGameData();
+    }
     StageManager* stages = StageManager::Instance();
     Controller::StageController* stage = stages ? stages->CurrentStage : nullptr;
     if (stage && stage->canSpawn) {
@@ -422,8 +435,22 @@ void GameManager::TapAt(Engine::Vec2 worldPoint) {
 }
 
 void GameManager::OnApplicationPause(bool paused) {
-    if (paused) gameData.LastTime = Now();
-    else ShowOfflineEarning();
+    if (paused) {
+        gameData.LastTime = Now();
+        // The game may not come back from the background: what was saved must be on disk.
+        FlushSaves();
+    } else {
+        ShowOfflineEarning();
+    }
+}
+
+void GameManager::OnDestroy() {
+    if (saves_) {
+        FlushSaves();
+        saves_->Attach(nullptr);
+        saves_->onWritten = nullptr;
+    }
+    SingletonMonoDontDestroy<GameManager>::OnDestroy();
 }
 
 }  // namespace Quill::Whiskerdom::Manager

@@ -226,7 +226,7 @@ SaveFile::LoadResult SaveFile::Load(std::int64_t now, Engine::Log& log) {
 SaveFile::WriteResult SaveFile::WriteText(const fs::path& folder, const std::string& text) {
     std::error_code ec;
     fs::create_directories(folder, ec);
-    if (ec) return Failed("cannot make the folder " + folder.string(), ec);
+    if (ec) return Failed("cannot create the folder " + folder.string(), ec);
     const fs::path main = folder / kFileName;
     const fs::path backup = folder / kBackupName;
     const fs::path tmp = folder / kTempName;
@@ -254,13 +254,15 @@ SaveFile::WriteResult SaveFile::WriteText(const fs::path& folder, const std::str
     return {true, {}, {}};
 }
 
-bool SaveFile::Save(const GameData& data, Engine::Log& log) {
+bool SaveFile::Save(const GameData& data, Engine::Log& log) { return SaveText(data.ToJsonText(), log); }
+
+bool SaveFile::SaveText(const std::string& text, Engine::Log& log) {
     if (writeBlocked_) {
         lastFailure_ = "a damaged save is still in the way";
         log.Error(fmt::format("Save: not written, the damaged file {} is still in the way", Path().string()));
         return false;
     }
-    const WriteResult r = WriteText(folder_, data.ToJsonText());
+    const WriteResult r = WriteText(folder_, text);
     if (!r.ok) {
         lastFailure_ = r.reason;
         log.Error("Save: " + r.error);

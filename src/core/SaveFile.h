@@ -44,6 +44,8 @@ public:
     // False (and logged) when the file could not be replaced; the previous
     // file is then left as it was. LastFailure() says why in plain words.
     bool Save(const GameData& data, Engine::Log& log);
+    // The same for a record already turned into its text.
+    bool SaveText(const std::string& text, Engine::Log& log);
     const std::string& LastFailure() const { return lastFailure_; }
 
     struct WriteResult {

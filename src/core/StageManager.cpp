@@ -66,7 +66,11 @@ void StageManager::NextStage() {
     LoadStageSequence();
 }
 
-void StageManager::LoadStageSequence() { StartRoutine(LoadStageRoutine()); }
+void StageManager::LoadStageSequence() {
+    // The move to another stage is on disk before the old stage goes.
+    if (GameManager* gm = GameManager::Instance()) gm->FlushSaves();
+    StartRoutine(LoadStageRoutine());
+}
 
 Engine::Routine StageManager::LoadStageRoutine() {
     Engine::GameObject* stage = ReplaceStage(false);

@@ -101,6 +101,8 @@ TEST(ContentLookup, FlagBeatsEnvironmentBeatsInstalledFolder) {
         {"flag over environment", l.bare, missing, kSourceContent, 0, "configuration ok: " + kSourceContent},
         {"flag not searched past", l.installed, kSourceContent, missing, 2, "--content " + missing + ": no such folder"},
         {"flag naming a file", l.installed, "", file, 2, "--content " + file + ": not a folder"},
+        {"relative flag, from the folder it runs in", l.bare, "", "../installed/share/whiskerdom/", 0,
+         "configuration ok: " + (l.root / "installed" / "share" / "whiskerdom").string() + "\n"},
     };
     for (const Case& c : cases) {
         auto r = RunIn(l.empty, c.exe, c.env, "config check" + (c.flag.empty() ? "" : " --content '" + c.flag + "'"));

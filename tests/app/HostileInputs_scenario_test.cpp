@@ -270,7 +270,8 @@ TEST(HostileInputs, AFailedSaveIsShownAndRetried) {
     // Something the game cannot remove stands where the temporary file goes.
     fs::create_directories(shop.dir / "data.json.tmp" / "in-the-way");
     gm->GameData().Diamond = 7;
-    EXPECT_FALSE(gm->SaveGameData());
+    gm->SaveGameData();
+    EXPECT_FALSE(gm->FlushSaves());
     Engine::GameObject* notice = shop.Ui().gameObject().Find("Notice");
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->ActiveInHierarchy());
@@ -279,6 +280,7 @@ TEST(HostileInputs, AFailedSaveIsShownAndRetried) {
     EXPECT_TRUE(shop.W().GetLog().Contains(text->text));
     fs::remove_all(shop.dir / "data.json.tmp");
     shop.Run(6);  // the retry comes within five seconds
+    gm->FlushSaves();
     EXPECT_FALSE(notice->ActiveInHierarchy());
     EXPECT_EQ(shop.OnDisk()["Diamond"], 7);
 }

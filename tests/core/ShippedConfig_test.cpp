@@ -7,6 +7,7 @@
 
 #include "core/ConfigCheck.h"
 #include "core/ConfigCodec.h"
+#include "support/ConfigFiles.h"
 #include "support/RunCommand.h"
 
 using namespace Quill::Whiskerdom::Config;
@@ -15,16 +16,6 @@ namespace {
 
 const std::string kContent = WHISKERDOM_SOURCE_CONTENT_DIR;
 
-const char* RootFor(const std::filesystem::path& p) {
-    std::string name = p.stem().string();
-    if (p.parent_path().filename() == "Stages") return "StageConfigData";
-    if (name == "merchandise_config") return "MerchandiseConfigDataList";
-    if (name == "cosmetic_config") return "CosmeticConfigDataList";
-    if (name == "store_config") return "StoreConfigDataList";
-    if (name == "worldmap_config") return "WorldMapConfigDataList";
-    if (name == "tutorial_config") return "TutorialConfigDataList";
-    return nullptr;
-}
 
 }  // namespace
 
@@ -33,7 +24,7 @@ TEST(ShippedConfig, EveryFileSurvivesTheBinaryRoundTrip) {
     int files = 0;
     for (const auto& e : std::filesystem::recursive_directory_iterator(kContent + "/Configs")) {
         if (e.path().extension() != ".json") continue;
-        const char* root = RootFor(e.path());
+        const char* root = TestSupport::ConfigRootFor(e.path());
         ASSERT_NE(root, nullptr) << e.path();
         std::ifstream in(e.path());
         nlohmann::json authored = nlohmann::json::parse(in);

@@ -144,6 +144,10 @@ static class Values {
             var list = (IList)v;
             int n = list == null ? 0 : list.Count;
             sb.AppendFormat("{0}.count={1}\n", path, n);
+            // An empty list still carries its array: it must be of the element type.
+            var items = list == null ? null : t.GetField("_items", BindingFlags.NonPublic | BindingFlags.Instance).GetValue(list);
+            if (items != null && items.GetType() != t.GetGenericArguments()[0].MakeArrayType())
+                sb.AppendFormat("{0}._items=wrong array type {1}\n", path, items.GetType());
             for (int i = 0; i < n; ++i) Value(sb, path + "[" + i + "]", t.GetGenericArguments()[0], list[i]);
         } else if (v == null) sb.AppendFormat("{0}=null\n", path);
         else foreach (var f in Fields(t)) Value(sb, path + "." + f.Name, f.FieldType, f.GetValue(v));

@@ -16,6 +16,7 @@
 #include "core/TutorialConfig.h"
 #include "core/WorldMapConfig.h"
 #include "support/ConfigDump.h"
+#include "support/ConfigFiles.h"
 #include "support/RunCommand.h"
 
 // Our reader and writer against Mono's BinaryFormatter, an implementation of
@@ -65,16 +66,6 @@ void Encode(const fs::path& json, std::string_view root, const fs::path& out) {
     ASSERT_EQ(r.exitCode, 0) << r.output;
 }
 
-const char* RootFor(const fs::path& p) {
-    std::string name = p.stem().string();
-    if (p.parent_path().filename() == "Stages") return StageConfigData::kClassName;
-    if (name == "merchandise_config") return MerchandiseConfigDataList::kClassName;
-    if (name == "cosmetic_config") return CosmeticConfigDataList::kClassName;
-    if (name == "store_config") return StoreConfigDataList::kClassName;
-    if (name == "worldmap_config") return WorldMapConfigDataList::kClassName;
-    if (name == "tutorial_config") return TutorialConfigDataList::kClassName;
-    return nullptr;
-}
 
 class MonoInterop : public ::testing::Test {
 protected:
@@ -161,7 +152,7 @@ TEST_F(MonoInterop, EveryShippedConfigSurvivesMonoBothWays) {
     std::map<std::string, std::string> expected;
     for (const auto& e : fs::recursive_directory_iterator(kContent + "/Configs")) {
         if (e.path().extension() != ".json") continue;
-        const char* root = RootFor(e.path());
+        const char* root = TestSupport::ConfigRootFor(e.path());
         ASSERT_NE(root, nullptr) << e.path();
         std::string stem = (e.path().parent_path().filename() == "Stages" ? "stage" : "") + e.path().stem().string();
         Encode(e.path(), root, dir_ / "shipped" / (stem + ".bytes"));

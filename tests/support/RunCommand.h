@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace TestSupport {
 
@@ -17,6 +18,10 @@ CommandResult RunShell(const std::string& commandLine);
 // The largest resident size, in kilobytes, of any command this process has
 // run and waited for so far.
 long LargestChildKb();
+
+// Runs a program found on PATH with exactly these arguments (no shell);
+// exit code 127 when it could not be started.
+CommandResult RunProgram(const std::vector<std::string>& argv);
 
 // A fresh, empty folder under the system's temporary folder.
 std::filesystem::path FreshTempDir(const std::string& name);

@@ -144,7 +144,7 @@ TEST(HudGating, TheTutorialOpensWhatItHasReached) {
 
 // Only a progress of exactly 1 points at the next stage; more than 1 fills the bar and nothing else.
 TEST(HudProgress, TheNextStageArrowOnlyAtExactlyOne) {
-    Shop shop(SaveOn(1, 1012, ThreeProducts(5, 3, 2, 10)));
+    Shop shop(SaveOn(1, 1010, ThreeProducts(5, 3, 2, 10)));
     UIManager& ui = shop.Ui();
     const std::tuple<float, float, bool> cases[] = {{0.5f, 0.5f, false}, {0.999f, 0.999f, false}, {1.0f, 1.0f, true}, {1.2f, 1.0f, false}};
     for (auto [value, fill, arrow] : cases) {
@@ -206,7 +206,7 @@ TEST(ExpandScreen, ButtonOnlyAtExactlyTheCompleteLevelAndTheRequirementText) {
         bool open;
     };
     for (const Case& c : {Case{25, 25, 24, false}, Case{25, 25, 25, true}, Case{24, 25, 25, false}}) {
-        Shop shop(SaveOn(1, 1012, ThreeProducts(c.a, c.b, c.c, 10)));
+        Shop shop(SaveOn(1, 1010, ThreeProducts(c.a, c.b, c.c, 10)));
         shop.Ui().OpenExpandUI();
         shop.W().RunFrames(2);
         const UI::ExpandUI* expand = shop.Ui().expandUI;
@@ -234,7 +234,7 @@ TEST(ExpandScreen, OnTheLastShopItOffersThisShopAfresh) {
 
 // With gold for exactly one level the held button buys one and greys out.
 TEST(LevelUpHold, StopsWhenTheGoldRunsShort) {
-    Shop shop(SaveOn(1, 1012, ThreeProducts(5, 3, 2, 0)));
+    Shop shop(SaveOn(1, 1010, ThreeProducts(5, 3, 2, 0)));
     Data::ProductData& potion = shop.Save().CurrentStage.CurrentProducts.front();
     shop.Tap("Label_HPPotion");
     auto* level = Manager::ProductUIManager::Instance()->LevelProductUI();
@@ -299,7 +299,7 @@ TEST(CameraDrag, IgnoredOverTheInterfaceFollowsTheFingerElsewhere) {
 // The title bar, the close control and the list stay inside the panel's
 // rounded frame, and a product popup left open closes with the screen's opening.
 TEST(FullScreens, TitleBarsAndListsSitInsideTheirPanelsAndOpenAlone) {
-    Shop shop(SaveOn(1, 1012, ThreeProducts(5, 3, 2, 10)));
+    Shop shop(SaveOn(1, 1010, ThreeProducts(5, 3, 2, 10)));
     UIManager& ui = shop.Ui();
     auto* popups = Manager::ProductUIManager::Instance();
     const float frame = 30;  // the panel art's outline and inner rim, in canvas units
@@ -364,7 +364,7 @@ TEST(LoadingScreen, AStartUpMessageStaysAboveTheFirstTutorialStepUntilTapped) {
 
 // Buying the stage's last level closes the popup it was bought in: the way on is the next-stage button.
 TEST(ProductPopups, CloseWhenTheStageIsComplete) {
-    Shop shop(SaveOn(1, 1012, ThreeProducts(5, 3, 2, 10)));
+    Shop shop(SaveOn(1, 1010, ThreeProducts(5, 3, 2, 10)));
     auto* popups = Manager::ProductUIManager::Instance();
     popups->ShowUpgradeProductUI({-1, 1}, shop.Save().CurrentStage.CurrentProducts.front());
     shop.Ui().UpdateProgress(0.9f);
@@ -395,7 +395,7 @@ TEST(LoadingScreen, AStoppedStartUpShowsItsMessageWithoutTheOpeningLine) {
 TEST(StageUpgradeList, AfterTheLastUpgradeItSaysSoAndTheHintGoesOut) {
     std::string record = ThreeProducts(5, 3, 2, 500);
     record.replace(record.find("[101]"), 5, "[101,102,103,104,105,106,107,108,109,110,111]");
-    Shop shop(SaveOn(1, 1012, record));
+    Shop shop(SaveOn(1, 1010, record));
     UIManager& ui = shop.Ui();
     ASSERT_EQ(shop.Stage()->stageConfig->upgrades.size(), 1u);
     EXPECT_TRUE(Shown(ui.upgradeArrow));
