@@ -66,12 +66,16 @@ void Customer::ReachToEmptySlot() {
 void Customer::OrderProduct() {
     StageController* stage = Stage();
     if (!stage) return;
-    productOrders = stage->GetOrderProduct();
+    productOrders = stage->GetOrderProduct(BubbleEntries());
     for (const auto& [type, count] : productOrders)
         for (int32_t i = 0; i < count; ++i) stage->AddOrder(customerId, type, this);
     _WaitingForProduce = true;
     if (customerOrder) customerOrder->SetCustomerProduct(productOrders);
     SetCharacterState(State::Order);
+}
+
+size_t Customer::BubbleEntries() const {
+    return customerOrder ? customerOrder->orderObjs.size() : StageController::kAnyKinds;
 }
 
 int32_t Customer::OrderCount(Utils::ProductType type) const {

@@ -339,7 +339,7 @@ void Employee::StartProduction(std::shared_ptr<ProductSlot> slot) {
     bool instant = false;
     if (CharacterType == CharacterType::MainCharacter) {
         const int r = world().GetRandom().Sim().Range(0, 100);
-        instant = r < static_cast<int>(std::trunc(StageController::CosmeticAttribute(CosmeticAttribute::MainInstaCompleteDishRate) * 100.0f));
+        instant = r < Utils::GameUtilities::WholePercent(StageController::CosmeticAttribute(CosmeticAttribute::MainInstaCompleteDishRate));
     }
     if (!instant) t /= ProductionSpeedAttribute();
     const double price = (data ? data->ProductCost : 0.0) * static_cast<double>(stage->CostFactor(type));

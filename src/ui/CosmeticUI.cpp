@@ -588,7 +588,10 @@ void CosmeticUI::OpenStatInfo() {
     auto* config = Manager::LocalDataManager::Instance();
     if (!cm || !config) return;
     GameUtilities::SetText(totalIncomeText, Bonus(cm->TotalIncom()));
-    const size_t n = cm->cosmeticAbilities.size();
+    // The totals list what the worn items really give: an ability without effect is left out.
+    const size_t n = static_cast<size_t>(std::count_if(cm->cosmeticAbilities.begin(), cm->cosmeticAbilities.end(), [](const auto& entry) {
+        return Manager::CosmeticManager::AbilityTakesEffect(entry.second.ability);
+    }));
     // With nothing to list, one line says how to get an ability.
     const float shown = static_cast<float>(std::max<size_t>(n, 1));
     abilityBoxMiddle->sizeDelta.y = itemSize.y * shown + layout->spacing * (shown - 1);
@@ -597,6 +600,7 @@ void CosmeticUI::OpenStatInfo() {
     const Data::SpriteDataAssets& sprites = config->SpriteDataAssets();
     size_t row = 0;
     for (const auto& [key, ability] : cm->cosmeticAbilities) {
+        if (!Manager::CosmeticManager::AbilityTakesEffect(ability.ability)) continue;
         // Row 0 of the box is the "nothing yet" line; ability rows follow it.
         Engine::GameObject* r = middle->Child(row + 1);
         if (!r) {

@@ -110,7 +110,7 @@ void LevelUpProductUI::Show(const Data::ProductData* data) {
     const double factor = stage ? static_cast<double>(stage->CostFactor(productData.ProductType)) : 1.0;
     GameUtilities::SetText(productCostText, GameUtilities::ConvertGold(productData.ProductCost * factor));
     const float time = productData.ProductTime * (stage ? stage->TimeFactor(productData.ProductType) : 1.0f);
-    GameUtilities::SetText(productTimeText, fmt::format("{} s", time));
+    GameUtilities::SetText(productTimeText, GameUtilities::FormatSeconds(time));
     GameUtilities::SetText(upgradeCostText, GameUtilities::ConvertGold(productData.ProductUpgradeCost));
     if (productData.ProductLevel < maxProductLevel) {
         maxLevel = false;

@@ -68,7 +68,7 @@ MerchandiseItem::MerchandiseItem(Engine::GameObject* row) : rootObj(row) {
     });
 }
 
-std::string MerchandiseItem::Percent(float value) { return fmt::format("{:.7g}", value * 100.0f); }
+std::string MerchandiseItem::Percent(float value) { return GameUtilities::FormatPercent(value); }
 
 std::string MerchandiseItem::Description(const std::string& format, float value) {
     const std::string shown = fmt::format("<size=30><color=white>{}</color></size>", Percent(value));

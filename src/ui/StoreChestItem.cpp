@@ -108,6 +108,8 @@ void StoreChestItem::SetData(const Config::StoreConfigData& data, Callback cb) {
         GameUtilities::SetText(specialText, EpicCounterText(save.DiamondCosmeticBoxOpen));
     }
     if (wooden) {
+        // A count from an earlier day is no longer the day's.
+        gm->ResetDailyChestCount();
         const int32_t count = save.WoodenChestOpenCount;
         for (size_t i = 0; i < nextObjs.size(); ++i) Show(nextObjs[i], static_cast<int32_t>(i) == count);
         for (size_t i = 0; i < currentObjs.size(); ++i)
