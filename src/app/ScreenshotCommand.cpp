@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "app/Commands.h"
+#include "app/ScreenTour.h"
 #include "app/ScriptRun.h"
 #include "engine/DemoScene.h"
 #include "host/ArtGallery.h"
@@ -27,6 +28,7 @@ void AddScreenshotCommand(CLI::App& app, int& exitCode) {
         std::string script;
         std::string bot = "none";
         bool dev = false;
+        std::string screens;
     };
     auto opts = std::make_shared<Options>();
     CLI::App* cmd = app.add_subcommand("screenshot", "Render the game offscreen after some frames and save a PNG (no display needed)");
@@ -42,7 +44,14 @@ void AddScreenshotCommand(CLI::App& app, int& exitCode) {
     cmd->add_flag("--gallery", opts->gallery,
                   "Lay out every sprite and every animation of every skeleton on one sheet (2400 px wide unless --width; the height follows)");
     cmd->add_option("--script", opts->script, "Play this script after --frames, then take the picture (its screenshot steps save more)");
+    cmd->add_option("--screens", opts->screens,
+                    "Write one PNG of every screen and every shop at 540x960, 720x1600 and 1024x1366 into this folder, "
+                    "from saves made by play (the greedy bot, then the developer panel)");
     cmd->callback([opts, widthOpt, &exitCode] {
+        if (!opts->screens.empty()) {
+            exitCode = RunScreenTour(opts->screens, opts->seed);
+            return;
+        }
         std::optional<Engine::PlayScript> script;
         if (!LoadScript(opts->script, script)) {
             exitCode = 2;
