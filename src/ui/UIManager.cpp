@@ -38,6 +38,7 @@
 #include "ui/CosmeticUI.h"
 #include "ui/UILayout.h"
 #include "ui/WorldMapUI.h"
+#include "ui/TextFitter.h"
 
 namespace Quill::Whiskerdom::Manager {
 
@@ -192,8 +193,9 @@ void UIManager::BuildHud(Engine::GameObject* canvas) {
     // Side offers.
     // Beside the diamonds, whatever the screen's width.
     instantGoldBtn = Btn(hud, "InstantGoldBtn", "Sprites/UI/ButtonOrange", {580, -220}, {250, 100}, {0, 1});
-    Img(&instantGoldBtn->gameObject(), "Icon", "Sprites/UI/IconGold", {-82, 4}, {76, 76});
-    instantGoldText = Txt(&instantGoldBtn->gameObject(), "Text", "+0", 44, {30, 4}, {170, 70}, kCream);
+    Engine::Image* instantCoin = Img(&instantGoldBtn->gameObject(), "Icon", "Sprites/UI/IconGold", {-82, 4}, {76, 76});
+    instantGoldText = Txt(&instantGoldBtn->gameObject(), "Text", "+0", 44, {0, 4}, {210, 70}, kCream);
+    UI::TextFitter::On(instantGoldText, &instantCoin->gameObject());
     instantGoldBtn->persistentCalls.push_back({&gameObject(), kTypeName, "GetInstantGold"});
     marketingBtn = round(hud, "MarketingBtn", "Sprites/UI/IconMap", {100, 100}, {0, 0.5f});
     buffTimeBtn = round(hud, "BuffTimeBtn", "Sprites/UI/IconClock", {100, -60}, {0, 0.5f});
