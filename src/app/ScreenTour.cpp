@@ -13,10 +13,12 @@
 #include "engine/Clock.h"
 #include "engine/Input.h"
 #include "engine/PlayScript.h"
+#include "engine/ui/RectTransform.h"
 #include "host/GameHost.h"
 #include "host/GreedyBot.h"
 #include "platform/sdl/SdlBackend.h"
 #include "stage/StageController.h"
+#include "tutorial/TutorialManager.h"
 #include "ui/UIManager.h"
 
 namespace App {
@@ -60,8 +62,27 @@ public:
     void Run(float seconds, Host::GreedyBot* bot = nullptr) {
         for (int i = 0; i < static_cast<int>(seconds * 70) && !host_->ShouldQuit(); ++i) {
             W().Frame(kFrame);
-            if (bot) bot->Tick();
+            if (!bot) continue;
+            // While the tutorial shows the way the player follows it, tapping
+            // what its hole frames twice a second; otherwise the bot plays.
+            auto* tutorial = W().GetSingleton<Quill::Whiskerdom::Manager::TutorialManager>();
+            if (tutorial && tutorial->IsShowTutorial) {
+                if (i % 35 == 34) FollowTutorial();
+            } else {
+                bot->Tick();
+            }
         }
+    }
+    void FollowTutorial() {
+        Engine::GameObject* hole = W().Find("Focus");
+        auto* rect = hole ? hole->GetComponent<Engine::RectTransform>() : nullptr;
+        if (!rect) return;
+        const auto c = rect->WorldCorners();
+        const Engine::Vec2 at{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+        W().GetInput().PressPointer(at);
+        W().Frame(kFrame);
+        W().GetInput().ReleasePointer(at);
+        W().Frame(kFrame);
     }
     bool WaitForShop() {
         return W().RunUntil(70 * 15, [&] {
@@ -240,7 +261,8 @@ int RunScreenTour(const std::string& outDir, uint32_t seed) {
         for (int stage = 1; stage <= 7; ++stage)
             visit(fmt::format("stage{}", stage), kNow, [&](Session& s, auto shot) {
                 s.WaitForShop();
-                s.Run(3);
+                // Long enough for customers to reach the counter and order.
+                s.Run(15);
                 shot(fmt::format("stage{}", stage));
             });
         // Every screen, over the fourth shop where all of them are open.
