@@ -30,6 +30,7 @@
 #include "ui/MerchandiseUI.h"
 #include "ui/OfflineEarningUI.h"
 #include "ui/PopCurrency.h"
+#include "ui/SaleEffect.h"
 #include "ui/ProductUIManager.h"
 #include "ui/SettingUI.h"
 #include "ui/StageUpgradeUI.h"
@@ -157,6 +158,7 @@ void UIManager::BuildHud(Engine::GameObject* canvas) {
     Engine::Image* diamondIcon = nullptr;
     counter("GoldCounter", "Sprites/UI/IconGold", -85, commonUI->goldText, goldIcon);
     commonUI->diamondObj = counter("DiamondCounter", "Sprites/UI/IconDiamond", -215, commonUI->diamondText, diamondIcon);
+    saleEffect = UI::SaleEffect::Create(hud, &goldIcon->gameObject());
 
     // Store and settings, top right.
     auto round = [&](Engine::GameObject* parent, const char* name, const char* icon, Engine::Vec2 pos, Engine::Vec2 anchor) {
@@ -479,6 +481,10 @@ void UIManager::ShowLoadingMessages(const std::vector<std::string>& messages) {
 
 void UIManager::PopCurrency(Engine::GameObject* from, Utils::CurrencyType type, std::function<void()> onDone) {
     if (popCurrencyUI) popCurrencyUI->Show(from, type, std::move(onDone));
+}
+
+void UIManager::ShowSale(Engine::Vec3 worldFrom, double amount) {
+    if (saleEffect) saleEffect->Play(worldFrom, amount);
 }
 
 void UIManager::ShowInstantGold() {
