@@ -40,8 +40,9 @@ constexpr Size kSizes[] = {{540, 960}, {720, 1600}, {1024, 1366}};
 // A game on a save folder: headless to play, or drawn offscreen to look at.
 class Session {
 public:
-    Session(const fs::path& dir, uint32_t seed, const Size* size, int64_t now = kNow) {
+    Session(const fs::path& dir, uint32_t seed, const std::string& content, const Size* size, int64_t now = kNow) {
         Host::HostOptions o;
+        o.contentDir = content;
         o.seed = seed;
         o.dataDir = dir.string();
         o.clock = std::make_unique<Engine::ManualClock>(now);
@@ -132,10 +133,10 @@ void CopyFolder(const fs::path& from, const fs::path& to) {
 // The saves the pictures start from, made by playing: stage N is kept a few
 // minutes after the bot arrived there (the first shop once its queue has
 // opened); the developer panel leads from the fourth shop to the last three.
-bool MakeSaves(const fs::path& work, uint32_t seed, std::vector<std::string>& missing) {
+bool MakeSaves(const fs::path& work, uint32_t seed, const std::string& content, std::vector<std::string>& missing) {
     const fs::path play = work / "play";
     fs::create_directories(play);
-    Session game(play, seed, nullptr);
+    Session game(play, seed, content, nullptr);
     if (!game.WaitForShop()) {
         missing.push_back("a shop to play: the game did not start");
         return false;
@@ -194,7 +195,7 @@ std::pair<std::string, std::string> Labels(Session& s) {
 
 }  // namespace
 
-int RunScreenTour(const std::string& outDir, uint32_t seed) {
+int RunScreenTour(const std::string& outDir, uint32_t seed, const std::string& contentDir) {
     const fs::path out(outDir);
     std::error_code ec;
     fs::create_directories(out, ec);
@@ -215,7 +216,7 @@ int RunScreenTour(const std::string& outDir, uint32_t seed) {
     int written = 0;
     fmt::print("playing the saves the pictures start from...\n");
     std::fflush(stdout);
-    if (!MakeSaves(work, seed, missing)) {
+    if (!MakeSaves(work, seed, contentDir, missing)) {
         for (const auto& m : missing) fmt::print(stderr, "whiskerdom: {}\n", m);
         return 1;
     }
@@ -230,7 +231,7 @@ int RunScreenTour(const std::string& outDir, uint32_t seed) {
                 fs::create_directories(dir);
             else
                 CopyFolder(work / save, dir);
-            Session s(dir, seed, &size, now);
+            Session s(dir, seed, contentDir, &size, now);
             auto shot = [&](const std::string& name) {
                 std::string why;
                 const fs::path file = out / fmt::format("{}_{}.png", name, tag);

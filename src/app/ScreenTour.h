@@ -9,6 +9,6 @@ namespace App {
 // greedy bot through the first four shops, the developer panel on to the
 // last three). Prints what it wrote and what it could not reach; the exit
 // code is 0 only when every picture was taken.
-int RunScreenTour(const std::string& outDir, uint32_t seed);
+int RunScreenTour(const std::string& outDir, uint32_t seed, const std::string& contentDir);
 
 }  // namespace App

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "app/Commands.h"
+#include "app/ContentDir.h"
 #include "app/ScreenTour.h"
 #include "app/ScriptRun.h"
 #include "engine/DemoScene.h"
@@ -29,6 +30,7 @@ void AddScreenshotCommand(CLI::App& app, int& exitCode) {
         std::string bot = "none";
         bool dev = false;
         std::string screens;
+        std::string content;
     };
     auto opts = std::make_shared<Options>();
     CLI::App* cmd = app.add_subcommand("screenshot", "Render the game offscreen after some frames and save a PNG (no display needed)");
@@ -36,6 +38,7 @@ void AddScreenshotCommand(CLI::App& app, int& exitCode) {
     cmd->add_option("--out", opts->out, "PNG file to write");
     cmd->add_option("--seed", opts->seed, "Seed of the simulation's random numbers");
     cmd->add_option("--data-dir", opts->dataDir, "Folder of the save file (default: a fresh temporary folder, so your save is never touched)");
+    AddContentOption(cmd, opts->content);
     CLI::Option* widthOpt = cmd->add_option("--width", opts->width, "Picture width in pixels")->check(CLI::Range(16, 8192));
     cmd->add_option("--height", opts->height, "Picture height in pixels")->check(CLI::Range(16, 8192));
     cmd->add_option("--bot", opts->bot, "Who plays before the picture: none, or greedy")->check(CLI::IsMember({"none", "greedy"}));
@@ -48,8 +51,10 @@ void AddScreenshotCommand(CLI::App& app, int& exitCode) {
                     "Write one PNG of every screen and every shop at 540x960, 720x1600 and 1024x1366 into this folder, "
                     "from saves made by play (the greedy bot, then the developer panel)");
     cmd->callback([opts, widthOpt, &exitCode] {
+        const std::string content = FindContent(opts->content, exitCode);
+        if (content.empty()) return;
         if (!opts->screens.empty()) {
-            exitCode = RunScreenTour(opts->screens, opts->seed);
+            exitCode = RunScreenTour(opts->screens, opts->seed, content);
             return;
         }
         std::optional<Engine::PlayScript> script;
@@ -74,6 +79,7 @@ void AddScreenshotCommand(CLI::App& app, int& exitCode) {
         if (!UsableDataDir(dataDir, exitCode)) return;
 
         Host::HostOptions host;
+        host.contentDir = content;
         host.seed = opts->seed;
         host.dataDir = dataDir;
         host.developer = opts->dev;

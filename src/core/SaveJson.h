@@ -4,7 +4,6 @@
 // declaration order, through a static Fields(self, visitor); the writer keeps
 // that order and the reader fills what it finds, leaving the rest at defaults.
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -14,6 +13,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/NumberText.h"
 
 namespace Quill::Whiskerdom::Data {
 
@@ -45,11 +46,7 @@ public:
         } else if constexpr (std::is_same_v<T, float>) {
             // The shortest text that reads back as this float, so 1.2f is
             // written as 1.2 rather than 1.2000000476837158.
-            char buf[32];
-            auto res = std::to_chars(buf, buf + sizeof buf, Finite(v));
-            double d = 0;
-            std::from_chars(buf, res.ptr, d);
-            return d;
+            return Engine::ShortestDecimal(Finite(v));
         } else if constexpr (std::is_same_v<T, double>) {
             return Finite(v);
         } else if constexpr (requires { typename T::value_type; } && !std::is_same_v<T, std::string>) {

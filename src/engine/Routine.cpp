@@ -5,15 +5,15 @@
 
 namespace Engine {
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+void Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
     auto& p = h.promise();
     if (p.continuation) {
         RoutineTask* t = p.task->Resolve();
         t->leaf = p.continuation;
-        return p.continuation;
+        t->continueNow = true;
+        return;
     }
     p.task->done = true;
-    return std::noop_coroutine();
 }
 
 void Routine::WaitAwaiter::await_suspend(Handle h) noexcept {
@@ -101,7 +101,10 @@ void RoutineScheduler::Resume(const std::shared_ptr<RoutineTask>& task) {
     task->running = true;
     task->wait = WaitKind::None;
     task->predicate = nullptr;
-    task->leaf.resume();
+    do {
+        task->continueNow = false;
+        task->leaf.resume();
+    } while (task->continueNow && !task->cancelled);
     task->running = false;
     if (task->done || task->cancelled) {
         std::exception_ptr ex;

@@ -33,6 +33,10 @@ struct RoutineTask {
     Component* owner = nullptr;
     bool done = false;
     bool cancelled = false;
+    // A child routine finished: its parent (now the leaf) goes on at once.
+    // The scheduler resumes it rather than the child's final step, so no
+    // compiler needs tail calls to keep deep chains off the stack.
+    bool continueNow = false;
     bool running = false;
     bool scheduled = false;
 
@@ -53,7 +57,7 @@ public:
 
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
-        std::coroutine_handle<> await_suspend(Handle h) noexcept;
+        void await_suspend(Handle h) noexcept;
         void await_resume() noexcept {}
     };
 

@@ -1,13 +1,13 @@
 #include "tutorial/TutorialManager.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include <fmt/format.h>
 
 #include "core/GameManager.h"
 #include "core/LocalDataManager.h"
+#include "engine/NumberText.h"
 #include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/DelayedCalls.h"
@@ -45,8 +45,7 @@ bool ParseFloat(std::string_view text, float& out) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     if (text.empty()) return false;
-    auto r = std::from_chars(text.data(), text.data() + text.size(), out);
-    return r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(out) && out >= 0;
+    return Engine::ParseNumber(text, out) && std::isfinite(out) && out >= 0;
 }
 
 Engine::GameObject* FindIn(Engine::GameObject& root, std::string_view name, bool activeOnly) {
@@ -97,6 +96,8 @@ void TutorialManager::OnDestroy() {
 
 int32_t TutorialManager::ResumeStep(int32_t saved) {
     switch (saved) {
+        // The new-product popup is gone after a restart: frame the label that opens it.
+        case 1003: return 1002;
         case 1004:
         case 1006: return 1005;
         case 1008: return 1007;
@@ -160,7 +161,7 @@ void TutorialManager::TriggerTutorial(float delayBlock) {
     if (IsShowTutorial || CameraMoving()) return;
 
     const std::vector<std::string_view> fields = Split(step->param);
-    const size_t needed = step->type == Config::TutorialType::ObjectInteraction ? 4 : 2;
+    const size_t needed = Config::TutorialConfig::FieldsFor(step->type);
     if (step->type == Config::TutorialType::UIInteraction)
         if (UIManager* hud = UIManager::Instance()) hud->ActiveUIForTutorial();
     Engine::Log& log = world().GetLog();

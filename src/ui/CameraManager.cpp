@@ -117,11 +117,16 @@ void CameraManager::LateUpdate() {
     if (!in.PointerHeld()) pressOnUI_ = false;
     // Released with no drag running, nothing can change: skip the UI raycast,
     // by far the dearest thing on an idle frame.
-    if (!in.PointerHeld() && !drag) return;
+    // A release ends the drag wherever it happens: one let go over the
+    // interface would otherwise make the next press jump the view.
+    if (!in.PointerHeld()) {
+        drag = false;
+        return;
+    }
     auto* tutorial = TutorialManager::Instance();
     if (pressOnUI_ || IsPointerOverUIElement() || (tutorial && tutorial->IsShowTutorial)) return;
     auto* cam = GetComponent<Engine::Camera>();
-    if (!in.PointerHeld() || !cam) {
+    if (!cam) {
         drag = false;
         return;
     }

@@ -5,6 +5,7 @@
 
 #include "audio/GameAudioManager.h"
 #include "core/GameManager.h"
+#include "engine/NumberText.h"
 #include "core/GameUtilities.h"
 #include "core/LocalDataManager.h"
 #include "core/StageManager.h"
@@ -110,11 +111,9 @@ std::optional<int32_t> CheatUI::ParseStageId(std::string_view text) {
 
 std::optional<double> CheatUI::ParseGold(std::string_view text) {
     double gold = 0;
-    const char* end = text.data() + text.size();
     // Plain decimal only: no "inf", "nan" or exponents slipping through.
     if (text.empty() || text.find_first_not_of("0123456789.") != std::string_view::npos) return std::nullopt;
-    auto [ptr, ec] = std::from_chars(text.data(), end, gold, std::chars_format::fixed);
-    if (ec != std::errc() || ptr != end || !std::isfinite(gold) || gold < 0) return std::nullopt;
+    if (!Engine::ParseNumber(text, gold, true) || !std::isfinite(gold) || gold < 0) return std::nullopt;
     return gold;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/SavedGame.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -60,8 +62,7 @@ struct ShippedGame {
         return stages ? stages->CurrentStage : nullptr;
     }
     nlohmann::json OnDisk() {
-        std::ifstream in(dir / "data.json");
-        return nlohmann::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+        return nlohmann::json::parse(TestSupport::SavedText(dir));
     }
     // A press and release where the player would put a finger on it.
     void Tap(const std::string& name) {

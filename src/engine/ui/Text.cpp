@@ -1,12 +1,12 @@
 #include "engine/ui/Text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
 #include "engine/ComponentRegistry.h"
 #include "engine/FieldVisitor.h"
+#include "engine/NumberText.h"
 #include "engine/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIFields.h"
@@ -106,8 +106,7 @@ std::vector<TextRun> ParseRichText(std::string_view text, const TextRun& base) {
         if (tag.starts_with("size=")) {
             std::string_view value = Unquote(tag.substr(5));
             float n = 0;
-            auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
-            if (ec != std::errc() || p != value.data() + value.size() || !(n > 0)) return false;
+            if (!Engine::ParseNumber(value, n) || !(n > 0)) return false;
             sizes.push_back(n);
             return true;
         }

@@ -6,8 +6,7 @@
 #include "engine/Renderer.h"
 #include "engine/Sprite.h"
 #include "platform/sdl/Compositor.h"
-
-typedef struct _RsvgHandle RsvgHandle;
+#include "platform/sdl/SvgRaster.h"
 
 namespace Platform {
 
@@ -18,8 +17,9 @@ namespace Platform {
 // resize. Draws at another size ask for a raster of exactly that size (an
 // unrotated sprite then copies pixel for pixel), or, rotated, for the nearest
 // of a ladder of sizes √2 apart, which the compositor resamples. Rasters
-// other than the base are kept while used, up to a memory cap, and only a
-// few new ones are made per frame.
+// other than the base are kept while used; beyond what the last frame drew,
+// only a capped amount of them stays, and only a few new ones are made per
+// frame. Art the platform is still decoding draws as nothing until it is ready.
 class SvgCache {
 public:
     SvgCache() = default;
@@ -30,8 +30,8 @@ public:
     void SetScale(float scale);
     float Scale() const { return scale_; }
 
-    // The base raster. Throws Engine::ContentError naming the file when
-    // librsvg cannot read or draw it.
+    // The base raster (empty while the art is not ready). Throws
+    // Engine::ContentError naming the file when it cannot be read or drawn.
     const Image& Get(const Engine::Sprite& sprite);
     // The sprite stretched to w×h px; null when this frame's budget of new
     // rasters is spent.
@@ -43,16 +43,22 @@ public:
     // Ages the rasters; call once a frame.
     void EndFrame();
 
+    // While deferring, art never rasterised before waits once this frame has
+    // spent its time on rasterising: it is drawn a frame or two later instead
+    // of one frame taking as long as all of it (a stage's art, drawn behind the
+    // loading screen, is ready when the screen lifts).
+    void SetDeferring(bool deferring) { deferring_ = deferring; }
+    static constexpr double kRasterMsPerFrame = 6;
+    // True when the sprite has no raster yet and must wait for a later frame.
+    bool MustWait(const Engine::Sprite& sprite) const;
+
     size_t Count() const { return rasters_.size(); }
     size_t Bytes() const { return bytes_; }
     void Clear();
-
-    // Rasterises an SVG to a premultiplied w×h image; toPixels maps the
-    // SVG's own px to the image's.
-    static Image Rasterise(RsvgHandle* handle, const Engine::Sprite& sprite, int w, int h, const Engine::Affine& toPixels);
+    // Art asked for that the platform is still decoding.
+    int Pending() const { return raster_.Pending(); }
 
 private:
-    RsvgHandle* Handle(const Engine::Sprite& sprite);
     struct Key {
         const Engine::Sprite* sprite;
         int w, h;
@@ -69,14 +75,21 @@ private:
         bool base = false;
     };
     const Image* Find(const Key& key);
-    const Image& Make(const Key& key, bool base);
+    void Touch(Entry& e);
+    // Null while the art is not ready.
+    const Image* Make(const Key& key, bool base);
 
     float scale_ = 1;
-    std::unordered_map<const Engine::Sprite*, RsvgHandle*> handles_;
+    SvgRaster raster_;
     std::unordered_map<Key, Entry, KeyHash> rasters_;
     size_t bytes_ = 0;
+    size_t frameBytes_ = 0;  // of those, the ones drawn this frame
     uint64_t frame_ = 0;
     int madeThisFrame_ = 0;
+    double spentMs_ = 0;  // rasterising this frame
+    bool deferring_ = false;
+    bool OutOfTime() const { return deferring_ && spentMs_ >= kRasterMsPerFrame; }
+    Key BaseKey(const Engine::Sprite& sprite) const;
 };
 
 }  // namespace Platform

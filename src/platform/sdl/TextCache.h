@@ -12,9 +12,10 @@
 
 namespace Platform {
 
-// The game's fonts, found at run time through fontconfig: Quicksand (Debian
-// fonts-quicksand), else DejaVu Sans. Throws Engine::ContentError when neither
-// is installed or a font file cannot be opened.
+// The game's fonts: Quicksand (Debian fonts-quicksand), else DejaVu Sans.
+// The desktop build finds them through fontconfig (FontFiles.cpp), the
+// browser build in the files packed with the page. Throws
+// Engine::ContentError when neither is there or a font file cannot be opened.
 struct FontFiles {
     std::string regular, bold;
     static FontFiles Find();
