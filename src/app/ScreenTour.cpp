@@ -19,6 +19,7 @@
 #include "platform/sdl/SdlBackend.h"
 #include "stage/StageController.h"
 #include "tutorial/TutorialManager.h"
+#include "ui/CosmeticRewardUI.h"
 #include "ui/UIManager.h"
 
 namespace App {
@@ -72,6 +73,16 @@ public:
             } else {
                 bot->Tick();
             }
+        }
+    }
+    // Follows whatever the tutorial points at until it has stayed quiet for a while.
+    void FinishTutorial() {
+        auto* tutorial = W().GetSingleton<Quill::Whiskerdom::Manager::TutorialManager>();
+        for (int quiet = 0, i = 0; tutorial && quiet < 6 && i < 240; ++i) {
+            const bool shown = tutorial->IsShowTutorial;
+            quiet = shown ? 0 : quiet + 1;
+            if (shown) FollowTutorial();
+            Run(0.5f);
         }
     }
     void FollowTutorial() {
@@ -269,7 +280,9 @@ int RunScreenTour(const std::string& outDir, uint32_t seed, const std::string& c
         // Every screen, over the fourth shop where all of them are open.
         visit("stage4", kNow, [&](Session& s, auto shot) {
             s.WaitForShop();
-            s.Run(1);
+            s.FinishTutorial();
+            // Whatever the tutorial left open is closed, as a player would.
+            for (int i = 0; i < 3; ++i) s.Back();
             const auto [locked, owned] = Labels(s);
             auto screen = [&](const std::string& button, const std::string& name) {
                 if (!tap(s, button, name)) return;
@@ -297,14 +310,44 @@ int RunScreenTour(const std::string& outDir, uint32_t seed, const std::string& c
             if (tap(s, "StoreBtn", "store")) {
                 s.Run(1);
                 shot("store");
-                // The free chest: its reveal as it opens and once open.
-                if (tap(s, "BuyBtn", "chest")) {
-                    s.Run(0.4f);
-                    shot("chest_opening");
-                    s.Run(3);
-                    shot("chest_open");
-                }
             }
+        });
+        // A day later, and once more an hour after the tutorial's chest, the
+        // free chest is due: what it may hold, the advert its second opening
+        // asks for, and its reveal.
+        visit("stage4", kNow + 24 * 3600, [&](Session& s, auto shot) {
+            s.WaitForShop();
+            s.FinishTutorial();
+            for (int i = 0; i < 3; ++i) s.Back();
+            // The tutorial's own opening put the chest on its timer: the player comes back later.
+            static_cast<Engine::ManualClock&>(s.W().GetClock()).Advance(3600);
+            s.Run(2);
+            if (!tap(s, "StoreBtn", "chest") || !tap(s, "BuyBtn", "chest")) return;
+            s.Run(1);
+            auto* ui = s.W().GetSingleton<UIManager>();
+            auto revealing = [&] { return ui && ui->cosmeticRewardUI && ui->cosmeticRewardUI->IsOpen(); };
+            std::string why;
+            Engine::Vec2 at;
+            if (Engine::PlayScript::TapPoint(s.W(), "OpenChestBtn", at, why)) {
+                shot("chest_info");
+                tap(s, "OpenChestBtn", "chest");
+                s.Run(1.5f);
+            }
+            if (!revealing()) {
+                shot("advert");
+                // Watched to its end, then closed: the chest pays out.
+                s.Run(8);
+                s.Back();
+                s.W().RunUntil(70 * 10, revealing);
+            }
+            if (!revealing()) {
+                missing.push_back("chest at " + tag + ": the reveal did not open");
+                return;
+            }
+            s.Run(0.3f);
+            shot("chest_opening");
+            s.Run(3);
+            shot("chest_open");
         });
         // Back after two hours away.
         visit("stage4", kNow + 2 * 3600, [&](Session& s, auto shot) {
