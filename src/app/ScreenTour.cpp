@@ -264,7 +264,12 @@ int RunScreenTour(const std::string& outDir, uint32_t seed, const std::string& c
         visit("", kNow, [&](Session& s, auto shot) {
             s.Run(kFrame);
             shot("splash");
-            s.Run(0.3f);
+            // The game scene's loading screen, once the splash has handed over.
+            s.W().RunUntil(70 * 10, [&] {
+                auto* ui = s.W().GetSingleton<UIManager>();
+                return ui && ui->LoadingUI() && ui->LoadingUI()->ActiveInHierarchy();
+            });
+            s.Run(0.2f);
             shot("loading");
             if (s.WaitForShop()) s.W().RunUntil(70 * 20, [&] { return s.W().Find("Focus") != nullptr; });
             s.Run(3);
