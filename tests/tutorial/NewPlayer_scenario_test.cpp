@@ -152,10 +152,9 @@ TEST(NewPlayer, PlaysTheTutorialThroughFourShopsAndEveryRestartLeadsOn) {
     Data::GameData stageOne;
     Engine::PlayScript::Hooks hooks;
     hooks.afterStep = [&](const Engine::PlayScript::Step&) {
-        GameManager::Instance()->FlushSaves();
-        std::ifstream in(p.dir / "data.json");
-        if (!in) return;
-        std::string json(std::istreambuf_iterator<char>(in), {});
+        // What a quit here would leave: every save asked for so far, on disk.
+        std::string json = TestSupport::SavedText(p.dir);
+        if (json.empty()) return;
         Data::GameData saved = Data::GameData::FromJsonText(json);
         const bool ready = TriggerReady(saved);
         const bool seen = std::any_of(snapshots.begin(), snapshots.end(), [&](const Snapshot& s) {
