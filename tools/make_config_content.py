@@ -225,9 +225,9 @@ def store():
         "product_id": pid, "name": name, "type": 1, "cost_type": cost_type, "cost_value": str(cost),
         "rewards": [{"type": reward, "value": 1, "data": ""}]}
     return {
-        "suitcase": [chest("travel_suitcase", "Travel Suitcase", 4, 0, 0),
-                     chest("vintage_suitcase", "Vintage Suitcase", 1, 60, 1),
-                     chest("luxury_suitcase", "Luxury Suitcase", 1, 200, 2)],
+        "suitcase": [chest("travel_suitcase", "Wooden Chest", 4, 0, 0),
+                     chest("vintage_suitcase", "Silver Chest", 1, 60, 1),
+                     chest("luxury_suitcase", "Golden Chest", 1, 200, 2)],
         "booster": [
             {"product_id": "revenue_x2_30m", "name": "Double Revenue 30 min", "type": 0, "cost_type": 1, "cost_value": "20",
              "rewards": [{"type": 9, "value": 1800, "data": ""}]},

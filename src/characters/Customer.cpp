@@ -70,7 +70,13 @@ void Customer::OrderProduct() {
     for (const auto& [type, count] : productOrders)
         for (int32_t i = 0; i < count; ++i) stage->AddOrder(customerId, type, this);
     _WaitingForProduce = true;
-    if (customerOrder) customerOrder->SetCustomerProduct(productOrders);
+    if (customerOrder) {
+        // In a queue the customer ahead stands just above: the bubble goes
+        // beside the head, on the side away from the shop's middle.
+        const bool queued = currentSlot && currentSlot->row > 0 && currentSlot->customerPoint;
+        customerOrder->SetSide(queued ? (currentSlot->customerPoint->transform().Position().x < 0 ? -1 : 1) : 0);
+        customerOrder->SetCustomerProduct(productOrders);
+    }
     SetCharacterState(State::Order);
 }
 

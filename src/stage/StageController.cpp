@@ -919,6 +919,11 @@ void StageController::PayAndHandOver(std::shared_ptr<OrderData> orderData, Emplo
 
     if (!at && customer) at = customer->CurrentSlot();
     Engine::GameObject* tipPoint = at ? at->tipPoint : nullptr;
+    // Felt where it was paid: over the customer's head.
+    if (auto* ui = world().GetSingleton<Manager::UIManager>()) {
+        const Engine::Vec3 from = customer ? customer->transform().Position() : employee->transform().Position();
+        ui->ShowSale({from.x, from.y + 1.1f, 0}, price);
+    }
     Engine::ParticleEmitter* coinFx = nullptr;
     if (tipPoint && tipPoint->ChildCount() > 0) {
         Engine::GameObject* fx = tipPoint->Child(0);

@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "progression/MerchandiseManager.h"
 #include "ui/UILayout.h"
+#include "ui/TextFitter.h"
 
 namespace Quill::Whiskerdom::UI {
 
@@ -97,6 +98,7 @@ OfflineEarningUI* OfflineEarningUI::Create(Engine::GameObject* canvas) {
     Engine::GameObject* a = &amount->gameObject();
     Img(a, "GoldIcon", "Sprites/UI/IconGold", {-250, 4}, {110, 115});
     ui->revenueText = Txt(a, "RevenueText", "", 70, {-10, 4}, {340, 100});
+    TextFitter::On(ui->revenueText);
     Txt(a, "GoldBonusLabel", "Gold bonus", 32, {245, 30}, {180, 44}, kBrown, false);
     ui->offlineGoldIncreaseText = Txt(a, "OfflineGoldIncreaseText", "", 40, {245, -16}, {170, 56}, kInk);
 
