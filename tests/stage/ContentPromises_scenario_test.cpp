@@ -261,7 +261,9 @@ TEST(ContentPromises, StageOneChargesEveryLevelUpAsShown) {
             ASSERT_EQ(record.CurrentProducts[i].ProductLevel, level + 1) << "the shown price is enough";
             EXPECT_EQ(record.Gold, 0) << "charged all of it";
             EXPECT_EQ(shown, GameUtilities::ConvertGold(product.ProductUpgradeCost));
-            if (product.ProductUpgradeCost < 1000) EXPECT_EQ(shown.find('.'), std::string::npos) << shown << ": no fraction of gold";
+            if (product.ProductUpgradeCost < 1000) {
+                EXPECT_EQ(shown.find('.'), std::string::npos) << shown << ": no fraction of gold";
+            }
             EXPECT_EQ(popup->productTimeText->text.find("0000"), std::string::npos) << popup->productTimeText->text;
         }
     }
