@@ -17,7 +17,8 @@ endforeach()
 find_path(WEB_FONT_DIR Quicksand-Medium.ttf PATHS /usr/share/fonts/truetype/quicksand NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 
 file(GLOB_RECURSE WK_CORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
-list(FILTER WK_CORE_SOURCES EXCLUDE REGEX "/src/(platform|app)/")
+# The balance tool runs the game in child processes: desktop only.
+list(FILTER WK_CORE_SOURCES EXCLUDE REGEX "/src/(platform|app|balance)/")
 file(GLOB WK_SDL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/sdl/*.cpp)
 list(FILTER WK_SDL_SOURCES EXCLUDE REGEX "/(SvgRaster|FontFiles)\\.cpp$")
 file(GLOB WK_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/*.cpp ${CMAKE_SOURCE_DIR}/src/app/web/*.cpp)

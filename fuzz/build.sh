@@ -9,6 +9,7 @@ mkdir -p "$out"
 clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -I"$root/src" "$root/fuzz/config_fuzz.cpp" \
   "$root/src/core/NrbfReader.cpp" "$root/src/core/NrbfWriter.cpp" "$root/src/core/ConfigCodec.cpp" \
-  "$root/src/core/RewardData.cpp" "$root/src/engine/Resources.cpp" \
+  "$root/src/core/RewardData.cpp" "$root/src/engine/Resources.cpp" "$root/src/engine/NumberText.cpp" \
+  "$root/src/engine/JsonText.cpp" \
   $(pkg-config --cflags --libs fmt) -o "$out/config_fuzz"
 echo "built $out/config_fuzz"

@@ -198,12 +198,13 @@ def worldmap():
     return {"dataList": [{"mapId": 1, "stages": [{"id": i + 1, "positionX": x, "positionY": y} for i, (x, y) in enumerate(MAP_STOPS)]}]}
 
 
-# The tutorial's steps on stage 1; what triggers and completes each step is
-# game code, these records say what it points at. Scene objects are found by
-# name (sizes in world units), UI elements under the named screen.
+# The tutorial's steps; what triggers and completes each step is game code,
+# these records say what it points at. Scene objects are found by name (sizes
+# in world units), UI elements under the named screen or row.
 CAMERA, OBJECT, UI = 0, 1, 2
+HOME = "home"  # the step closes the store and the Style screen when done
 TUTORIAL = [
-    # id, type, stage, target, size of a scene target
+    # id, type, stage, target, size of a scene target[, HOME]
     (1001, CAMERA, 1, "|Label_HPPotion", None),             # the first customer orders: look at the empty stand
     (1002, OBJECT, 1, "|Label_HPPotion", (1.4, 1.5)),       # tap the stand's label
     (1003, UI, 1, "NewProductUI|UnlockBtn", None),          # unlock the first product
@@ -214,18 +215,28 @@ TUTORIAL = [
     (1008, UI, 1, "StageUpgradeUI|UnlockBtn", None),        # buy the first one on the list
     (1009, UI, 1, "StageUpgradeUI|CloseBtn", None),         # back to the shop
     (1010, UI, 1, "MainUI|NextStageBtn", None),             # every product at its best: move on
-    (1011, UI, 1, "ExpandUI|ExpandBtn", None),              # to stage 2, where 1012 waits
+    (1011, UI, 1, "ExpandUI|ExpandBtn", None),              # to stage 2
+    (1012, UI, 2, "MainUI|MerchandiseBtn", None),           # ten product levels on stage 2: the Goods open
+    (1013, UI, 2, "MerchandiseUI|Button", None),            # buy the first good (the list's first row)
+    (1014, UI, 4, "MainUI|StoreBtn", None),                 # the store opens on stage 4
+    (1015, UI, 4, "WoodenChest|BuyBtn", None),              # the free chest
+    (1016, UI, 4, "ChestInfo|OpenChestBtn", None),          # open it
+    (1017, UI, 4, "CosmeticRewardUI|Card", None, HOME),     # take the prize; back to the shop for the Style button
+    (1018, UI, 4, "MainUI|CosmeticBtn", None),              # the Style screen opens
+    (1019, UI, 4, "CosmeticUI|Item0", None),                # the item the chest gave
+    (1020, UI, 4, "CosmeticUI|EquipBtn", None),             # wear it; 1021 opens every feature
 ]
+TUTORIAL_END = 1021
 
 
 def tutorial():
     steps = []
-    for i, (sid, kind, stage_id, target, size) in enumerate(TUTORIAL):
+    for i, (sid, kind, stage_id, target, size, *flags) in enumerate(TUTORIAL):
         param = target if size is None else "%s|%g|%g" % (target, size[0], size[1])
-        nxt = TUTORIAL[i + 1][0] if i + 1 < len(TUTORIAL) else sid + 1
+        nxt = TUTORIAL[i + 1][0] if i + 1 < len(TUTORIAL) else TUTORIAL_END
         steps.append({"id": sid, "nextId": nxt, "type": kind, "stageId": stage_id,
                       # Under the element itself: the hole is centred on its rectangle whatever its pivot.
-                      "setParent": kind == UI, "param": param, "toHomeScreen": False})
+                      "setParent": kind == UI, "param": param, "toHomeScreen": HOME in flags})
     return {"dataList": steps}
 
 

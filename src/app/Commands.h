@@ -19,5 +19,6 @@ void AddPlayCommand(CLI::App& app, int& exitCode);
 void AddConfigCommand(CLI::App& app, int& exitCode);
 void AddScreenshotCommand(CLI::App& app, int& exitCode);
 void AddPathmapCommand(CLI::App& app, int& exitCode);
+void AddBalanceCommand(CLI::App& app, int& exitCode);
 
 }  // namespace App

@@ -7,10 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Commands.h"
+#include "app/ContentDir.h"
 #include "core/ConfigCheck.h"
 #include "core/ConfigCodec.h"
 #include "engine/JsonText.h"
-#include "engine/Resources.h"
 
 namespace App {
 
@@ -89,9 +89,10 @@ void AddConfigCommand(CLI::App& app, int& exitCode) {
 
     auto content = std::make_shared<std::string>();
     auto* check = cmd->add_subcommand("check", "Load every configuration file and stage template; report each fault");
-    check->add_option("--content", *content, "content folder (default: the game's)");
+    AddContentOption(check, *content);
     check->callback([content, &exitCode] {
-        std::string dir = content->empty() ? Engine::Resources::DefaultRoot() : *content;
+        const std::string dir = FindContent(*content, exitCode);
+        if (dir.empty()) return;
         auto faults = Cfg::CheckContent(dir);
         for (const auto& f : faults) std::printf("%s\n", f.c_str());
         if (faults.empty()) std::printf("configuration ok: %s\n", dir.c_str());

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "app/Commands.h"
+#include "app/ContentDir.h"
 #include "engine/Clock.h"
 #include "engine/JsonText.h"
 #include "engine/Template.h"
@@ -233,8 +234,11 @@ void AddPathmapCommand(CLI::App& app, int& exitCode) {
         ->required()
         ->check(CLI::IsMember({"customer", "employee", "casher"}));
     exp->add_option("-o,--out", opts->out, "The path-map file to write")->required();
-    exp->add_option("--content", opts->contentDir, "Content folder (default: the game's content)");
-    exp->callback([opts, &exitCode] { exitCode = Export(opts->stage, opts->graph, opts->out, opts->contentDir); });
+    AddContentOption(exp, opts->contentDir);
+    exp->callback([opts, &exitCode] {
+        const std::string content = FindContent(opts->contentDir, exitCode);
+        if (!content.empty()) exitCode = Export(opts->stage, opts->graph, opts->out, content);
+    });
 }
 
 }  // namespace App

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/Commands.h"
+#include "app/ContentDir.h"
 #include "engine/DemoScene.h"
 #include "host/GameHost.h"
 #include "platform/sdl/SdlBackend.h"
@@ -14,25 +15,39 @@ namespace App {
 void AddPlayCommand(CLI::App& app, int& exitCode) {
     struct Options {
         std::string dataDir;
+        std::string content;
         bool dev = false;
         bool demo = false;
         uint32_t seed = 0;
+        std::string present = "auto";
     };
     auto opts = std::make_shared<Options>();
     CLI::App* cmd = app.add_subcommand("play", "Play the game in a window (the default)");
     cmd->add_option("--data-dir", opts->dataDir, "Folder of the save file (default: the per-user data folder)");
+    AddContentOption(cmd, opts->content);
     cmd->add_flag("--dev", opts->dev, "Show the developer panel button");
     cmd->add_flag("--engine-demo", opts->demo, "Show the engine's own demo scene instead of the game");
+    cmd->add_option("--present", opts->present,
+                    "How frames reach the window: software (a plain copy, best without a graphics card), gpu "
+                    "(through the graphics card, synchronised to the display) or auto (gpu when there is one)")
+        ->check(CLI::IsMember({"auto", "software", "gpu"}));
     cmd->callback([opts, &exitCode] {
+        const std::string content = FindContent(opts->content, exitCode);
+        if (content.empty()) return;
         if (!UsableDataDir(opts->dataDir, exitCode)) return;
         Host::HostOptions host;
+        host.contentDir = content;
         host.dataDir = opts->dataDir;
         host.developer = opts->dev;
         host.headless = false;
         host.seed = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
         Platform::SdlBackend* backend = nullptr;
         host.makeBackend = [&](Engine::World& w) {
-            auto b = Platform::SdlBackend::CreateWindow(w);
+            Platform::WindowOptions window;
+            window.presentation = opts->present == "software" ? Platform::Presentation::Software
+                                  : opts->present == "gpu"    ? Platform::Presentation::Gpu
+                                                              : Platform::Presentation::Auto;
+            auto b = Platform::SdlBackend::CreateWindow(w, window);
             backend = b.get();
             return std::unique_ptr<Engine::Backend>(std::move(b));
         };

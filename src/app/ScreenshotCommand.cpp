@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "app/Commands.h"
+#include "app/ContentDir.h"
 #include "app/ScriptRun.h"
 #include "engine/DemoScene.h"
 #include "host/ArtGallery.h"
@@ -27,6 +28,7 @@ void AddScreenshotCommand(CLI::App& app, int& exitCode) {
         std::string script;
         std::string bot = "none";
         bool dev = false;
+        std::string content;
     };
     auto opts = std::make_shared<Options>();
     CLI::App* cmd = app.add_subcommand("screenshot", "Render the game offscreen after some frames and save a PNG (no display needed)");
@@ -34,6 +36,7 @@ void AddScreenshotCommand(CLI::App& app, int& exitCode) {
     cmd->add_option("--out", opts->out, "PNG file to write");
     cmd->add_option("--seed", opts->seed, "Seed of the simulation's random numbers");
     cmd->add_option("--data-dir", opts->dataDir, "Folder of the save file (default: a fresh temporary folder, so your save is never touched)");
+    AddContentOption(cmd, opts->content);
     CLI::Option* widthOpt = cmd->add_option("--width", opts->width, "Picture width in pixels")->check(CLI::Range(16, 8192));
     cmd->add_option("--height", opts->height, "Picture height in pixels")->check(CLI::Range(16, 8192));
     cmd->add_option("--bot", opts->bot, "Who plays before the picture: none, or greedy")->check(CLI::IsMember({"none", "greedy"}));
@@ -48,6 +51,8 @@ void AddScreenshotCommand(CLI::App& app, int& exitCode) {
             exitCode = 2;
             return;
         }
+        const std::string content = FindContent(opts->content, exitCode);
+        if (content.empty()) return;
         namespace fs = std::filesystem;
         std::string dataDir = opts->dataDir;
         fs::path temp;
@@ -65,6 +70,7 @@ void AddScreenshotCommand(CLI::App& app, int& exitCode) {
         if (!UsableDataDir(dataDir, exitCode)) return;
 
         Host::HostOptions host;
+        host.contentDir = content;
         host.seed = opts->seed;
         host.dataDir = dataDir;
         host.developer = opts->dev;

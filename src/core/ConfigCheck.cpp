@@ -42,8 +42,11 @@ public:
     }
     template <class R> std::unique_ptr<R> Load(std::string_view path) {
         try {
-            auto r = LoadConfigResource<R>(res_, path);
+            std::vector<std::string> nulls;
+            auto r = LoadConfigResource<R>(res_, path, &nulls);
             if (!r) Fault(FileOf(path), "root", fmt::format("expected a {}, found none", R::kClassName));
+            // The game plays on with defaults there (a null reward grants 0 diamonds): say so.
+            for (const auto& n : nulls) Fault(FileOf(path), n, "null in the file: the game reads a record of default values in its place");
             return r;
         } catch (const std::exception& e) {
             faults.push_back(e.what());
@@ -222,10 +225,23 @@ public:
             std::string f = FileOf(LocalDataManager::kTutorialPath);
             std::set<int32_t> ids;
             for (const auto& t : tutorial->dataList) ids.insert(t.id);
+            using Config::TutorialConfig;
+            for (int32_t id = TutorialConfig::kFirstStep; id < TutorialConfig::kEndStep; ++id)
+                if (!ids.count(id)) Fault(f, "dataList", fmt::format("no step {}: the game leads the player through it", id));
             for (size_t i = 0; i < tutorial->dataList.size(); ++i) {
-                Enum(f, fmt::format("dataList[{}].type", i), tutorial->dataList[i].type);
-                if (!stageIds.count(tutorial->dataList[i].stageId))
-                    Fault(f, fmt::format("dataList[{}].stageId", i), fmt::format("no stage {}", tutorial->dataList[i].stageId));
+                const TutorialConfig& t = tutorial->dataList[i];
+                Enum(f, fmt::format("dataList[{}].type", i), t.type);
+                if (!stageIds.count(t.stageId)) Fault(f, fmt::format("dataList[{}].stageId", i), fmt::format("no stage {}", t.stageId));
+                else if (t.stageId < TutorialConfig::FirstStageFor(t.id))
+                    Fault(f, fmt::format("dataList[{}].stageId", i),
+                          fmt::format("step {} points at what stage {} does not show yet (from stage {})", t.id, t.stageId, TutorialConfig::FirstStageFor(t.id)));
+                if (t.nextId != TutorialConfig::kEndStep && !ids.count(t.nextId))
+                    Fault(f, fmt::format("dataList[{}].nextId", i), fmt::format("step {} leads to {}, which is no step", t.id, t.nextId));
+                if (t.nextId <= t.id) Fault(f, fmt::format("dataList[{}].nextId", i), fmt::format("step {} must lead forward", t.id));
+                const auto fields = std::count(t.param.begin(), t.param.end(), '|') + 1;
+                if (static_cast<size_t>(fields) != TutorialConfig::FieldsFor(t.type))
+                    Fault(f, fmt::format("dataList[{}].param", i),
+                          fmt::format("\"{}\" has {} fields separated by '|', its type needs {}", t.param, fields, TutorialConfig::FieldsFor(t.type)));
             }
         }
         Sprites();

@@ -30,12 +30,60 @@ std::string JsonTypeName(const nlohmann::json& j) {
     }
 }
 
+std::optional<float> ToFloat(double d) {
+    constexpr double kMax = std::numeric_limits<float>::max();
+    // Half a unit in the last place above float.MaxValue: from here on a
+    // double rounds to infinity.
+    constexpr double kOverflow = 0x1.ffffffp+127;
+    if (!std::isfinite(d) || std::fabs(d) >= kOverflow) return std::nullopt;
+    if (std::fabs(d) > kMax) return float(std::copysign(kMax, d));
+    return float(d);
+}
+
 double ShortestFloat(float f) { return Engine::ShortestDecimal(f); }
 
 nlohmann::ordered_json NumberJson(double d) {
-    // Whole numbers print without ".0" so decoded files read like the authored ones.
-    if (std::floor(d) == d && std::fabs(d) < 9007199254740992.0) return static_cast<int64_t>(d);
+    // Whole numbers print without ".0" so decoded files read like the authored
+    // ones; -0 stays a float so its sign survives.
+    if (std::floor(d) == d && std::fabs(d) < 9007199254740992.0 && !(d == 0 && std::signbit(d))) return static_cast<int64_t>(d);
     return d;
+}
+
+ConfigSchema::ConfigSchema() {
+    Add<StageConfigData>();
+    Add<MerchandiseConfigDataList>();
+    Add<CosmeticConfigDataList>();
+    Add<StoreConfigDataList>();
+    Add<WorldMapConfigDataList>();
+    Add<TutorialConfigDataList>();
+}
+
+const ConfigSchema& ConfigSchema::Instance() {
+    static const ConfigSchema schema;
+    return schema;
+}
+
+bool ConfigSchema::MemberTypes(std::string_view className, const std::vector<std::string>& memberNames,
+                               std::vector<NrbfMemberType>& types) const {
+    const NrbfMemberType object{NrbfBinaryType::Object, NrbfPrimitive::None, {}};
+    const NrbfMemberType int32{NrbfBinaryType::Primitive, NrbfPrimitive::Int32, {}};
+    types.assign(memberNames.size(), object);
+    // A generic list: the array is a record of its own, the counts are bare.
+    if (className.starts_with("System.Collections.Generic.List`1[[")) {
+        for (size_t i = 0; i < memberNames.size(); ++i)
+            if (memberNames[i] == "_size" || memberNames[i] == "_version") types[i] = int32;
+        return true;
+    }
+    // An enumeration: every one of ours is stored as Int32.
+    if (memberNames.size() == 1 && memberNames[0] == "value__") {
+        types[0] = int32;
+        return true;
+    }
+    auto it = classes_.find(className);
+    if (it == classes_.end()) return false;
+    for (size_t i = 0; i < memberNames.size(); ++i)
+        if (auto m = it->second.find(memberNames[i]); m != it->second.end()) types[i] = m->second;
+    return true;
 }
 
 std::string Join(const std::string& path, const char* name) { return path.empty() ? std::string(name) : path + "." + name; }
@@ -94,7 +142,7 @@ const ConfigClass* FindConfigClass(std::string_view name) {
 nlohmann::ordered_json DecodeConfig(std::span<const uint8_t> bytes, const std::string& file) {
     const ConfigClass* cls = nullptr;
     try {
-        NrbfDocument doc = NrbfDocument::Parse(bytes);
+        NrbfDocument doc = NrbfDocument::Parse(bytes, &detail::ConfigSchema::Instance());
         const NrbfObject* root = doc.Root();
         if (!root) return nullptr;
         if (root->kind != NrbfObject::Kind::Class) throw ConfigError(file + ": the root object is not a class record");
@@ -107,7 +155,8 @@ nlohmann::ordered_json DecodeConfig(std::span<const uint8_t> bytes, const std::s
     return cls->decode(bytes, file);
 }
 
-template <class R> std::unique_ptr<R> LoadConfigResource(Engine::Resources& resources, std::string_view path) {
+template <class R> std::unique_ptr<R> LoadConfigResource(Engine::Resources& resources, std::string_view path, std::vector<std::string>* nullRecords) {
+    if (nullRecords) nullRecords->clear();
     if (auto file = resources.Locate(path, {".json"})) {
         auto text = resources.LoadText(path, {".json"});
         std::string error;
@@ -119,16 +168,16 @@ template <class R> std::unique_ptr<R> LoadConfigResource(Engine::Resources& reso
     }
     if (auto file = resources.Locate(path, {".bytes"})) {
         auto bytes = resources.LoadBytes(path, {".bytes"});
-        return RecordFromNrbf<R>(*bytes, *file);
+        return RecordFromNrbf<R>(*bytes, *file, nullRecords);
     }
     throw ConfigError(fmt::format("{}: no such configuration file (.json or .bytes) under {}", path, resources.Root()));
 }
 
-template std::unique_ptr<StageConfigData> LoadConfigResource<StageConfigData>(Engine::Resources&, std::string_view);
-template std::unique_ptr<MerchandiseConfigDataList> LoadConfigResource<MerchandiseConfigDataList>(Engine::Resources&, std::string_view);
-template std::unique_ptr<CosmeticConfigDataList> LoadConfigResource<CosmeticConfigDataList>(Engine::Resources&, std::string_view);
-template std::unique_ptr<StoreConfigDataList> LoadConfigResource<StoreConfigDataList>(Engine::Resources&, std::string_view);
-template std::unique_ptr<WorldMapConfigDataList> LoadConfigResource<WorldMapConfigDataList>(Engine::Resources&, std::string_view);
-template std::unique_ptr<TutorialConfigDataList> LoadConfigResource<TutorialConfigDataList>(Engine::Resources&, std::string_view);
+template std::unique_ptr<StageConfigData> LoadConfigResource<StageConfigData>(Engine::Resources&, std::string_view, std::vector<std::string>*);
+template std::unique_ptr<MerchandiseConfigDataList> LoadConfigResource<MerchandiseConfigDataList>(Engine::Resources&, std::string_view, std::vector<std::string>*);
+template std::unique_ptr<CosmeticConfigDataList> LoadConfigResource<CosmeticConfigDataList>(Engine::Resources&, std::string_view, std::vector<std::string>*);
+template std::unique_ptr<StoreConfigDataList> LoadConfigResource<StoreConfigDataList>(Engine::Resources&, std::string_view, std::vector<std::string>*);
+template std::unique_ptr<WorldMapConfigDataList> LoadConfigResource<WorldMapConfigDataList>(Engine::Resources&, std::string_view, std::vector<std::string>*);
+template std::unique_ptr<TutorialConfigDataList> LoadConfigResource<TutorialConfigDataList>(Engine::Resources&, std::string_view, std::vector<std::string>*);
 
 }  // namespace Quill::Whiskerdom::Config

@@ -8,6 +8,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -47,6 +48,10 @@ inline constexpr std::string_view kAssembly = "Assembly-CSharp, Version=0.0.0.0,
 inline constexpr int32_t kLibraryId = 2;
 
 std::string JsonTypeName(const nlohmann::json& j);
+// The float a double rounds to, or none when it rounds beyond the float range
+// (or is not finite). Decimals just above float.MaxValue, as shortest forms
+// print it, round down to it.
+std::optional<float> ToFloat(double d);
 // The double that prints as the float's shortest decimal form (0.1f -> 0.1).
 double ShortestFloat(float f);
 nlohmann::ordered_json NumberJson(double d);
@@ -69,6 +74,53 @@ template <class T> std::string ListClassName() {
     else e += ", mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
     return "System.Collections.Generic.List`1[[" + e + "]]";
 }
+
+// How a field of type T is declared in a class record.
+template <class T> NrbfWriter::Member MemberOf(const char* name) {
+    NrbfWriter::Member m;
+    m.name = name;
+    if constexpr (std::is_same_v<T, int32_t>) m.type = {NrbfBinaryType::Primitive, NrbfPrimitive::Int32, {}};
+    else if constexpr (std::is_same_v<T, float>) m.type = {NrbfBinaryType::Primitive, NrbfPrimitive::Single, {}};
+    else if constexpr (std::is_same_v<T, double>) m.type = {NrbfBinaryType::Primitive, NrbfPrimitive::Double, {}};
+    else if constexpr (std::is_same_v<T, bool>) m.type = {NrbfBinaryType::Primitive, NrbfPrimitive::Boolean, {}};
+    else if constexpr (std::is_same_v<T, std::string>) m.type = {NrbfBinaryType::String, NrbfPrimitive::None, {}};
+    else if constexpr (EnumType<T>) {
+        m.type = {NrbfBinaryType::Class, NrbfPrimitive::None, std::string(Utils::EnumInfo<T>::fullName)};
+        m.libraryId = kLibraryId;
+    } else if constexpr (IsVector<T>::value) {
+        m.type = {NrbfBinaryType::SystemClass, NrbfPrimitive::None, ListClassName<typename T::value_type>()};
+    } else {
+        m.type = {NrbfBinaryType::Class, NrbfPrimitive::None, T::kClassName};
+        m.libraryId = kLibraryId;
+    }
+    return m;
+}
+
+// Member types of every configuration record, enumeration and list, for
+// streams written without them.
+class ConfigSchema final : public NrbfSchema {
+public:
+    static const ConfigSchema& Instance();
+    bool MemberTypes(std::string_view className, const std::vector<std::string>& memberNames,
+                     std::vector<NrbfMemberType>& types) const override;
+
+private:
+    ConfigSchema();
+    template <class R> void Add() {
+        if (!classes_.try_emplace(R::kClassName).second) return;
+        R r;
+        auto visit = [&](const char* name, auto& field) {
+            using T = std::decay_t<decltype(field)>;
+            classes_[R::kClassName][name] = MemberOf<T>(name).type;
+            if constexpr (RecordType<T>) Add<T>();
+            else if constexpr (IsVector<T>::value) {
+                if constexpr (RecordType<typename T::value_type>) Add<typename T::value_type>();
+            }
+        };
+        r.Fields(visit);
+    }
+    std::map<std::string, std::map<std::string, NrbfMemberType, std::less<>>, std::less<>> classes_;
+};
 
 // ---------------------------------------------------------------- JSON in
 
@@ -116,9 +168,9 @@ private:
         out = j.get<double>();
     }
     void Value(const nlohmann::json& j, float& out, const std::string& path) {
-        if (!j.is_number() || !std::isfinite(j.get<double>()) || std::fabs(j.get<double>()) > std::numeric_limits<float>::max())
-            Fail(path, "a number within the range of a float", j);
-        out = float(j.get<double>());
+        std::optional<float> f = j.is_number() ? ToFloat(j.get<double>()) : std::nullopt;
+        if (!f) Fail(path, "a number within the range of a float", j);
+        out = *f;
     }
     void Value(const nlohmann::json& j, std::string& out, const std::string& path) {
         if (!j.is_string()) Fail(path, "a string", j);
@@ -153,7 +205,13 @@ private:
     nlohmann::ordered_json Value(int32_t v) { return v; }
     nlohmann::ordered_json Value(bool v) { return v; }
     nlohmann::ordered_json Value(double v) { return NumberJson(v); }
-    nlohmann::ordered_json Value(float v) { return NumberJson(ShortestFloat(v)); }
+    nlohmann::ordered_json Value(float v) {
+        double d = ShortestFloat(v);
+        // The short decimal must read back as the same float; where rounding
+        // through double would miss, print the float's exact value instead.
+        if (std::optional<float> back = ToFloat(d); !back || std::bit_cast<uint32_t>(*back) != std::bit_cast<uint32_t>(v)) d = v;
+        return NumberJson(d);
+    }
     nlohmann::ordered_json Value(const std::string& v) { return v; }
     template <EnumType E> nlohmann::ordered_json Value(E v) { return int32_t(v); }
     template <class T> nlohmann::ordered_json Value(std::vector<T>& v) {
@@ -173,8 +231,14 @@ public:
 
     NrbfIn(const NrbfDocument& doc, std::string file) : doc_(doc), file_(std::move(file)) {}
 
+    // Paths of the records that were null and so kept their defaults.
+    const std::vector<std::string>& NullRecords() const { return nulls_; }
+
     template <class R> void Record(const NrbfObject* o, R& r, const std::string& path) {
-        if (!o) return;  // a null record keeps its defaults
+        if (!o) {  // a null record keeps its defaults
+            nulls_.push_back(path.empty() ? "root" : path);
+            return;
+        }
         if (o->kind != NrbfObject::Kind::Class) Fail(path, o, fmt::format("a class record of {}", R::kClassName), Describe(o));
         auto visit = [&](const char* name, auto& field) {
             std::string p = Join(path, name);
@@ -230,7 +294,8 @@ private:
     double Number(const NrbfValue& v, const std::string& path, const NrbfObject* owner) {
         if (v.kind == NrbfValue::Kind::Primitive) {
             if (v.type == NrbfPrimitive::Single || v.type == NrbfPrimitive::Double) {
-                if (!std::isfinite(v.d)) Fail(path, owner, "a finite number", "a non-finite number");
+                if (std::isnan(v.d)) Fail(path, owner, "a finite number", "NaN");
+                if (std::isinf(v.d)) Fail(path, owner, "a finite number", v.d > 0 ? "+Infinity" : "-Infinity");
                 return v.d;
             }
             if (IsIntegral(v.type)) return double(v.i);
@@ -249,8 +314,9 @@ private:
     void Value(const NrbfValue& v, float& out, const std::string& path, const NrbfObject* owner) {
         Spend(path, owner);
         double d = Number(v, path, owner);
-        if (std::fabs(d) > std::numeric_limits<float>::max()) Fail(path, owner, "a number within the range of a float", fmt::format("{}", d));
-        out = float(d);
+        std::optional<float> f = ToFloat(d);
+        if (!f) Fail(path, owner, "a number within the range of a float", fmt::format("{}", d));
+        out = *f;
     }
     void Value(const NrbfValue& v, bool& out, const std::string& path, const NrbfObject* owner) {
         Spend(path, owner);
@@ -313,6 +379,7 @@ private:
     const NrbfDocument& doc_;
     std::string file_;
     size_t spent_ = 0;
+    std::vector<std::string> nulls_;
 };
 
 // ---------------------------------------------------------------- binary out
@@ -342,26 +409,6 @@ private:
         int32_t id = nextId_++;
         if (id == kLibraryId) id = nextId_++;
         return id;
-    }
-
-    template <class T> static NrbfWriter::Member MemberOf(const char* name) {
-        NrbfWriter::Member m;
-        m.name = name;
-        if constexpr (std::is_same_v<T, int32_t>) m.type = {NrbfBinaryType::Primitive, NrbfPrimitive::Int32, {}};
-        else if constexpr (std::is_same_v<T, float>) m.type = {NrbfBinaryType::Primitive, NrbfPrimitive::Single, {}};
-        else if constexpr (std::is_same_v<T, double>) m.type = {NrbfBinaryType::Primitive, NrbfPrimitive::Double, {}};
-        else if constexpr (std::is_same_v<T, bool>) m.type = {NrbfBinaryType::Primitive, NrbfPrimitive::Boolean, {}};
-        else if constexpr (std::is_same_v<T, std::string>) m.type = {NrbfBinaryType::String, NrbfPrimitive::None, {}};
-        else if constexpr (EnumType<T>) {
-            m.type = {NrbfBinaryType::Class, NrbfPrimitive::None, std::string(Utils::EnumInfo<T>::fullName)};
-            m.libraryId = kLibraryId;
-        } else if constexpr (IsVector<T>::value) {
-            m.type = {NrbfBinaryType::SystemClass, NrbfPrimitive::None, ListClassName<typename T::value_type>()};
-        } else {
-            m.type = {NrbfBinaryType::Class, NrbfPrimitive::None, T::kClassName};
-            m.libraryId = kLibraryId;
-        }
-        return m;
     }
 
     // Class record header; repeats of a class reuse the first one's layout.
@@ -443,7 +490,7 @@ private:
             for (auto& v : list) Value(v);
             w_.NullMultiple(spare);
         } else {
-            w_.ClassArray(id, capacity, std::string(T::kClassName) + "[]", kLibraryId);
+            w_.ClassArray(id, capacity, T::kClassName, kLibraryId);
             for (auto& v : list) Value(v);
             w_.NullMultiple(spare);
         }
@@ -469,14 +516,18 @@ template <class R> nlohmann::ordered_json RecordToJson(const R& r) {
     return detail::JsonOut().Record(const_cast<R&>(r));
 }
 
-// Null when the stream's root is null or of another class.
-template <class R> std::unique_ptr<R> RecordFromNrbf(std::span<const uint8_t> bytes, const std::string& file) {
+// Null when the stream's root is null or of another class. nullRecords, when
+// given, receives the paths of null records inside (read as defaults).
+template <class R>
+std::unique_ptr<R> RecordFromNrbf(std::span<const uint8_t> bytes, const std::string& file, std::vector<std::string>* nullRecords = nullptr) {
     try {
-        NrbfDocument doc = NrbfDocument::Parse(bytes);
+        NrbfDocument doc = NrbfDocument::Parse(bytes, &detail::ConfigSchema::Instance());
         const NrbfObject* root = doc.Root();
         if (!root || root->kind != NrbfObject::Kind::Class || doc.ClassOf(*root).name != R::kClassName) return nullptr;
         auto r = std::make_unique<R>();
-        detail::NrbfIn(doc, file).Record(root, *r, "");
+        detail::NrbfIn in(doc, file);
+        in.Record(root, *r, "");
+        if (nullRecords) *nullRecords = in.NullRecords();
         return r;
     } catch (const NrbfError& e) {
         throw ConfigError(file + ": " + e.what());
@@ -506,7 +557,9 @@ nlohmann::ordered_json DecodeConfig(std::span<const uint8_t> bytes, const std::s
 
 // Reads "<path>.json" or, when there is none, "<path>.bytes". Throws ConfigError
 // naming the file when neither exists or the content is malformed; null when a
-// binary root is null or of another class.
-template <class R> std::unique_ptr<R> LoadConfigResource(Engine::Resources& resources, std::string_view path);
+// binary root is null or of another class. nullRecords as for RecordFromNrbf
+// (JSON files have none: the loader refuses null).
+template <class R>
+std::unique_ptr<R> LoadConfigResource(Engine::Resources& resources, std::string_view path, std::vector<std::string>* nullRecords = nullptr);
 
 }  // namespace Quill::Whiskerdom::Config

@@ -93,9 +93,11 @@ bool GameManager::LoadGameData() {
         gameData = Data::GameData::NewGame(Now());
         return true;
     }
-    saveFile_ = std::make_unique<Data::SaveFile>(folder);
-    auto loaded = saveFile_->Load(Now(), world().GetLog());
+    auto file = std::make_unique<Data::SaveFile>(folder);
+    auto loaded = file->Load(Now(), world().GetLog());
     gameData = std::move(loaded.data);
+    saves_ = &world().AddSystem(std::make_unique<Data::SaveQueue>(std::move(file)));
+    saves_->Attach(&gameData);
     if (!loaded.playerMessage.empty()) {
         world().GetLog().Warning(loaded.playerMessage);
         playerMessages_.push_back(loaded.playerMessage);
@@ -109,8 +111,14 @@ bool GameManager::SaveGameData() {
         world().GetLog().Warning("Save: not written, start-up did not finish");
         return false;
     }
-    if (!saveFile_) return false;
-    return saveFile_->Save(gameData, world().GetLog());
+    if (!saves_) return false;
+    saves_->Request();
+    return true;
+}
+
+bool GameManager::FlushSaves() {
+    if (!saves_ || startupStopped_) return false;
+    return saves_->Flush(world().GetLog());
 }
 
 void GameManager::AddPlayerCurrency(Utils::CurrencyType type, double amout) {
@@ -342,8 +350,21 @@ void GameManager::TapAt(Engine::Vec2 worldPoint) {
 }
 
 void GameManager::OnApplicationPause(bool paused) {
-    if (paused) gameData.LastTime = Now();
-    else ShowOfflineEarning();
+    if (paused) {
+        gameData.LastTime = Now();
+        // The game may not come back from the background: what was saved must be on disk.
+        FlushSaves();
+    } else {
+        ShowOfflineEarning();
+    }
+}
+
+void GameManager::OnDestroy() {
+    if (saves_) {
+        FlushSaves();
+        saves_->Attach(nullptr);
+    }
+    SingletonMonoDontDestroy<GameManager>::OnDestroy();
 }
 
 }  // namespace Quill::Whiskerdom::Manager

@@ -8,6 +8,7 @@
 #include "core/Enums.h"
 #include "core/GameData.h"
 #include "core/SaveFile.h"
+#include "core/SaveQueue.h"
 #include "core/SingletonMonoDontDestroy.h"
 
 namespace Quill::Whiskerdom::Config {
@@ -44,9 +45,15 @@ public:
     // Builds the record from the save (or a new game); false when the
     // device clock is behind the saved time.
     bool LoadGameData();
-    // Writes the record; false (and logged) when the file could not be
-    // replaced. Nothing is written while start-up is stopped.
+    // Asks for the record to be written; however often a frame asks, the
+    // frame's end writes it once, off the game's thread. False when nothing
+    // can be written (no save folder, or start-up stopped).
     bool SaveGameData();
+    // Writes what was asked for and waits until it is on disk: at pause, quit
+    // and stage change. False (and logged) when the file could not be replaced.
+    bool FlushSaves();
+    // The writer behind SaveGameData; null without a save folder.
+    Data::SaveQueue* Saves() const { return saves_; }
 
     void AddPlayerCurrency(Utils::CurrencyType type, double amout);
     // Grants every entry in order (diamonds times multi) and saves.
@@ -69,6 +76,7 @@ public:
     void Awake() override;
     void Update() override;
     void OnApplicationPause(bool paused) override;
+    void OnDestroy() override;
     // A tap at a world point: a tip coin is collected, else an add-box opens.
     void TapAt(Engine::Vec2 worldPoint);
 
@@ -92,7 +100,7 @@ private:
 
     Data::GameData gameData;
     Controller::MainCharacter* mainCharacter = nullptr;
-    std::unique_ptr<Data::SaveFile> saveFile_;
+    Data::SaveQueue* saves_ = nullptr;  // owned by the world, which outlives us
     bool startupStopped_ = false;
     std::vector<std::string> playerMessages_;
 };

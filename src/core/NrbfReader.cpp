@@ -66,7 +66,7 @@ bool IsReadablePrimitive(uint8_t p) {
 
 class NrbfParser {
 public:
-    NrbfParser(std::span<const uint8_t> bytes, NrbfDocument& doc) : bytes_(bytes), doc_(doc) {}
+    NrbfParser(std::span<const uint8_t> bytes, NrbfDocument& doc, const NrbfSchema* schema) : bytes_(bytes), doc_(doc), schema_(schema) {}
 
     void Run() {
         size_t at = pos_;
@@ -317,6 +317,13 @@ private:
                 bool system = r == uint8_t(NrbfRecord::SystemClassWithMembers) || r == uint8_t(NrbfRecord::SystemClassWithMembersAndTypes);
                 if (typed) ReadMemberTypes(ci);
                 if (!system) ci.libraryId = I32("a library id");
+                if (!typed && schema_) {
+                    std::vector<NrbfMemberType> types(ci.memberNames.size());
+                    if (schema_->MemberTypes(ci.name, ci.memberNames, types) && types.size() == ci.memberNames.size()) {
+                        ci.hasTypes = true;
+                        ci.memberTypes = std::move(types);
+                    }
+                }
                 uint32_t cidx = uint32_t(doc_.classes_.size());
                 doc_.classes_.push_back(std::move(ci));
                 classById_[id] = cidx;
@@ -434,7 +441,12 @@ private:
             }
             default: break;
         }
-        if (!IsObjectRecord(r)) Fail(at, "a value record", fmt::format("record type {}", r));
+        if (!IsObjectRecord(r)) {
+            if (!f.isClass) Fail(at, "a value record", fmt::format("record type {}", r));
+            // Name the member: an untyped class whose member types nobody knew lands here.
+            const NrbfClassInfo& ci = doc_.classes_[doc_.objects_[f.object].classInfo];
+            Fail(at, fmt::format("a value record for member '{}' of {}", ci.memberNames[f.next], ci.name), fmt::format("record type {}", r));
+        }
         // Store first: reading the record may push a frame and move the stack.
         v.kind = NrbfValue::Kind::Object;
         uint32_t idx = ReadObjectRecord(r, at);
@@ -450,11 +462,12 @@ private:
     std::vector<Frame> stack_;
     std::unordered_map<int32_t, uint32_t> classById_;
     size_t values_ = 0;
+    const NrbfSchema* schema_ = nullptr;
 };
 
-NrbfDocument NrbfDocument::Parse(std::span<const uint8_t> bytes) {
+NrbfDocument NrbfDocument::Parse(std::span<const uint8_t> bytes, const NrbfSchema* schema) {
     NrbfDocument doc;
-    NrbfParser(bytes, doc).Run();
+    NrbfParser(bytes, doc, schema).Run();
     return doc;
 }
 

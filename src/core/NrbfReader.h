@@ -115,14 +115,28 @@ struct NrbfObject {
     std::vector<NrbfValue> values;   // Class: member values; Array: elements
 };
 
+// Member types of classes that a stream names without them (.NET's
+// FormatterTypeStyle.TypesWhenNeeded): their primitive members follow as bare
+// bytes that only the class's own definition can type, as .NET's reader does
+// through reflection.
+class NrbfSchema {
+public:
+    virtual ~NrbfSchema() = default;
+    // One type per member name; false when the class is not known. Members it
+    // does not know may be left as Object (a record must follow).
+    virtual bool MemberTypes(std::string_view className, const std::vector<std::string>& memberNames,
+                             std::vector<NrbfMemberType>& types) const = 0;
+};
+
 class NrbfDocument {
 public:
     // Hard limits against hostile files: no allocation beyond these.
     static constexpr size_t kMaxValues = size_t(1) << 20;
     static constexpr int32_t kMaxArrayRank = 32;
 
-    // Throws NrbfError on malformed input.
-    static NrbfDocument Parse(std::span<const uint8_t> bytes);
+    // Throws NrbfError on malformed input. Without a schema, members of
+    // untyped class records must each be a record.
+    static NrbfDocument Parse(std::span<const uint8_t> bytes, const NrbfSchema* schema = nullptr);
 
     // The root object, or null when the stream holds a null root.
     const NrbfObject* Root() const;

@@ -162,7 +162,9 @@ SaveFile::LoadResult SaveFile::Load(std::int64_t now, Engine::Log& log) {
     return result;
 }
 
-bool SaveFile::Save(const GameData& data, Engine::Log& log) {
+bool SaveFile::Save(const GameData& data, Engine::Log& log) { return SaveText(data.ToJsonText(), log); }
+
+bool SaveFile::SaveText(const std::string& text, Engine::Log& log) {
     if (writeBlocked_) {
         log.Error(fmt::format("Save: not written, the damaged file {} is still in the way", Path().string()));
         return false;
@@ -176,7 +178,7 @@ bool SaveFile::Save(const GameData& data, Engine::Log& log) {
     const fs::path main = Path();
     const fs::path tmp = folder_ / "data.json.tmp";
     std::string error;
-    if (!WriteDurably(tmp, data.ToJsonText(), error)) {
+    if (!WriteDurably(tmp, text, error)) {
         log.Error(fmt::format("Save: cannot write {}: {}", tmp.string(), error));
         fs::remove(tmp, ec);
         return false;

@@ -34,6 +34,8 @@ public:
     // False (and logged) when the file could not be replaced; the previous
     // file is then left as it was.
     bool Save(const GameData& data, Engine::Log& log);
+    // The same for a record already turned into its text.
+    bool SaveText(const std::string& text, Engine::Log& log);
 
     std::filesystem::path Path() const { return folder_ / kFileName; }
     std::filesystem::path BackupPath() const { return folder_ / kBackupName; }

@@ -60,13 +60,17 @@ void StageManager::NextStage() {
             world().GetLog().Error(std::string("Stage: no expand reward: ") + e.what());
         }
     }
-    data.StageId = std::min(data.StageId + 1, 4);
+    data.StageId = std::min(data.StageId + 1, kLastStageByMovingOn);
     data.CurrentStage = Data::StageData{};
     gm->SaveGameData();
     LoadStageSequence();
 }
 
-void StageManager::LoadStageSequence() { StartRoutine(LoadStageRoutine()); }
+void StageManager::LoadStageSequence() {
+    // The move to another stage is on disk before the old stage goes.
+    if (GameManager* gm = GameManager::Instance()) gm->FlushSaves();
+    StartRoutine(LoadStageRoutine());
+}
 
 Engine::Routine StageManager::LoadStageRoutine() {
     Engine::GameObject* stage = ReplaceStage(false);

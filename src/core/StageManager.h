@@ -22,7 +22,10 @@ public:
 
     // Shows the current stage at once.
     void LoadStage();
-    // Grants the expand reward, advances the stage number (never past 4),
+    // Moving on goes no further than this shop; past it the shop starts afresh.
+    static constexpr int32_t kLastStageByMovingOn = 4;
+
+    // Grants the expand reward, advances the stage number (never past the last),
     // starts a fresh stage record, saves and shows the next stage.
     void NextStage();
     // LoadStage over two frames: the new instance wakes one physics step

@@ -17,6 +17,16 @@ struct TutorialConfig {
     std::string param;  // the target, fields separated by "|"
     bool toHomeScreen = false;
 
+    // The game triggers the steps from the first up to the one before the
+    // end; reaching the end opens every feature.
+    static constexpr int32_t kFirstStep = 1001;
+    static constexpr int32_t kEndStep = 1021;
+    // How many "|"-separated fields a step's param holds for its type.
+    static constexpr size_t FieldsFor(TutorialType t) { return t == TutorialType::ObjectInteraction ? 4 : 2; }
+    // The first stage whose HUD shows what a step points at: the Goods open
+    // on the second shop, the store and the Style screen on the fourth.
+    static constexpr int32_t FirstStageFor(int32_t id) { return id >= 1014 ? 4 : id >= 1012 ? 2 : 1; }
+
     template <class V> void Fields(V& v) {
         v("id", id);
         v("nextId", nextId);

@@ -15,6 +15,7 @@ World& Component::world() const { return owner_->world(); }
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (owner_) owner_->world().TouchHierarchy();
     if (!owner_ || !owner_->ActiveInHierarchy() || destroyed_) return;
     if (enabled) {
         if (!awoken_) { awoken_ = true; Awake(); }

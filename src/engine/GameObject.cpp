@@ -21,6 +21,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     if (destroyed_) throw std::logic_error("AddComponent on destroyed object " + Path());
     c->owner_ = this;
     Component* raw = c.get();
+    world_.TouchHierarchy();
     components_.push_back(std::move(c));
     raw->OnAttach();
     if (activeInHierarchy_) {
@@ -33,6 +34,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    world_.TouchHierarchy();
     RefreshActive();
 }
 
@@ -46,6 +48,7 @@ void GameObject::RefreshActive() {
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     if (parent == parent_) return;
+    world_.TouchHierarchy();
     for (GameObject* p = parent; p; p = p->parent_)
         if (p == this) throw std::logic_error("SetParent would make a cycle: " + Path());
     Vec3 worldPos = transform_.Position();
@@ -98,6 +101,7 @@ void GameObject::SetSiblingIndex(int index) {
     auto& list = parent_ ? parent_->children_ : scene_->roots_;
     int cur = SiblingIndex();
     if (cur < 0) return;
+    world_.TouchHierarchy();
     index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
     auto self = std::move(list[cur]);
     list.erase(list.begin() + cur);

@@ -1,7 +1,6 @@
 #include "engine/Resources.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -32,13 +31,6 @@ bool Resources::IsSafePath(std::string_view path) {
 }
 
 std::string Resources::DefaultRoot() {
-    if (const char* env = std::getenv("WHISKERDOM_CONTENT"); env && *env) return env;
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (fs::path candidate : {exe.parent_path() / "content", exe.parent_path().parent_path() / "content"})
-            if (fs::is_directory(candidate / "Configs", ec) || fs::is_directory(candidate / "Sprites", ec)) return candidate.string();
-    }
 #ifdef WHISKERDOM_SOURCE_CONTENT_DIR
     return WHISKERDOM_SOURCE_CONTENT_DIR;
 #else

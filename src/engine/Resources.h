@@ -25,8 +25,8 @@ public:
     std::vector<std::string> List(std::string_view folder, std::string_view extension) const;
 
     static bool IsSafePath(std::string_view path);
-    // The default content folder: $WHISKERDOM_CONTENT, else next to the
-    // executable, else the source tree's.
+    // The content folder of a world that names none (tests, benchmarks): the
+    // source tree's. Programs that ship find theirs and name it.
     static std::string DefaultRoot();
 
 private:

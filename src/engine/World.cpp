@@ -53,6 +53,7 @@ void World::SetBackend(std::unique_ptr<Backend> b) { backend_ = b ? std::move(b)
 GameObject* World::CreateObject(std::string name, GameObject* parent) {
     auto obj = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* raw = obj.get();
+    TouchHierarchy();
     if (parent) {
         raw->parent_ = parent;
         raw->scene_ = parent->scene_;
@@ -82,6 +83,7 @@ void World::DestroyImmediate(GameObject* obj) {
 
 void World::DontDestroyOnLoad(GameObject* obj) {
     if (!obj) return;
+    TouchHierarchy();
     while (obj->parent_) obj = obj->parent_;
     if (obj->scene_ == persistentScene_.get()) return;
     auto self = obj->DetachFromParent();
@@ -223,6 +225,7 @@ void World::KillTargets(GameObject* obj) {
 
 void World::DestroyNow(Component* c) {
     if (c->destroyed_) return;
+    TouchHierarchy();
     GameObject* obj = c->owner_;
     if (c->live_) GoDormant(c);
     c->destroyed_ = true;
@@ -238,6 +241,7 @@ void World::DestroyNow(Component* c) {
 
 void World::DestroyNow(GameObject* obj) {
     if (obj->destroyed_) return;
+    TouchHierarchy();
     if (obj->activeInHierarchy_) Deactivate(obj);
     obj->destroyed_ = true;
     std::vector<GameObject*> order;
@@ -345,6 +349,7 @@ void World::Frame(float unscaledDelta) {
         LoadSceneNow(name);
     }
     CompactUpdateList();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FrameEnd(*this);
     // Edges (pressed / released this frame) last exactly one frame.
     input_.BeginFrame();
 }

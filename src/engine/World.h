@@ -30,6 +30,8 @@ class System {
 public:
     virtual ~System() = default;
     virtual void Tick(World&) {}
+    // After everything else of a frame, scene changes included.
+    virtual void FrameEnd(World&) {}
     virtual void KillTarget(const void*) {}
 };
 
@@ -99,6 +101,11 @@ public:
     // True while the world tears down its objects (managers must not be re-made then).
     bool ShuttingDown() const { return shuttingDown_; }
     int64_t FixedStepCount() const { return fixedSteps_; }
+    // Moves whenever an object is made, destroyed, moved in the tree, shown or
+    // hidden, or a component is added, removed, enabled or disabled: anything
+    // worked out from the shape of the tree stays true while it holds still.
+    uint64_t HierarchyStamp() const { return hierarchyStamp_; }
+    void TouchHierarchy() { ++hierarchyStamp_; }
 
     // --- Services ---
     Time& GetTime() { return time_; }
@@ -195,6 +202,7 @@ private:
     std::vector<Weak<GameObject>> destroyObjects_;
     std::vector<Weak<Component>> destroyComponents_;
     int64_t fixedSteps_ = 0;
+    uint64_t hierarchyStamp_ = 1;
     bool paused_ = false;
     bool shuttingDown_ = false;
     World* previousCurrent_ = nullptr;

@@ -18,6 +18,7 @@
 #include "engine/Backend.h"
 #include "engine/Template.h"
 #include "host/GreedyBot.h"
+#include "host/RunRecorder.h"
 #include "ui/DeveloperMode.h"
 
 namespace Host {
@@ -93,7 +94,7 @@ GameHost::~GameHost() = default;
 
 bool GameHost::ShouldQuit() const { return quit_ || world_->GetBackend().QuitRequested(); }
 
-void GameHost::FillReport(nlohmann::ordered_json& report, const GreedyBot* bot) const {
+void GameHost::FillReport(nlohmann::ordered_json& report, const GreedyBot* bot, const RunRecorder* recorder) const {
     report["liveComponents"] = world_->LiveComponentCount();
     report["activeRoutines"] = world_->Routines().ActiveCount();
     using Quill::Whiskerdom::Manager::StageManager;
@@ -129,10 +130,15 @@ void GameHost::FillReport(nlohmann::ordered_json& report, const GreedyBot* bot) 
         report["gold"] = gm->GameData().CurrentStage.Gold;
         report["diamonds"] = gm->GameData().Diamond;
     }
+    // The lines themselves tell a designer what broke; the first few are enough.
+    constexpr size_t kErrorLinesKept = 20;
     int64_t errors = 0;
+    auto lines = nlohmann::ordered_json::array();
     for (const auto& e : world_->GetLog().Entries())
-        if (e.level == Engine::LogLevel::Error) ++errors;
+        if (e.level == Engine::LogLevel::Error && ++errors <= static_cast<int64_t>(kErrorLinesKept)) lines.push_back(e.text);
     report["errors"] = errors;
+    report["errorLines"] = std::move(lines);
+    if (recorder) report["timeline"] = recorder->ToJson();
 }
 
 }  // namespace Host

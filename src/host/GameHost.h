@@ -10,6 +10,7 @@
 namespace Host {
 
 class GreedyBot;
+class RunRecorder;
 
 struct HostOptions {
     uint32_t seed = 1;
@@ -37,8 +38,9 @@ public:
     int ExitCode() const { return exitCode_; }
     void SetExitCode(int code) { exitCode_ = code; }
     // Adds the figures of the running game to a simulation report; with a bot,
-    // the shop figures count the stages it left behind too.
-    void FillReport(nlohmann::ordered_json& report, const GreedyBot* bot = nullptr) const;
+    // the shop figures count the stages it left behind too; with a recorder,
+    // the report carries its timeline.
+    void FillReport(nlohmann::ordered_json& report, const GreedyBot* bot = nullptr, const RunRecorder* recorder = nullptr) const;
 
     // The per-user data folder ($XDG_DATA_HOME/whiskerdom or ~/.local/share/whiskerdom).
     static std::string DefaultDataDir();

@@ -58,12 +58,15 @@ void GreedyBot::Tick() {
 void GreedyBot::TapEffects() {
     GameManager* gm = world_.GetSingleton<GameManager>();
     std::vector<Engine::Vec3> taps;
-    std::vector<CoinTipController*> coins;
-    std::vector<AddBoxController*> boxes;
-    world_.FindObjectsOfTypes(false, coins, boxes);  // one walk of the whole tree a look, not two
-    for (CoinTipController* coin : coins)
+    if (effectsStamp_ != world_.HierarchyStamp()) {
+        coins_.clear();
+        boxes_.clear();
+        world_.FindObjectsOfTypes(false, coins_, boxes_);  // one walk of the whole tree, not two
+        effectsStamp_ = world_.HierarchyStamp();
+    }
+    for (CoinTipController* coin : coins_)
         if (coin->gameObject().ActiveInHierarchy()) taps.push_back(coin->transform().Position());
-    for (AddBoxController* box : boxes)
+    for (AddBoxController* box : boxes_)
         if (box->gameObject().ActiveInHierarchy() && box->CanOpen()) taps.push_back(box->transform().Position());
     for (const Engine::Vec3& p : taps) gm->TapAt({p.x, p.y});
 }

@@ -7,6 +7,11 @@
 
 #include "stage/StageController.h"
 
+namespace Quill::Whiskerdom::Controller {
+class AddBoxController;
+class CoinTipController;
+}  // namespace Quill::Whiskerdom::Controller
+
 namespace Engine {
 class World;
 }
@@ -50,6 +55,10 @@ private:
     double stageStartedAt_ = 0;
     double lastPurchaseAt_ = 0;
     Quill::Whiskerdom::Controller::StageController::Stats earlier_;
+    // The coins and boxes in the tree, found again only when the tree changed.
+    uint64_t effectsStamp_ = 0;
+    std::vector<Quill::Whiskerdom::Controller::CoinTipController*> coins_;
+    std::vector<Quill::Whiskerdom::Controller::AddBoxController*> boxes_;
 };
 
 }  // namespace Host

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "audio/GameAudioManager.h"
 #include "characters/AddBoxController.h"
@@ -46,6 +47,8 @@ WK_REGISTER_COMPONENT(StageController)
 namespace {
 // How long the diamond reward of a star level takes to fly to the counter.
 constexpr float kDiamondFlightSeconds = 0.8f;
+// The stage-2 total of product levels at which the tutorial shows the Goods.
+constexpr int32_t kGoodsTutorialLevel = 10;
 
 Engine::Rng& Sim(Engine::World& w) { return w.GetRandom().Sim(); }
 }  // namespace
@@ -200,8 +203,10 @@ void StageController::Start() {
     LoadStageUpgradeAttributes();
     RefreshLabels();
     if (!Manager::ProductUIManager::IsNull()) Manager::ProductUIManager::Instance()->HideProductUI();
-    if (topEdge && bottomEdge && !Manager::CameraManager::IsNull())
+    if (topEdge && bottomEdge && !Manager::CameraManager::IsNull()) {
         Manager::CameraManager::Instance()->SetEdgePoint(topEdge->transform().Position(), bottomEdge->transform().Position());
+        FrameFloor();
+    }
     if (_FittingBG)
         if (auto* fit = _FittingBG->GetComponent<FitScreenBackGround>()) fit->DoFitScreen();
     ShowProgress();
@@ -299,12 +304,34 @@ void StageController::TriggerTutorialAtStart() {
     // would otherwise never meet it again.
     const bool unopened = (step == 1001 || step == 1002) && save->CurrentStage.CurrentProducts.empty();
     if (unopened || (step == 1005 && firstCanUpgrade) || (step == 1007 && save->CurrentStage.Gold >= 5) ||
-        (step == 1010 && totalProductLevel == stageConfig->completeLevel) || (step == 1012 && totalProductLevel == 10) ||
+        (step == 1010 && totalProductLevel == stageConfig->completeLevel) || (step == 1012 && totalProductLevel >= kGoodsTutorialLevel) ||
         step == 1014 || step == 1018)
         tutorial->TriggerTutorial(0);
 }
 
 // --- Restoring products ---------------------------------------------------
+
+std::pair<float, float> StageController::FloorSpan() const {
+    // Customers stand below the counter and coins pile at their feet (the
+    // queue behind them may run on below the view); labels float above the
+    // stations.
+    constexpr float kBelowCustomer = 0.7f, kAboveLabel = 1.0f, kAboveTable = 1.6f;
+    float bottom = std::numeric_limits<float>::max(), top = std::numeric_limits<float>::lowest();
+    for (const auto& slot : customerSlots)
+        for (Engine::GameObject* g : {slot->customerPoint, slot->tipPoint})
+            if (g) bottom = std::min(bottom, g->transform().Position().y - kBelowCustomer);
+    for (const auto& slot : productSlots)
+        if (slot->table) top = std::max(top, slot->table->transform().Position().y + kAboveTable);
+    for (const auto& label : productLabels)
+        if (label.productCanvas) top = std::max(top, label.productCanvas->transform().Position().y + kAboveLabel);
+    if (bottom > top) return {0, 0};
+    return {bottom, top};
+}
+
+void StageController::FrameFloor() {
+    const auto [bottom, top] = FloorSpan();
+    if (top > bottom) Manager::CameraManager::Instance()->FrameOn(bottom, top);
+}
 
 std::vector<std::shared_ptr<ProductSlot>> StageController::SlotsOf(ProductType type) const {
     std::vector<std::shared_ptr<ProductSlot>> out;
@@ -1049,15 +1076,25 @@ void StageController::UpgradeProduct(Data::ProductData data) {
     data.ProductUpgradeCost = Utils::GameUtilities::RoundHalfEven(data.upgradeCost);
 
     if (Utils::GameUtilities::IsProductLevelStar(data.ProductLevel)) {
+        // Saved as it is granted: the new level is on disk already, and a quit
+        // before the next sale must not lose the diamonds for good.
         auto grant = [] {
-            if (auto* gm = Manager::GameManager::Instance()) gm->AddPlayerCurrency(CurrencyType::Diamond, Constants::DIAMOND_REWARD_UPGRADE_PRODUCT);
+            if (auto* gm = Manager::GameManager::Instance()) {
+                gm->AddPlayerCurrency(CurrencyType::Diamond, Constants::DIAMOND_REWARD_UPGRADE_PRODUCT);
+                gm->SaveGameData();
+            }
         };
         auto* ui = Manager::UIManager::Instance();
-        Engine::GameObject* gem = Manager::ProductUIManager::IsNull() ? nullptr : Manager::ProductUIManager::Instance()->iconGem();
+        auto* popups = Manager::ProductUIManager::IsNull() ? nullptr : Manager::ProductUIManager::Instance();
+        Engine::GameObject* gem = popups ? popups->iconGem() : nullptr;
         if (ui && gem && gem->ActiveInHierarchy()) {
             // The diamond flies from the popup to its counter and is granted on arrival.
-            gem->SetActive(false);
-            ui->PopCurrency(gem, CurrencyType::Diamond, grant);
+            popups->HoldGem();
+            Engine::Weak<Manager::ProductUIManager> held(popups);
+            ui->PopCurrency(gem, CurrencyType::Diamond, [grant, held] {
+                grant();
+                if (auto* p = held.Get()) p->ReleaseGem();
+            });
         } else {
             Engine::DelayedCalls::Of(world()).After(kDiamondFlightSeconds, grant, this);
         }
@@ -1081,7 +1118,7 @@ void StageController::UpgradeProduct(Data::ProductData data) {
     RefreshStageUpdate();
     if (Data::GameData* save = Save()) {
         const bool complete = totalProductLevel == stageConfig->completeLevel;
-        if ((save->TutorialStep == 1010 && complete) || (save->TutorialStep == 1012 && totalProductLevel == 10))
+        if ((save->TutorialStep == 1010 && complete) || (save->TutorialStep == 1012 && totalProductLevel >= kGoodsTutorialLevel))
             if (auto* tutorial = Manager::TutorialManager::Instance()) tutorial->TriggerTutorial(0);
     }
 }

@@ -189,6 +189,10 @@ public:
     };
     const Stats& GetStats() const { return stats_; }
 
+    // The working floor's height in the world: from under the customers at
+    // the counter to over the highest station's label (bottom, top).
+    std::pair<float, float> FloorSpan() const;
+
 protected:
     Data::GameData* Save() const;
     Data::StageData* StageRecord() const;
@@ -224,6 +228,7 @@ protected:
     void PlaceAddBox(Engine::Vec3 position, std::function<void(Engine::Vec3)> onOpen, const char* name = nullptr);
     void OpenProductSlot(const std::shared_ptr<ProductSlot>& slot);
     std::vector<std::shared_ptr<ProductSlot>> SlotsOf(Utils::ProductType type) const;
+    void FrameFloor();
     void ShowProgress();
     // Every label from the save and the configuration.
     void RefreshLabels();

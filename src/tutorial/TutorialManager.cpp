@@ -96,6 +96,8 @@ void TutorialManager::OnDestroy() {
 
 int32_t TutorialManager::ResumeStep(int32_t saved) {
     switch (saved) {
+        // The new-product popup is gone after a restart: frame the label that opens it.
+        case 1003: return 1002;
         case 1004:
         case 1006: return 1005;
         case 1008: return 1007;
@@ -159,7 +161,7 @@ void TutorialManager::TriggerTutorial(float delayBlock) {
     if (IsShowTutorial || CameraMoving()) return;
 
     const std::vector<std::string_view> fields = Split(step->param);
-    const size_t needed = step->type == Config::TutorialType::ObjectInteraction ? 4 : 2;
+    const size_t needed = Config::TutorialConfig::FieldsFor(step->type);
     if (step->type == Config::TutorialType::UIInteraction)
         if (UIManager* hud = UIManager::Instance()) hud->ActiveUIForTutorial();
     Engine::Log& log = world().GetLog();

@@ -7,6 +7,7 @@
 #include "engine/World.h"
 #include "engine/ui/EventSystem.h"
 #include "tutorial/TutorialManager.h"
+#include "ui/UIManager.h"
 
 namespace Quill::Whiskerdom::Manager {
 
@@ -34,25 +35,65 @@ void CameraManager::FitView() {
     if (!cam || (screen.x == fittedFor_.x && screen.y == fittedFor_.y)) return;
     const bool first = fittedFor_.x == 0;
     fittedFor_ = screen;
-    camHalfHeight = HalfHeightFor(authoredHalfHeight_, screen);
-    cam->orthographicSize = camHalfHeight;
-    // A resized window keeps the view inside the stage.
-    if (!first) SetCameraPos(transform().Position());
+    SetHalfHeight(HalfHeightFor(authoredHalfHeight_, screen));
+    // A resized window frames the floor again, or at least keeps the view inside the stage.
+    if (framed_)
+        ApplyFrame();
+    else if (!first)
+        SetCameraPos(transform().Position());
+}
+
+void CameraManager::SetHalfHeight(float half) {
+    camHalfHeight = half;
+    if (auto* cam = GetComponent<Engine::Camera>()) cam->orthographicSize = half;
 }
 
 void CameraManager::SetEdgePoint(Engine::Vec3 topPoint, Engine::Vec3 bottomPoint) {
     TopPoint = topPoint;
     BottomPoint = bottomPoint;
-    // A new stage opens on its back wall, where the products are.
+    framed_ = false;
+    SetHalfHeight(HalfHeightFor(authoredHalfHeight_, world().GetInput().ScreenSize()));
+    // Until the stage frames its floor: the back wall, where the products are.
     SetCameraPos({0, TopPoint.y - camHalfHeight, -10});
+}
+
+void CameraManager::FrameOn(float bottom, float top) {
+    frameBottom_ = bottom;
+    frameTop_ = std::max(top, bottom);
+    framed_ = true;
+    ApplyFrame();
+}
+
+void CameraManager::ApplyFrame() {
+    const Engine::Vec2 screen = world().GetInput().ScreenSize();
+    if (screen.x <= 0 || screen.y <= 0) return;
+    // Asked, never made: a camera without a HUD frames on the whole screen.
+    const auto* ui = world().GetSingleton<UIManager>();
+    const Engine::Vec2 bands = ui ? ui->HudBands(screen) : Engine::Vec2{};
+    const float h = screen.y;
+    // Never less than a third of the screen, whatever the HUD takes.
+    const float free = std::max(h - bands.x - bands.y, h / 3);
+    const float aspect = screen.x / screen.y;
+    const float least = HalfHeightFor(authoredHalfHeight_, screen);
+    const float most = std::max(least, kMaxViewWidth / aspect / 2);
+    const float wanted = (frameTop_ - frameBottom_) * h / (2 * free);
+    SetHalfHeight(std::clamp(wanted, least, most));
+    const float band = 2 * camHalfHeight * free / h;
+    const float shownTop = std::min(frameTop_, frameBottom_ + band);
+    // The middle of the free part of the screen lies off the view's centre by
+    // half the difference between the bands.
+    framedY_ = (frameBottom_ + shownTop) / 2 - camHalfHeight * (bands.y - bands.x) / h;
+    SetCameraPos({0, framedY_, -10});
 }
 
 float CameraManager::ClampY(float y) const {
     const float low = BottomPoint.y + camHalfHeight, high = TopPoint.y - camHalfHeight;
-    // The bottom first, and a stage shorter than the view rests on its bottom
-    // wherever it is asked to go: its top limit lies below the bottom one, and
-    // going there would show the empty ground under the shop.
-    if (y <= low || high < low) return low;
+    // A stage shorter than the view shows whole wherever the camera stands
+    // between the two limits: it stays where its floor was framed, or rests
+    // on its bottom (its top limit lies below the bottom one, and going there
+    // would show the empty ground under the shop).
+    if (high < low) return framed_ ? std::clamp(framedY_, high, low) : low;
+    if (y <= low) return low;
     return std::min(y, high);
 }
 
@@ -76,11 +117,16 @@ void CameraManager::LateUpdate() {
     if (!in.PointerHeld()) pressOnUI_ = false;
     // Released with no drag running, nothing can change: skip the UI raycast,
     // by far the dearest thing on an idle frame.
-    if (!in.PointerHeld() && !drag) return;
+    // A release ends the drag wherever it happens: one let go over the
+    // interface would otherwise make the next press jump the view.
+    if (!in.PointerHeld()) {
+        drag = false;
+        return;
+    }
     auto* tutorial = TutorialManager::Instance();
     if (pressOnUI_ || IsPointerOverUIElement() || (tutorial && tutorial->IsShowTutorial)) return;
     auto* cam = GetComponent<Engine::Camera>();
-    if (!in.PointerHeld() || !cam) {
+    if (!cam) {
         drag = false;
         return;
     }

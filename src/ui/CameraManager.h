@@ -27,6 +27,12 @@ public:
     static float HalfHeightFor(float authored, Engine::Vec2 screen);
 
     void SetEdgePoint(Engine::Vec3 topPoint, Engine::Vec3 bottomPoint);
+    // Opens the view on a stage's working floor, from `bottom` (the counter
+    // with its customers) up to `top` (the workstations and their labels),
+    // in the part of the screen the HUD leaves free. A floor taller than that
+    // part keeps its counter and the stations nearest it; a wide screen may
+    // step back as far as the ground is wide to show it all.
+    void FrameOn(float bottom, float top);
     void SetCameraPos(Engine::Vec3 pos);
     // The height the view may take between the stage's edges.
     float ClampY(float y) const;
@@ -38,7 +44,11 @@ public:
 private:
     // Follows the window: a desktop window can be resized.
     void FitView();
+    void ApplyFrame();
+    void SetHalfHeight(float half);
     bool pressOnUI_ = false;
+    bool framed_ = false;
+    float frameBottom_ = 0, frameTop_ = 0, framedY_ = 0;
     float authoredHalfHeight_ = 9.6f;
     Engine::Vec2 fittedFor_{};
 };

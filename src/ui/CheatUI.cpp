@@ -38,6 +38,12 @@ Engine::InputField* Field(Engine::GameObject* panel, const char* name, const cha
     field->contentType = Engine::InputContentType::IntegerNumber;
     field->characterLimit = limit;
     field->placeholder = Txt(b, "Placeholder", hint, 44, {0, -2}, {640, 80}, "#b8a58c", false, 3);
+    // The prefilled stage shows selected: what is typed replaces it.
+    Engine::Image* selection = Img(b, "Selection", "", {0, 0}, {10, 70});
+    selection->color = Hex("#f3c98bff");
+    selection->raycastTarget = false;
+    field->selection = selection->GetComponent<Engine::RectTransform>();
+    selection->gameObject().SetActive(false);
     field->textComponent = Txt(b, "Text", "", 56, {0, -2}, {640, 90}, kInk, true, 3);
     Engine::Image* caret = Img(&field->textComponent->gameObject(), "Caret", "", {0, 0}, {6, 64});
     caret->color = Hex(kInk);

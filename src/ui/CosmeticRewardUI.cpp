@@ -54,6 +54,9 @@ CosmeticRewardUI* CosmeticRewardUI::Create(Engine::GameObject* canvas) {
     ui->rarityBoxImg = Img(card, "RarityBox", "Sprites/UI/RarityBox0", {0, 90}, {460, 460}, {0.5f, 0.5f}, true);
     ui->rarityBoxImg->raycastTarget = false;
     ui->cosmeticUI = CosmeticItemUI::Create(&ui->rarityBoxImg->gameObject(), "CosmeticItem", {0, 0}, 380);
+    // The prize is a picture here, not a cell to pick: a tap on it takes it
+    // like a tap anywhere else on the screen.
+    for (Engine::Image* part : ui->cosmeticUI->gameObject().GetComponentsInChildren<Engine::Image>(true)) part->raycastTarget = false;
     Engine::Image* plate = Img(card, "NamePlate", "Sprites/UI/Bubble", {0, -275}, {700, 210}, {0.5f, 0.5f}, true);
     plate->raycastTarget = false;
     ui->nameText = Txt(&plate->gameObject(), "NameText", "", 60, {0, 34}, {650, 80}, kInk, true);

@@ -262,15 +262,10 @@ void CosmeticUI::Start() {
         Manager::GameAudioManager::Play(Utils::AudioType::ButtonOpen);
         if (!cosmeticData) return;
         if (auto* cm = Manager::CosmeticManager::Instance()) cm->CosmeticHandle(*cosmeticData, true);
-        auto* tutorial = Manager::TutorialManager::Instance();
-        const bool guided = (tutorial && tutorial->IsShowTutorial) || Manager::GameManager::SavedTutorialStep() <= 1020;
-        if (!guided) OpenPopup(false);
-        else {
-            // The guide keeps the panel up: it shows the item as now worn.
-            ShowInfo(*cosmeticData);
-            UpdateIncomeTotalText();
-        }
-        if (tutorial) tutorial->HideBlockUI(true);
+        // Back to the worn items, the new one in its slot, whatever the
+        // tutorial's step: a panel kept up would show the list as it was.
+        OpenPopup(false);
+        if (auto* tutorial = Manager::TutorialManager::Instance()) tutorial->HideBlockUI(true);
     });
     GameUtilities::AddListener(unEquipBtn, [this] {
         Manager::GameAudioManager::Play(Utils::AudioType::ButtonOpen);

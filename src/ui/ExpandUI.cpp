@@ -34,7 +34,7 @@ ExpandUI* ExpandUI::Create(Engine::GameObject* canvas) {
     Engine::Image* panel = Img(screen, "Panel", "Sprites/UI/Panel", {0, 0}, {960, 1160}, {0.5f, 0.5f}, true);
     Engine::GameObject* p = &panel->gameObject();
     Engine::Image* header = Img(p, "Header", "Sprites/UI/PanelHeader", {0, 480}, {600, 130}, {0.5f, 0.5f}, true);
-    Txt(&header->gameObject(), "Title", "Next Shop", 60, {0, 4}, {560, 90}, kCream);
+    ui->titleText = Txt(&header->gameObject(), "Title", "Next Shop", 60, {0, 4}, {560, 90}, kCream);
     ui->closeBtn = Btn(p, "CloseBtn", "Sprites/UI/IconClose", {395, 480}, {110, 114}, {0.5f, 0.5f}, false);
 
     ui->currentImg = Img(p, "CurrentImg", "", {-250, 250}, {300, 280});
@@ -54,7 +54,7 @@ ExpandUI* ExpandUI::Create(Engine::GameObject* canvas) {
     ui->expandBtn = Btn(p, "ExpandBtn", "Sprites/UI/ButtonGreen", {110, -420}, {440, 150});
     ui->expandBtn->transition = Engine::ButtonTransition::SpriteSwap;
     ui->expandBtn->disabledSprite = "Sprites/UI/ButtonGrey";
-    Txt(&ui->expandBtn->gameObject(), "Text", "Move on!", 58, {0, 6}, {400, 90}, kCream);
+    ui->expandText = Txt(&ui->expandBtn->gameObject(), "Text", "Move on!", 58, {0, 6}, {400, 90}, kCream);
     ui->worldMapBtn = Btn(p, "WorldMapBtn", "Sprites/UI/ButtonBlue", {-250, -420}, {200, 150});
     Img(&ui->worldMapBtn->gameObject(), "Icon", "Sprites/UI/IconMap", {0, 6}, {100, 100});
     screen->SetActive(false);
@@ -93,22 +93,23 @@ void ExpandUI::Show() {
     GameUtilities::SetText(currentNameText, c.name);
     rewardIcon->sprite = sprites.GetRewardSprite(c.expandReward.type);
     GameUtilities::SetText(rewardCountText, fmt::format("x{}", c.expandReward.value));
+    // Moving on from the last shop it reaches opens this one afresh: the
+    // screen says so rather than naming a shop the move never opens.
+    const bool last = c.id >= Manager::StageManager::kLastStageByMovingOn;
     std::unique_ptr<Config::StageConfigData> next;
-    try {
-        next = config->LoadStageConfig(c.id + 1);
-    } catch (const std::exception& e) {
-        world().GetLog().Error(std::string("Expand screen: ") + e.what());
-    }
-    if (next) {
-        nextImg->sprite = sprites.GetStageIconById(next->id, false);
-        GameUtilities::SetText(nextNameText, next->name);
-    } else {
-        // Past the last shop: the next slot shows this one again, greyed.
-        nextImg->sprite = sprites.GetStageIconById(c.id, true);
-        GameUtilities::SetText(nextNameText, c.name);
-    }
+    if (!last) try {
+            next = config->LoadStageConfig(c.id + 1);
+        } catch (const std::exception& e) {
+            world().GetLog().Error(std::string("Expand screen: ") + e.what());
+        }
+    const bool afresh = !next;
+    nextImg->sprite = sprites.GetStageIconById(afresh ? c.id : next->id, false);
+    GameUtilities::SetText(nextNameText, afresh ? fmt::format("{}, afresh", c.name) : next->name);
+    GameUtilities::SetText(titleText, afresh ? "Start Afresh" : "Next Shop");
+    GameUtilities::SetText(expandText, afresh ? "Start again" : "Move on!");
     const int perProduct = c.products.empty() ? 0 : c.completeLevel / static_cast<int32_t>(c.products.size());
-    GameUtilities::SetText(requireText, fmt::format("Reach <color=white>Level {}</color> on all worktops", perProduct));
+    GameUtilities::SetText(requireText, afresh ? fmt::format("Level <color=white>{}</color> on all worktops, then this shop starts over from 2 gold", perProduct)
+                                               : fmt::format("Reach <color=white>Level {}</color> on all worktops", perProduct));
     expandBtn->SetInteractable(stage->TotalProductLevel() == c.completeLevel);
 }
 

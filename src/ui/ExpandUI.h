@@ -25,6 +25,8 @@ public:
     Engine::Text* nextNameText = nullptr;
     Engine::Text* rewardCountText = nullptr;
     Engine::Text* requireText = nullptr;
+    Engine::Text* titleText = nullptr;
+    Engine::Text* expandText = nullptr;
 
     void Show();
     void Hide() { gameObject().SetActive(false); }

@@ -1,5 +1,7 @@
 #include "ui/ProductUIManager.h"
 
+#include "engine/DelayedCalls.h"
+
 #include "engine/ComponentRegistry.h"
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
@@ -51,7 +53,7 @@ void ProductUIManager::ShowUpgradeProductUI(Engine::Vec2 pos, const Data::Produc
     Place(levelProductUI->gameObject(), levelProductUI->BackGround(), right ? -65.0f : 65.0f, right ? -1.0f : 1.0f);
     newProductUI->gameObject().SetActive(false);
     levelProductUI->Show(&productData);
-    if (Engine::GameObject* gem = iconGem()) gem->SetActive(!levelProductUI->MaxLevel());
+    ShowGem();
 }
 
 void ProductUIManager::ShowNewProductUI(Engine::Vec2 pos, const Config::StageProductConfigData& productConfig) {
@@ -65,8 +67,24 @@ void ProductUIManager::ShowNewProductUI(Engine::Vec2 pos, const Config::StagePro
 void ProductUIManager::RefreshProductUI(const Data::ProductData& productData) {
     if (levelProductUI && levelProductUI->gameObject().ActiveSelf()) {
         levelProductUI->Show(&productData);
-        if (Engine::GameObject* gem = iconGem()) gem->SetActive(!levelProductUI->MaxLevel());
+        ShowGem();
     }
+}
+
+void ProductUIManager::ShowGem() {
+    if (Engine::GameObject* gem = iconGem()) gem->SetActive(!gemHeld_ && !levelProductUI->MaxLevel());
+}
+
+void ProductUIManager::HoldGem() {
+    gemHeld_ = true;
+    if (Engine::GameObject* gem = iconGem()) gem->SetActive(false);
+}
+
+void ProductUIManager::ReleaseGem() {
+    Engine::DelayedCalls::Of(world()).After(kGemBackSeconds, [this] {
+        gemHeld_ = false;
+        if (levelProductUI && levelProductUI->gameObject().ActiveSelf()) ShowGem();
+    }, this);
 }
 
 void ProductUIManager::HideProductUI() {

@@ -28,6 +28,12 @@ public:
     void ShowUpgradeProductUI(Engine::Vec2 pos, const Data::ProductData& productData);
     void RefreshProductUI(const Data::ProductData& productData);
     void HideProductUI();
+    // The gem stays hidden while a star's diamond flies from it, whatever the
+    // popup refreshes meanwhile; released, it shows again after a moment if
+    // the product can still earn a star.
+    void HoldGem();
+    void ReleaseGem();
+    static constexpr float kGemBackSeconds = 0.1f;
     void UpdateButtonState();
     bool AnyOpen() const;
 
@@ -36,6 +42,8 @@ public:
 
 private:
     void Build();
+    void ShowGem();
+    bool gemHeld_ = false;
 };
 
 }  // namespace Quill::Whiskerdom::Manager

@@ -1,6 +1,7 @@
 #include "ui/UIManager.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "ads/AdOverlay.h"
 #include "ads/SimulatedAdNetwork.h"
@@ -9,9 +10,11 @@
 #include "core/GameUtilities.h"
 #include "core/LocalDataManager.h"
 #include "core/StageManager.h"
+#include "engine/Clock.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Input.h"
 #include "engine/Tween.h"
+#include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -125,6 +128,18 @@ void UIManager::OnDestroy() {
     offlineCanvas = nullptr;
 }
 
+Engine::Vec2 UIManager::HudBands(Engine::Vec2 screen) const {
+    // In reference units: the two rows down to the settings button's foot,
+    // and the feature bar up to its top, each with a little air.
+    constexpr float kTop = 320, kBottom = 330;
+    Engine::CanvasScaler scaler;
+    if (const auto* own = GetComponent<Engine::CanvasScaler>()) scaler.referenceResolution = own->referenceResolution;
+    // The match the canvas takes for this screen, even before it has taken it.
+    scaler.matchWidthOrHeight = Utils::AdjustCanvas::MatchFor(screen);
+    const float scale = scaler.ScaleFor(screen);
+    return {kTop * scale, kBottom * scale};
+}
+
 void UIManager::BuildHud(Engine::GameObject* canvas) {
     mainUI = &Fill(canvas, "MainUI")->gameObject();
     Engine::GameObject* hud = mainUI;
@@ -185,6 +200,10 @@ void UIManager::BuildHud(Engine::GameObject* canvas) {
     instantGoldBtn->persistentCalls.push_back({&gameObject(), kTypeName, "GetInstantGold"});
     marketingBtn = round(hud, "MarketingBtn", "Sprites/UI/IconMap", {100, 100}, {0, 0.5f});
     buffTimeBtn = round(hud, "BuffTimeBtn", "Sprites/UI/IconClock", {100, -60}, {0, 0.5f});
+    // The time the running booster has left, on a tag under the clock.
+    Engine::Image* tag = Img(&buffTimeBtn->gameObject(), "TimeTag", "Sprites/UI/CounterBg", {0, -82}, {190, 56}, {0.5f, 0.5f}, true);
+    tag->raycastTarget = false;
+    buffTimeText = Txt(&tag->gameObject(), "TimeText", "", 34, {0, 0}, {180, 50}, kCream, true);
     cheatBtn = round(hud, "CheatBtn", "Sprites/UI/IconDev", {-100, 0}, {1, 0.5f});
 
     // The bottom bar of features.
@@ -272,8 +291,12 @@ void UIManager::Start() {
     GameUtilities::AddListener(storeBtn, [this] { TutorialClose(); Manager::GameAudioManager::Play(Utils::AudioType::ButtonOpen); OpenStore(); });
     GameUtilities::AddListener(settingBtn, [this] { Manager::GameAudioManager::Play(Utils::AudioType::ButtonOpen); ShowSetting(); });
     GameUtilities::AddListener(cheatBtn, [this] { Manager::GameAudioManager::Play(Utils::AudioType::ButtonOpen); ShowCheat(); });
+    // The map shows where the shop stands on the road; the clock, the store
+    // where the running booster is bought again.
+    GameUtilities::AddListener(marketingBtn, [this] { Manager::GameAudioManager::Play(Utils::AudioType::ButtonOpen); OpenWorldMap(); });
+    GameUtilities::AddListener(buffTimeBtn, [this] { Manager::GameAudioManager::Play(Utils::AudioType::ButtonOpen); OpenStore(); });
     Show(instantGoldBtn, false);
-    Show(buffTimeBtn, false);
+    AllowBuffTime(false);
     Show(marketingBtn, false);
     Show(cheatBtn, UI::DeveloperMode::On(world()));
 }
@@ -286,6 +309,29 @@ void UIManager::Update() {
     }
     Engine::Input& in = world().GetInput();
     if (in.KeyDown(Engine::Input::kEscape) || in.KeyDown(Engine::Input::kBack)) CloseTopPopup();
+    if (buffTimeAllowed_) {
+        buffTimeWait_ -= world().GetTime().UnscaledDeltaTime();
+        if (buffTimeWait_ <= 0) RefreshBuffTime();
+    }
+}
+
+void UIManager::AllowBuffTime(bool allowed) {
+    buffTimeAllowed_ = allowed;
+    RefreshBuffTime();
+}
+
+void UIManager::RefreshBuffTime() {
+    buffTimeWait_ = kBuffTimeRefreshSeconds;
+    GameManager* gm = Game();
+    int64_t left = 0;
+    if (gm) {
+        const int64_t now = world().GetClock().UnixNow();
+        for (const Data::BuffRevenueData& buff : gm->GameData().BuffRevenue) left = std::max(left, buff.EndTime - now);
+    }
+    // A clock with no booster running would be a button that does nothing worth pressing.
+    const bool shown = buffTimeAllowed_ && left > 0;
+    Show(buffTimeBtn, shown);
+    if (shown) GameUtilities::SetText(buffTimeText, GameUtilities::LeftTimeToString(static_cast<int32_t>(std::min<int64_t>(left, INT32_MAX))));
 }
 
 bool UIManager::CloseTopPopup() {
@@ -482,6 +528,8 @@ void UIManager::GetInstantGold() {
     GameManager* gm = Game();
     if (!gm) return;
     gm->AddPlayerCurrency(Utils::CurrencyType::Gold, instantGold);
+    // Collected once: a later stage start must not offer it again.
+    instantGold = 0;
     gm->SaveGameData();
     Show(instantGoldBtn, false);
 }
@@ -533,13 +581,15 @@ void UIManager::ActiveAllUI() {
     SetFeature(merchandiseBtn, true);
     SetFeature(cosmeticBtn, true);
     SetFeature(upgradeBtn, true);
-    for (Engine::Button* b : {storeBtn, marketingBtn, settingBtn, buffTimeBtn}) Show(b, true);
+    for (Engine::Button* b : {storeBtn, marketingBtn, settingBtn}) Show(b, true);
+    AllowBuffTime(true);
     // An offer is only worth a button once one was made: "+0" would grant nothing.
     Show(instantGoldBtn, instantGold > 0);
 }
 
 void UIManager::DisableFeature() {
-    for (Engine::Button* b : {marketingBtn, instantGoldBtn, buffTimeBtn}) Show(b, false);
+    for (Engine::Button* b : {marketingBtn, instantGoldBtn}) Show(b, false);
+    AllowBuffTime(false);
 }
 
 void UIManager::HidePopups() {
@@ -556,18 +606,21 @@ void UIManager::ActiveUIs(int stageId) {
             SetFeature(merchandiseBtn, false);
             SetFeature(cosmeticBtn, false);
             SetFeature(upgradeBtn, step >= 1010);
-            for (Engine::Button* b : {storeBtn, marketingBtn, settingBtn, instantGoldBtn, buffTimeBtn}) Show(b, false);
+            for (Engine::Button* b : {storeBtn, marketingBtn, settingBtn, instantGoldBtn}) Show(b, false);
+            AllowBuffTime(false);
             break;
         case 2:
             ActiveAllUI();
             SetFeature(cosmeticBtn, false);
             SetFeature(merchandiseBtn, step > 1013);
-            for (Engine::Button* b : {storeBtn, marketingBtn, instantGoldBtn, buffTimeBtn}) Show(b, false);
+            for (Engine::Button* b : {storeBtn, marketingBtn, instantGoldBtn}) Show(b, false);
+            AllowBuffTime(false);
             break;
         case 3:
             ActiveAllUI();
             SetFeature(cosmeticBtn, false);
-            for (Engine::Button* b : {storeBtn, marketingBtn, instantGoldBtn, buffTimeBtn}) Show(b, false);
+            for (Engine::Button* b : {storeBtn, marketingBtn, instantGoldBtn}) Show(b, false);
+            AllowBuffTime(false);
             break;
         case 4:
             ActiveAllUI();

@@ -59,6 +59,8 @@ public:
     Engine::Button* instantGoldBtn = nullptr;
     Engine::Text* instantGoldText = nullptr;
     Engine::Button* buffTimeBtn = nullptr;
+    // The time left of the longest running booster, on the clock.
+    Engine::Text* buffTimeText = nullptr;
     Engine::Button* cheatBtn = nullptr;
     UI::CommonUI* commonUI = nullptr;
     UI::StoreUI* storeUI = nullptr;
@@ -120,6 +122,8 @@ public:
     void HidePopups();
 
     // A feature button is open when it reacts and shows its icon and label.
+    // Window pixels the HUD covers over the shop at the top and at the bottom (x, y).
+    Engine::Vec2 HudBands(Engine::Vec2 screen) const;
     static void SetFeature(Engine::Button* button, bool open);
     static bool FeatureOpen(const Engine::Button* button);
 
@@ -138,6 +142,12 @@ private:
     bool CloseTopPopup();
     // A start-up message keeps the loading screen up until the player taps it.
     bool holdLoading_ = false;
+    // The booster clock: shown where the stage's HUD has it, while a booster runs.
+    void AllowBuffTime(bool allowed);
+    void RefreshBuffTime();
+    static constexpr float kBuffTimeRefreshSeconds = 0.5f;
+    bool buffTimeAllowed_ = false;
+    float buffTimeWait_ = 0;
 };
 
 }  // namespace Quill::Whiskerdom::Manager

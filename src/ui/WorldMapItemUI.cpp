@@ -16,6 +16,7 @@ WorldMapItemUI::WorldMapItemUI(Engine::GameObject* node, std::function<void(int)
     itemIcon = node->GetComponent<Engine::Image>();
     if (Engine::GameObject* name = node->FindDeep("NameText")) itemName = name->GetComponent<Engine::Text>();
     bubbleObj = node->FindDeep("Bubble");
+    soonObj = node->FindDeep("SoonTag");
     btn = node->GetComponent<Engine::Button>();
     GameUtilities::AddListener(btn, [this, onTap = std::move(onTap)] {
         if (auto* audio = Manager::GameAudioManager::Instance()) audio->PlaySound(Utils::AudioType::ButtonOpen);
@@ -23,9 +24,11 @@ WorldMapItemUI::WorldMapItemUI(Engine::GameObject* node, std::function<void(int)
     });
 }
 
-void WorldMapItemUI::SetData(int id, bool active, const std::string& name) {
+void WorldMapItemUI::SetData(int id, bool active, const std::string& name, bool beyondReach) {
     stageId = id;
     if (bubbleObj) bubbleObj->SetActive(active);
+    // Moving on never leads here: the map must not promise the road does.
+    if (soonObj) soonObj->SetActive(beyondReach && !active);
     if (itemIcon)
         if (auto* config = Manager::LocalDataManager::Instance()) {
             itemIcon->sprite = config->SpriteDataAssets().GetStageIconById(id, !active);

@@ -19,6 +19,8 @@ public:
     Engine::Image* itemIcon = nullptr;
     Engine::Text* itemName = nullptr;
     Engine::GameObject* bubbleObj = nullptr;
+    // "Coming soon" over a shop that moving on never reaches.
+    Engine::GameObject* soonObj = nullptr;
     Engine::Button* btn = nullptr;
     int stageId = 0;
 
@@ -26,7 +28,7 @@ public:
     // button calls back into this wrapper, so it must outlive the wiring.
     WorldMapItemUI(Engine::GameObject* node, std::function<void(int)> onTap);
 
-    void SetData(int id, bool active, const std::string& name);
+    void SetData(int id, bool active, const std::string& name, bool beyondReach = false);
 };
 
 }  // namespace Quill::Whiskerdom::UI

@@ -4,6 +4,7 @@
 #include "core/GameManager.h"
 #include "core/GameUtilities.h"
 #include "core/LocalDataManager.h"
+#include "core/StageManager.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Template.h"
 #include "engine/ui/Button.h"
@@ -133,7 +134,8 @@ void WorldMapUI::Show() {
         items[i] = std::move(item);
         const auto nodeStage = LoadStage(world(), data.id);
         const bool reached = current >= data.id;
-        items[i]->SetData(data.id, reached, nodeStage ? nodeStage->name : std::string());
+        items[i]->SetData(data.id, reached, nodeStage ? nodeStage->name : std::string(),
+                          data.id > Manager::StageManager::kLastStageByMovingOn);
         if (const UIStageWorldMapConfig* road = reached ? RoadAt(static_cast<int>(i)) : nullptr) {
             _WayMask->SetFillAmount(road->_FillSize);
             if (road->_Point) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <random>
+
 #include "core/ConfigCodec.h"
 #include "core/CosmeticConfigData.h"
 #include "core/MerchandiseConfigData.h"
@@ -191,5 +194,76 @@ TEST(ConfigCodec, SharedReferencesCannotExplode) {
         ADD_FAILURE() << "expanded";
     } catch (const ConfigError& e) {
         EXPECT_NE(std::string(e.what()).find("values once references are followed"), std::string::npos) << e.what();
+    }
+}
+
+// What `config decode` prints, the JSON loader takes back bit for bit: the
+// float limits (float.MaxValue prints as 3.4028235e+38, above the exact
+// value), -0, subnormals, and a spread of arbitrary bit patterns.
+TEST(ConfigCodec, DecodedNumbersReadBackExactly) {
+    std::vector<float> floats = {std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest(), std::numeric_limits<float>::min(),
+                                 std::numeric_limits<float>::denorm_min(), -0.0f, 0.0f, 0.1f, 1.0f / 3, 16777217.0f, -1234.5678f};
+    std::vector<double> doubles = {std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(), std::numeric_limits<double>::denorm_min(),
+                                   -0.0, 0.1, 9007199254740993.0, -123456789.125, 1e300};
+    std::mt19937_64 rng(17);
+    while (floats.size() < 20000) {
+        float f = std::bit_cast<float>(uint32_t(rng()));
+        if (std::isfinite(f)) floats.push_back(f);
+    }
+    while (doubles.size() < 20000) {
+        double d = std::bit_cast<double>(rng());
+        if (std::isfinite(d)) doubles.push_back(d);
+    }
+    StageConfigData s;
+    for (size_t i = 0; i < floats.size(); ++i) {
+        StageProductConfigData p;
+        p.startProductionTime = floats[i];
+        p.unlockCost = doubles[i];
+        s.products.push_back(p);
+    }
+    std::string text = DecodeConfig(RecordToNrbf(s), "s.bytes").dump(2);
+    auto back = RecordFromJson<StageConfigData>(nlohmann::json::parse(text), "s.json");
+    ASSERT_EQ(back.products.size(), floats.size());
+    for (size_t i = 0; i < floats.size(); ++i) {
+        EXPECT_EQ(std::bit_cast<uint32_t>(back.products[i].startProductionTime), std::bit_cast<uint32_t>(floats[i])) << floats[i];
+        EXPECT_EQ(std::bit_cast<uint64_t>(back.products[i].unlockCost), std::bit_cast<uint64_t>(doubles[i])) << doubles[i];
+    }
+    // Short forms stay short, and -0 keeps its sign in the text.
+    EXPECT_NE(text.find("\"startProductionTime\": 0.1,"), std::string::npos);
+    EXPECT_NE(text.find("\"startProductionTime\": -0.0,"), std::string::npos);
+    EXPECT_NE(text.find("\"startProductionTime\": 3.4028235e+38,"), std::string::npos);
+    // Beyond the last float, by half a unit or more, is still refused.
+    nlohmann::json j = nlohmann::json::parse(kStageJson);
+    j["products"][0]["startProductionTime"] = 0x1.ffffffp+127;
+    EXPECT_THROW(RecordFromJson<StageConfigData>(j, "s.json"), ConfigError);
+}
+
+// .NET's TypesWhenNeeded: a class record without member types, its primitive
+// members as bare bytes. Only the record's own definition can read them.
+TEST(ConfigCodec, ReadsClassRecordsWrittenWithoutMemberTypes) {
+    NrbfWriter w;
+    w.Header(1);
+    w.Library(2, "Assembly-CSharp");
+    w.U8(uint8_t(NrbfRecord::ClassWithMembers));
+    w.Int32(1);
+    w.LengthPrefixedString(StageNodeData::kClassName);
+    w.Int32(3);
+    for (const char* m : {"id", "positionX", "positionY"}) w.LengthPrefixedString(m);
+    w.Int32(2);
+    w.Int32(200);
+    w.Single(-0.0f);
+    w.Single(std::numeric_limits<float>::max());
+    w.End();
+    auto node = RecordFromNrbf<StageNodeData>(w.Bytes(), "n.bytes");
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->id, 200);
+    EXPECT_TRUE(std::signbit(node->positionX));
+    EXPECT_EQ(node->positionY, std::numeric_limits<float>::max());
+    // Without the definition the bare bytes cannot be read; the fault names the member.
+    try {
+        NrbfDocument::Parse(w.Bytes());
+        ADD_FAILURE() << "read untyped members blind";
+    } catch (const NrbfError& e) {
+        EXPECT_NE(std::string(e.what()).find("member 'id' of Quill.Whiskerdom.Config.StageNodeData"), std::string::npos) << e.what();
     }
 }

@@ -50,7 +50,10 @@ struct RewardsTest : ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir); }
     Engine::ManualClock& Clock() { return static_cast<Engine::ManualClock&>(world->GetClock()); }
-    Data::GameData Saved() { return Data::SaveFile(dir).Load(kNow, world->GetLog()).data; }
+    Data::GameData Saved() {
+        if (auto* gm = world->GetSingleton<GameManager>()) gm->FlushSaves();  // saves are written after the frame
+        return Data::SaveFile(dir).Load(kNow, world->GetLog()).data;
+    }
     void Seconds(float s) { world->RunFrames(static_cast<int>(s * 70 + 0.5f)); }
 
     static RewardData Reward(RewardType t, int value, std::string d = {}) { return {t, value, std::move(d)}; }

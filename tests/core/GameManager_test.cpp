@@ -9,6 +9,7 @@
 #include "core/LocalDataManager.h"
 #include "core/SaveFile.h"
 #include "core/StageManager.h"
+#include "support/SavedGame.h"
 #include "support/CoreFixture.h"
 #include "support/RunCommand.h"
 
@@ -28,12 +29,7 @@ struct GameManagerTest : ::testing::Test {
     void SetUp() override { Data::DataFolder::Set(*world, dir.string()); }
     void TearDown() override { fs::remove_all(dir); }
     Engine::ManualClock& Clock() { return static_cast<Engine::ManualClock&>(world->GetClock()); }
-    std::string SaveText() {
-        std::ifstream in(dir / "data.json", std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
+    std::string SaveText() { return TestSupport::SavedText(dir); }
     void WriteSave(const Data::GameData& d) { std::ofstream(dir / "data.json", std::ios::binary) << d.ToJsonText(); }
 };
 

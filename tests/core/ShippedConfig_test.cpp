@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include "core/ConfigCheck.h"
 #include "core/ConfigCodec.h"
+#include "support/ConfigFiles.h"
 #include "support/RunCommand.h"
 
 using namespace Quill::Whiskerdom::Config;
@@ -13,16 +16,6 @@ namespace {
 
 const std::string kContent = WHISKERDOM_SOURCE_CONTENT_DIR;
 
-const char* RootFor(const std::filesystem::path& p) {
-    std::string name = p.stem().string();
-    if (p.parent_path().filename() == "Stages") return "StageConfigData";
-    if (name == "merchandise_config") return "MerchandiseConfigDataList";
-    if (name == "cosmetic_config") return "CosmeticConfigDataList";
-    if (name == "store_config") return "StoreConfigDataList";
-    if (name == "worldmap_config") return "WorldMapConfigDataList";
-    if (name == "tutorial_config") return "TutorialConfigDataList";
-    return nullptr;
-}
 
 }  // namespace
 
@@ -31,7 +24,7 @@ TEST(ShippedConfig, EveryFileSurvivesTheBinaryRoundTrip) {
     int files = 0;
     for (const auto& e : std::filesystem::recursive_directory_iterator(kContent + "/Configs")) {
         if (e.path().extension() != ".json") continue;
-        const char* root = RootFor(e.path());
+        const char* root = TestSupport::ConfigRootFor(e.path());
         ASSERT_NE(root, nullptr) << e.path();
         std::ifstream in(e.path());
         nlohmann::json authored = nlohmann::json::parse(in);
@@ -72,5 +65,39 @@ TEST(ShippedConfig, CheckNamesFileAndField) {
     EXPECT_NE(all.find("Stages/2.json: upgrades[2].productTarget: the upgrade needs one of the stage's products"), std::string::npos) << all;
     EXPECT_NE(all.find("cosmetic_config.json: incomes[4].qualities: Legendary needs 4 quality rows, found 3"), std::string::npos) << all;
     EXPECT_EQ(faults.size(), 4u) << all;
+    std::filesystem::remove_all(dir);
+}
+
+// The tutorial's records must carry the chain the game leads the player
+// through: every step present, each leading forward to a step or the end,
+// on a stage that shows what it points at, with the fields its type reads.
+TEST(ShippedConfig, CheckGuardsTheTutorialChain) {
+    auto dir = TestSupport::FreshTempDir("config_check_tutorial");
+    std::filesystem::copy(kContent + "/Configs", dir / "Configs", std::filesystem::copy_options::recursive);
+    std::ifstream in(dir / "Configs/tutorial_config.json");
+    nlohmann::json t = nlohmann::json::parse(in);
+    in.close();
+    auto& steps = t["dataList"];
+    auto at = [&](int id) -> nlohmann::json& {
+        for (auto& s : steps)
+            if (s["id"] == id) return s;
+        throw std::runtime_error("no step");
+    };
+    at(1014)["stageId"] = 3;          // the store does not show there yet
+    at(1005)["param"] = "|Label_HPPotion";  // a scene hole without its size
+    at(1008)["nextId"] = 1007;        // backwards
+    at(1016)["nextId"] = 1030;        // nowhere
+    steps.erase(std::remove_if(steps.begin(), steps.end(), [](const nlohmann::json& s) { return s["id"] == 1019; }), steps.end());
+    std::ofstream(dir / "Configs/tutorial_config.json") << t.dump();
+    auto faults = CheckContent(dir.string());
+    std::string all;
+    for (const auto& f : faults) all += f + "\n";
+    for (const char* expected : {"tutorial_config.json: dataList: no step 1019: the game leads the player through it",
+                                 "stageId: step 1014 points at what stage 3 does not show yet (from stage 4)",
+                                 "param: \"|Label_HPPotion\" has 2 fields separated by '|', its type needs 4",
+                                 "nextId: step 1008 must lead forward", "nextId: step 1016 leads to 1030, which is no step",
+                                 "nextId: step 1018 leads to 1019, which is no step"})
+        EXPECT_NE(all.find(expected), std::string::npos) << expected << "\n" << all;
+    EXPECT_EQ(faults.size(), 6u) << all;
     std::filesystem::remove_all(dir);
 }

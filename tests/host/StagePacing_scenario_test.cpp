@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 TEST(StagePacing, GreedyBotFinishesAFreshStageTwoWithinItsBand) {
     const fs::path dir = TestSupport::FreshTempDir("pacing");
     const int64_t now = 1798040000;
-    std::ofstream(dir / "data.json") << R"({"StageId":2,"TutorialStep":1030,"LastTime":)" << now << "}";
+    std::ofstream(dir / "data.json") << R"({"StageId":2,"TutorialStep":1014,"LastTime":)" << now << "}";
     {
         Host::HostOptions o;
         o.dataDir = dir.string();

@@ -70,7 +70,7 @@ std::string Wearing(const std::vector<CosmeticData>& items, int hat = 0, int coa
            save.substr(1);
 }
 
-GameData Saved(const ShopWorld& shop) { return GameData::FromJsonText(ReadFile(shop.dir / "data.json")); }
+GameData Saved(const ShopWorld& shop) { return GameData::FromJsonText(TestSupport::SavedText(shop.dir)); }
 
 // Items compared by every saved field.
 void ExpectSameItems(const std::vector<CosmeticData>& got, const std::vector<CosmeticData>& want, const std::string& what) {
@@ -354,7 +354,7 @@ TEST(Cosmetics, ChangesAreRestoredWhenTheGameStartsAgain) {
     ASSERT_TRUE(m->LevelUpCosmetic(Item(1, kHat, Legendary)));
     m->CosmeticHandle(Item(1, kHat, Legendary), true);
     m->CosmeticHandle(Item(2, kCoat, Common), true);
-    const std::string text = ReadFile(first.dir / "data.json");
+    const std::string text = TestSupport::SavedText(first.dir);
 
     ShopWorld again(text, "shop-again");
     m = CosmeticManager::Instance();

@@ -54,7 +54,7 @@ TEST(Merchandise, BuyingCustomerSpeedReplacesTheDefaultAndSpeedsUpWalkingCustome
     EXPECT_FLOAT_EQ(stage->currentCustomers[0]->Speed(), 0.7f);
     EXPECT_EQ(shop.Save().Diamond, 0);
     // Saved at once.
-    auto saved = Quill::Whiskerdom::Data::GameData::FromJsonText(TestSupport::ReadFile(shop.dir / "data.json"));
+    auto saved = Quill::Whiskerdom::Data::GameData::FromJsonText(TestSupport::SavedText(shop.dir));
     ASSERT_EQ(saved.Merchandises.size(), 1u);
     EXPECT_EQ(saved.Merchandises[0].Type, MerchandiseType::IncreaseCustomerSpeed);
     EXPECT_EQ(saved.Merchandises[0].Level, 1);

@@ -30,7 +30,7 @@ TEST(CustomerVisit, MainCharacterServesTheFirstCustomerOnStageOne) {
     EXPECT_EQ(stage->GetStats().unitsSold, 1);
     EXPECT_TRUE(stage->orderList.empty());
     // The saved file holds the sale.
-    auto saved = Quill::Whiskerdom::Data::GameData::FromJsonText(TestSupport::ReadFile(shop.dir / "data.json"));
+    auto saved = Quill::Whiskerdom::Data::GameData::FromJsonText(TestSupport::SavedText(shop.dir));
     EXPECT_EQ(saved.CurrentStage.Gold, 10.0);
     EXPECT_EQ(log.Count("Character: "), 0u);
 }

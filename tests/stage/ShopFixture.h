@@ -16,6 +16,7 @@
 #include "engine/World.h"
 #include "stage/StageController.h"
 #include "support/RunCommand.h"
+#include "support/SavedGame.h"
 
 namespace TestSupport {
 

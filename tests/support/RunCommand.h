@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace TestSupport {
 
@@ -11,6 +12,12 @@ struct CommandResult {
 
 // Runs the built whiskerdom executable with these arguments.
 CommandResult RunWhiskerdom(const std::string& args);
+// Runs a shell command line (for another binary, folder or environment).
+CommandResult RunShell(const std::string& commandLine);
+
+// Runs a program found on PATH with exactly these arguments (no shell);
+// exit code 127 when it could not be started.
+CommandResult RunProgram(const std::vector<std::string>& argv);
 
 // A fresh, empty folder under the system's temporary folder.
 std::filesystem::path FreshTempDir(const std::string& name);

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "support/SavedGame.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -30,13 +33,17 @@ struct ShippedGame {
     std::filesystem::path dir;
     std::unique_ptr<Host::GameHost> host;
 
-    explicit ShippedGame(const std::filesystem::path& folder, bool developer = false, std::int64_t now = kNow) : dir(folder) {
+    explicit ShippedGame(const std::filesystem::path& folder, bool developer = false, std::int64_t now = kNow)
+        : ShippedGame(folder, [developer](Host::HostOptions& o) { o.developer = developer; }, now) {}
+    // With the host's options changed first (a backend that draws, for one).
+    ShippedGame(const std::filesystem::path& folder, const std::function<void(Host::HostOptions&)>& adjust, std::int64_t now = kNow)
+        : dir(folder) {
         Host::HostOptions o;
         o.dataDir = dir.string();
         o.headless = true;
         o.clock = std::make_unique<Engine::ManualClock>(now);
         o.echoLog = false;
-        o.developer = developer;
+        adjust(o);
         host = std::make_unique<Host::GameHost>(std::move(o));
         WaitForShop();
     }
@@ -55,8 +62,7 @@ struct ShippedGame {
         return stages ? stages->CurrentStage : nullptr;
     }
     nlohmann::json OnDisk() {
-        std::ifstream in(dir / "data.json");
-        return nlohmann::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+        return nlohmann::json::parse(TestSupport::SavedText(dir));
     }
     // A press and release where the player would put a finger on it.
     void Tap(const std::string& name) {

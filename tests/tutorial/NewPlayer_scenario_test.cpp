@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <numeric>
 
 #include "core/GameData.h"
 #include "core/LocalDataManager.h"
@@ -13,9 +14,11 @@
 #include "core/StageManager.h"
 #include "engine/Clock.h"
 #include "engine/PlayScript.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "host/GameHost.h"
 #include "stage/StageController.h"
+#include "support/SavedGame.h"
 #include "support/RunCommand.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/UIManager.h"
@@ -55,7 +58,7 @@ struct NewPlayer {
     Quill::Whiskerdom::Data::GameData& Save() { return GameManager::Instance()->GameData(); }
     Quill::Whiskerdom::Controller::StageController* Stage() { return StageManager::Instance()->CurrentStage; }
     Data::GameData ReadSave() const {
-        return Data::GameData::FromJsonText(std::string(std::istreambuf_iterator<char>(std::ifstream(dir / "data.json").rdbuf()), {}));
+        return Data::GameData::FromJsonText(TestSupport::SavedText(dir));
     }
     // What the game warned about, for a failure's message.
     std::string Said() {
@@ -91,21 +94,71 @@ struct NewPlayer {
     }
 };
 
+// A save the run left, kept at the first moment each (stage, step, whether
+// the step's trigger could fire) was on disk.
+struct Snapshot {
+    int stage = 0;
+    int step = 0;
+    bool ready = false;
+    std::string json;
+};
+
+// Whether a restart at the step meets its hint at once, or only after play
+// still to come: the shop's end, ten product levels, the fourth shop.
+bool TriggerReady(const Data::GameData& save) {
+    const int resumed = TutorialManager::ResumeStep(save.TutorialStep);
+    int levels = 0;
+    for (const auto& product : save.CurrentStage.CurrentProducts) levels += product.ProductLevel;
+    const auto stage = Manager::LocalDataManager::Instance()->LoadStageConfig(save.StageId);
+    if (resumed == 1010) return stage && levels == stage->completeLevel;
+    if (resumed == 1012) return levels >= 10;
+    if (resumed == 1014) return save.StageId == 4;
+    return resumed != 1021;
+}
+
+// What a player meets after quitting there and starting again: the overlay
+// of the step the restart resumes at, or, where that waits on play, nothing
+// yet and the step kept.
+void CheckRestartAt(const Snapshot& snap) {
+    SCOPED_TRACE(::testing::Message() << "restart at step " << snap.step << " on stage " << snap.stage << (snap.ready ? "" : ", waiting on play"));
+    NewPlayer p(snap.json);
+    const int resumed = TutorialManager::ResumeStep(snap.step);
+    if (!snap.ready) {
+        p.W().RunFrames(30 * 70);
+        EXPECT_FALSE(p.Tutorial()->IsShowTutorial);
+        EXPECT_EQ(p.Save().TutorialStep, resumed);
+        return;
+    }
+    // A camera step leads on to the overlay after it by itself.
+    const int shown = resumed == 1001 ? 1002 : resumed;
+    ASSERT_TRUE(p.TapHighlighted(shown, 120));
+}
+
 }  // namespace
 
-// The scripted new player: tutorial taps, then stage 1 played by hand to its
-// end through the labels, the level-up button and the upgrade list, then on
-// to stage 2. The last save of stage 1 shows what was bought; the final one
-// the move.
-TEST(NewPlayer, PlaysTheTutorialAndStageOneThroughToStageTwo) {
+// The scripted new player: tutorial taps, then each shop played by hand to
+// its end through the labels, the level-up button and the upgrade list, the
+// Goods on stage 2, and on stage 4 the store, a chest and the worn prize.
+// The saves it leaves on the way are where a player may quit: a restart at
+// each one leads on.
+TEST(NewPlayer, PlaysTheTutorialThroughFourShopsAndEveryRestartLeadsOn) {
     const Engine::PlayScript script =
         Engine::PlayScript::Load((fs::path(WK_TEST_FIXTURES_DIR) / "scripts" / "new_player.txt").string());
+    std::vector<Snapshot> snapshots;
+    {
     NewPlayer p;
     Data::GameData stageOne;
     Engine::PlayScript::Hooks hooks;
-    hooks.afterStep = [&](const Engine::PlayScript::Step& s) {
-        if (s.kind != Engine::PlayScript::Kind::Tap) return;
-        Data::GameData saved = p.ReadSave();
+    hooks.afterStep = [&](const Engine::PlayScript::Step&) {
+        std::ifstream in(p.dir / "data.json");
+        if (!in) return;
+        std::string json(std::istreambuf_iterator<char>(in), {});
+        Data::GameData saved = Data::GameData::FromJsonText(json);
+        const bool ready = TriggerReady(saved);
+        const bool seen = std::any_of(snapshots.begin(), snapshots.end(), [&](const Snapshot& s) {
+            return s.stage == saved.StageId && s.step == saved.TutorialStep && s.ready == ready;
+        });
+        if (!seen) snapshots.push_back({saved.StageId, saved.TutorialStep, ready, json});
         if (saved.StageId == 1) stageOne = std::move(saved);
     };
     std::string error;
@@ -114,7 +167,10 @@ TEST(NewPlayer, PlaysTheTutorialAndStageOneThroughToStageTwo) {
     std::vector<int> steps;
     for (const auto& e : p.W().GetLog().Entries())
         if (int id = 0, next = 0; std::sscanf(e.text.c_str(), "Tutorial: step %d done, next %d", &id, &next) == 2) steps.push_back(id);
-    EXPECT_EQ(steps, (std::vector<int>{1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010, 1011})) << p.Said();
+    std::vector<int> all(20);
+    std::iota(all.begin(), all.end(), 1001);
+    EXPECT_EQ(steps, all) << p.Said();
+
     // Stage 1 to its end: every product at the stage's best, the upgrades bought along the way.
     const auto stage1 = Manager::LocalDataManager::Instance()->LoadStageConfig(1);
     ASSERT_TRUE(stage1);
@@ -122,22 +178,41 @@ TEST(NewPlayer, PlaysTheTutorialAndStageOneThroughToStageTwo) {
     ASSERT_EQ(stageOne.CurrentStage.CurrentProducts.size(), stage1->products.size());
     for (const auto& product : stageOne.CurrentStage.CurrentProducts)
         EXPECT_EQ(product.ProductLevel, stage1->maxProductLevel) << "product " << static_cast<int>(product.ProductType);
-    std::vector<int32_t> all;
-    for (const auto& u : stage1->upgrades) all.push_back(u.id);
+    std::vector<int32_t> upgrades;
+    for (const auto& u : stage1->upgrades) upgrades.push_back(u.id);
     auto bought = stageOne.CurrentStage.CurrentUpgradeIds;
     std::sort(bought.begin(), bought.end());
-    EXPECT_EQ(bought, all);
+    EXPECT_EQ(bought, upgrades);
 
-    // Stage 2, with the expand reward, resting at 1012 with its first product open.
+    // Stage 4 at the tutorial's end: a good bought, the chest's prize worn,
+    // every feature of the HUD open.
     const Data::GameData last = p.ReadSave();
-    EXPECT_EQ(last.StageId, 2);
-    EXPECT_EQ(last.TutorialStep, 1012);
-    EXPECT_EQ(last.Diamond, stageOne.Diamond + stage1->expandReward.value);
-    ASSERT_EQ(last.CurrentStage.CurrentProducts.size(), 1u);
-    EXPECT_TRUE(p.Stage()->productSlots.front()->isOpen);
-    EXPECT_GT(p.Stage()->GetStats().customersServed, 0);
+    EXPECT_EQ(last.StageId, 4);
+    EXPECT_EQ(last.TutorialStep, 1021);
+    EXPECT_FALSE(last.Merchandises.empty());
+    ASSERT_FALSE(last.CosmeticData.Cosmetics.empty());
+    const auto& worn = last.CosmeticData;
+    EXPECT_GT(worn.HatEquiped + worn.ClothEquiped + worn.UtensilEquiped, 0);
+    auto* hud = Manager::UIManager::Instance();
+    for (const Engine::Button* b : {hud->upgradeBtn, hud->merchandiseBtn, hud->cosmeticBtn})
+        EXPECT_TRUE(Manager::UIManager::FeatureOpen(b)) << b->gameObject().Name();
+    EXPECT_TRUE(hud->storeBtn->gameObject().ActiveSelf());
     EXPECT_FALSE(p.Tutorial()->IsShowTutorial);
     for (const auto& e : p.W().GetLog().Entries()) EXPECT_NE(e.level, Engine::LogLevel::Error) << e.text;
+    }
+
+    // Quitting at any step of the way and starting again.
+    std::vector<int> restarted;
+    for (const Snapshot& snap : snapshots) {
+        CheckRestartAt(snap);
+        restarted.push_back(snap.step);
+    }
+    for (int step = 1002; step <= 1021; ++step)
+        EXPECT_NE(std::find(restarted.begin(), restarted.end(), step), restarted.end()) << "no save was left at step " << step;
+    // Each hint that waits on play was met too, once play got there.
+    for (int step : {1010, 1012, 1014})
+        EXPECT_TRUE(std::any_of(snapshots.begin(), snapshots.end(), [&](const Snapshot& s) { return s.ready && TutorialManager::ResumeStep(s.step) == step; }))
+            << "no restart met step " << step;
 }
 
 TEST(NewPlayer, QuittingOnTheLevelUpPopupResumesAtTheLabel) {

@@ -114,7 +114,7 @@ TEST(Tutorial, RestartInsideASequenceResumesAtItsStartInMemoryOnly) {
     std::ifstream in(std::string(WK_TEST_FIXTURES_DIR) + "/../../content/Managers/TutorialManager.json");
     Engine::Template::InstantiateJson(*shop.world, nlohmann::json::parse(in), "Managers/TutorialManager");
     EXPECT_EQ(shop.Save().TutorialStep, 1014);
-    auto saved = Quill::Whiskerdom::Data::GameData::FromJsonText(TestSupport::ReadFile(shop.dir / "data.json"));
+    auto saved = Quill::Whiskerdom::Data::GameData::FromJsonText(TestSupport::SavedText(shop.dir));
     EXPECT_EQ(saved.TutorialStep, 1016);
 }
 
@@ -166,7 +166,7 @@ TEST(Tutorial, CompletingSavesTheNextStepAndASecondTriggerNeverReplacesTheOverla
     EXPECT_FALSE(t.tutorial->IsShowTutorial);
     EXPECT_FALSE(t.tutorial->topBlock->gameObject().ActiveSelf());
     EXPECT_EQ(t.shop.Save().TutorialStep, 1008);
-    auto saved = Quill::Whiskerdom::Data::GameData::FromJsonText(TestSupport::ReadFile(t.shop.dir / "data.json"));
+    auto saved = Quill::Whiskerdom::Data::GameData::FromJsonText(TestSupport::SavedText(t.shop.dir));
     EXPECT_EQ(saved.TutorialStep, 1008);
     // With no overlay shown, a completing action does nothing.
     t.tutorial->HideBlockUI(true);

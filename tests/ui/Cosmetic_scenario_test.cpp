@@ -34,7 +34,7 @@ std::string Item(int id, int kind, int rarity, int level) {
 // The shipped game on stage 4, tutorial done, the cosmetics screen opened through the HUD.
 struct Wardrobe : TestSupport::SavedShop {
     explicit Wardrobe(const std::string& fields, bool open = true)
-        : SavedShop("wardrobe", "{\"StageId\":4,\"TutorialStep\":1030,\"LastTime\":" + std::to_string(kNow) + "," + fields + "}") {
+        : SavedShop("wardrobe", "{\"StageId\":4,\"TutorialStep\":1021,\"LastTime\":" + std::to_string(kNow) + "," + fields + "}") {
         if (open) {
             Tap("CosmeticBtn");
             Run(0.5f);

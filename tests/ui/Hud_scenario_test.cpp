@@ -29,6 +29,8 @@
 #include "ui/NewProductUI.h"
 #include "ui/ProductUIManager.h"
 #include "ui/StageUpgradeUI.h"
+#include "ui/StoreUI.h"
+#include "ui/WorldMapUI.h"
 #include "ui/UIButton.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/UIManager.h"
@@ -85,7 +87,8 @@ TEST(HudGating, FeaturesFollowTheStageAndTheTutorialStep) {
         {3, 1014, true, true, true, true, false, false, true},
         {4, 1014, true, true, true, true, false, true, true},
         {4, 1018, true, true, true, true, true, true, true},
-        // Past the tutorial's stages everything is on, the side offers too.
+        // Past the tutorial's stages everything is on, the map too (the
+        // booster clock waits for a booster).
         {5, 1021, true, true, true, true, true, true, true, true},
     };
     for (const Case& c : cases) {
@@ -105,7 +108,7 @@ TEST(HudGating, FeaturesFollowTheStageAndTheTutorialStep) {
         EXPECT_EQ(Shown(ui.settingBtn), c.settings);
         EXPECT_FALSE(Shown(ui.instantGoldBtn));  // no offer was made yet
         EXPECT_EQ(Shown(ui.marketingBtn), c.offers);
-        EXPECT_EQ(Shown(ui.buffTimeBtn), c.offers);
+        EXPECT_FALSE(Shown(ui.buffTimeBtn));
     }
 }
 
@@ -141,7 +144,7 @@ TEST(HudGating, TheTutorialOpensWhatItHasReached) {
 
 // Only a progress of exactly 1 points at the next stage; more than 1 fills the bar and nothing else.
 TEST(HudProgress, TheNextStageArrowOnlyAtExactlyOne) {
-    Shop shop(SaveOn(1, 1012, ThreeProducts(5, 3, 2, 10)));
+    Shop shop(SaveOn(1, 1010, ThreeProducts(5, 3, 2, 10)));
     UIManager& ui = shop.Ui();
     const std::tuple<float, float, bool> cases[] = {{0.5f, 0.5f, false}, {0.999f, 0.999f, false}, {1.0f, 1.0f, true}, {1.2f, 1.0f, false}};
     for (auto [value, fill, arrow] : cases) {
@@ -165,6 +168,11 @@ TEST(HudInstantGold, GrantsNothingBeforeAnOfferThenFiveTimesTheDearestPrice) {
     shop.Tap("InstantGoldBtn");
     EXPECT_DOUBLE_EQ(shop.Save().CurrentStage.Gold, 10 + 475);
     EXPECT_FALSE(Shown(ui.instantGoldBtn));
+    // Collected, the offer is gone: the next stage start does not show it again.
+    ui.ActiveAllUI();
+    EXPECT_FALSE(Shown(ui.instantGoldBtn));
+    ui.GetInstantGold();
+    EXPECT_DOUBLE_EQ(shop.Save().CurrentStage.Gold, 10 + 475);
 }
 
 // A label at x = 0 counts as left of the middle.
@@ -198,19 +206,35 @@ TEST(ExpandScreen, ButtonOnlyAtExactlyTheCompleteLevelAndTheRequirementText) {
         bool open;
     };
     for (const Case& c : {Case{25, 25, 24, false}, Case{25, 25, 25, true}, Case{25, 25, 26, false}}) {
-        Shop shop(SaveOn(1, 1012, ThreeProducts(c.a, c.b, c.c, 10)));
+        Shop shop(SaveOn(1, 1010, ThreeProducts(c.a, c.b, c.c, 10)));
         shop.Ui().OpenExpandUI();
         shop.W().RunFrames(2);
         const UI::ExpandUI* expand = shop.Ui().expandUI;
         ASSERT_TRUE(Shown(expand));
         EXPECT_EQ(expand->expandBtn->Interactable(), c.open) << c.a + c.b + c.c;
         EXPECT_EQ(expand->requireText->text, "Reach <color=white>Level 25</color> on all worktops");
+        EXPECT_EQ(expand->nextNameText->text, "Market Street");
     }
+}
+
+// Moving on from the last shop the road reaches starts that shop afresh, and
+// the screen says so instead of naming the shop after it.
+TEST(ExpandScreen, OnTheLastShopItOffersThisShopAfresh) {
+    Shop shop(SaveOn(4, 1021));
+    shop.Ui().OpenExpandUI();
+    shop.W().RunFrames(2);
+    const UI::ExpandUI* expand = shop.Ui().expandUI;
+    ASSERT_TRUE(Shown(expand));
+    EXPECT_EQ(expand->nextNameText->text, "Castle Gate, afresh");
+    EXPECT_EQ(expand->titleText->text, "Start Afresh");
+    EXPECT_EQ(expand->expandText->text, "Start again");
+    EXPECT_EQ(expand->requireText->text, "Level <color=white>50</color> on all worktops, then this shop starts over from 2 gold");
+    EXPECT_EQ(expand->nextImg->sprite, expand->currentImg->sprite);
 }
 
 // With gold for exactly one level the held button buys one and greys out.
 TEST(LevelUpHold, StopsWhenTheGoldRunsShort) {
-    Shop shop(SaveOn(1, 1012, ThreeProducts(5, 3, 2, 0)));
+    Shop shop(SaveOn(1, 1010, ThreeProducts(5, 3, 2, 0)));
     Data::ProductData& potion = shop.Save().CurrentStage.CurrentProducts.front();
     shop.Tap("Label_HPPotion");
     auto* level = Manager::ProductUIManager::Instance()->LevelProductUI();
@@ -250,12 +274,32 @@ TEST(CameraDrag, IgnoredOverTheInterfaceFollowsTheFingerElsewhere) {
     drag({screen.x / 2, screen.y / 2}, 300);
     EXPECT_LT(cam->transform().Position().y, top) << "dragging the floor up shows what is further down";
     EXPECT_FLOAT_EQ(cam->transform().Position().x, 0);
+
+    // A drag let go over the interface is over: the next press on the shop
+    // starts a new one where it lands instead of jumping the view.
+    Engine::Input& in = shop.W().GetInput();
+    const Engine::Vec2 floor{screen.x / 2, screen.y / 2};
+    const Engine::Vec2 button = shop.PointOf("MainUI/UpgradeBtn");
+    in.PressPointer(floor);
+    shop.W().RunFrames(1);
+    in.MovePointer({floor.x, floor.y + 100});
+    shop.W().RunFrames(1);
+    in.MovePointer(button);
+    shop.W().RunFrames(1);
+    in.ReleasePointer(button);
+    shop.W().RunFrames(1);
+    const float before = cam->transform().Position().y;
+    in.PressPointer(floor);
+    shop.W().RunFrames(2);
+    EXPECT_FLOAT_EQ(cam->transform().Position().y, before);
+    in.ReleasePointer(floor);
+    shop.W().RunFrames(1);
 }
 
 // The title bar, the close control and the list stay inside the panel's
 // rounded frame, and a product popup left open closes with the screen's opening.
 TEST(FullScreens, TitleBarsAndListsSitInsideTheirPanelsAndOpenAlone) {
-    Shop shop(SaveOn(1, 1012, ThreeProducts(5, 3, 2, 10)));
+    Shop shop(SaveOn(1, 1010, ThreeProducts(5, 3, 2, 10)));
     UIManager& ui = shop.Ui();
     auto* popups = Manager::ProductUIManager::Instance();
     const float frame = 30;  // the panel art's outline and inner rim, in canvas units
@@ -320,7 +364,7 @@ TEST(LoadingScreen, AStartUpMessageStaysAboveTheFirstTutorialStepUntilTapped) {
 
 // Buying the stage's last level closes the popup it was bought in: the way on is the next-stage button.
 TEST(ProductPopups, CloseWhenTheStageIsComplete) {
-    Shop shop(SaveOn(1, 1012, ThreeProducts(5, 3, 2, 10)));
+    Shop shop(SaveOn(1, 1010, ThreeProducts(5, 3, 2, 10)));
     auto* popups = Manager::ProductUIManager::Instance();
     popups->ShowUpgradeProductUI({-1, 1}, shop.Save().CurrentStage.CurrentProducts.front());
     shop.Ui().UpdateProgress(0.9f);
@@ -351,7 +395,7 @@ TEST(LoadingScreen, AStoppedStartUpShowsItsMessageWithoutTheOpeningLine) {
 TEST(StageUpgradeList, AfterTheLastUpgradeItSaysSoAndTheHintGoesOut) {
     std::string record = ThreeProducts(5, 3, 2, 500);
     record.replace(record.find("[101]"), 5, "[101,102,103,104,105,106,107,108,109,110,111]");
-    Shop shop(SaveOn(1, 1012, record));
+    Shop shop(SaveOn(1, 1010, record));
     UIManager& ui = shop.Ui();
     ASSERT_EQ(shop.Stage()->stageConfig->upgrades.size(), 1u);
     EXPECT_TRUE(Shown(ui.upgradeArrow));
@@ -447,9 +491,18 @@ TEST(OtherScreens, TheFirstSessionPlaysThroughOnATallPhoneAndATablet) {
             o.echoLog = false;
             Host::GameHost host(std::move(o));
             host.World().GetInput().SetScreenSize(screen);
+            // The session ends once the second shop's first workbench is open.
+            Engine::World& w = host.World();
+            auto onStageTwo = [&w] {
+                const auto* gm = w.GetSingleton<GameManager>();
+                const auto* stages = w.GetSingleton<Manager::StageManager>();
+                const auto* stage = stages ? stages->CurrentStage : nullptr;
+                return gm && gm->GameData().StageId == 2 && stage && !stage->productSlots.empty() && stage->productSlots.front()->isOpen;
+            };
             std::string error;
-            ASSERT_TRUE(script.Run(host.World(), {}, error)) << error;
-            EXPECT_EQ(GameManager::Instance()->GameData().StageId, 2);
+            EXPECT_FALSE(script.Run(host.World(), {}, error, onStageTwo));
+            EXPECT_NE(error.find("the game stopped"), std::string::npos) << error;
+            EXPECT_TRUE(onStageTwo());
         }
         std::error_code ec;
         fs::remove_all(dir, ec);
@@ -474,4 +527,63 @@ TEST(HudProgress, TheNextStageArrowKeepsBesideItsButtonUnderTheTutorial) {
         EXPECT_GT(mid, button[0].y) << "frame " << (i + 1) * 25;
         EXPECT_LT(mid, button[2].y) << "frame " << (i + 1) * 25;
     }
+}
+
+// A star's diamonds are on disk as soon as they reach the counter, and the
+// popup's gem stays hidden while its diamond flies, back a moment after.
+TEST(LevelUpStar, TheDiamondsAreSavedOnArrivalAndTheGemWaitsForTheFlight) {
+    Shop shop(SaveOn(1, 1010, ThreeProducts(9, 3, 2, 0)));
+    Data::ProductData& potion = shop.Save().CurrentStage.CurrentProducts.front();
+    shop.Tap("Label_HPPotion");
+    auto* popups = Manager::ProductUIManager::Instance();
+    ASSERT_TRUE(Shown(popups->LevelProductUI()));
+    GameManager::Instance()->AddPlayerCurrency(Utils::CurrencyType::Gold, potion.ProductUpgradeCost);
+    shop.W().RunFrames(1);
+    const int diamonds = shop.Save().Diamond;
+    Engine::GameObject* gem = popups->iconGem();
+    ASSERT_TRUE(Shown(gem));
+    shop.Tap("LevelUpProductUI/UpgradeBtn");
+    ASSERT_EQ(potion.ProductLevel, 10);
+    EXPECT_FALSE(gem->ActiveSelf()) << "the popup refreshed with its diamond still in the air";
+    EXPECT_EQ(shop.OnDisk()["Diamond"].get<int>(), diamonds);
+    shop.Run(0.5f);
+    EXPECT_EQ(shop.Save().Diamond, diamonds + 2);
+    EXPECT_EQ(shop.OnDisk()["Diamond"].get<int>(), diamonds + 2) << "granted but not saved: a quit now would lose them";
+    EXPECT_FALSE(gem->ActiveSelf());
+    shop.Run(0.15f);
+    EXPECT_TRUE(gem->ActiveSelf());
+}
+
+// The two side buttons of the later shops lead somewhere: the map to the
+// world map, the clock (shown only while a booster runs, with its time left)
+// to the store where boosters are bought.
+TEST(HudSideButtons, TheMapOpensTheWorldMapAndTheClockShowsARunningBooster) {
+    {
+        Shop shop(SaveOn(5, 1021));
+        UIManager& ui = shop.Ui();
+        EXPECT_FALSE(Shown(ui.buffTimeBtn)) << "a clock with nothing running";
+        ASSERT_TRUE(Shown(ui.marketingBtn));
+        shop.Tap("MainUI/MarketingBtn");
+        shop.W().RunFrames(5);
+        EXPECT_TRUE(Shown(ui.worldMapUI));
+    }
+    const std::string booster = R"({"StageId":5,"TutorialStep":1021,"LastTime":1767225600,"CurrentStage":{},"BuffRevenue":[{"BuffType":9,"EndTime":)" +
+                                std::to_string(TestSupport::ShippedGame::kNow + 600) + "}]}";
+    Shop shop(booster);
+    UIManager& ui = shop.Ui();
+    ASSERT_TRUE(Shown(ui.buffTimeBtn));
+    EXPECT_EQ(ui.buffTimeText->text, "00h10m00s");
+    shop.Tap("MainUI/BuffTimeBtn");
+    shop.W().RunFrames(5);
+    EXPECT_TRUE(Shown(ui.storeUI));
+    ui.storeUI->Hide();
+    // Stage 4's HUD keeps both hidden whatever runs.
+    ui.ActiveUIs(4);
+    shop.Run(1);
+    EXPECT_FALSE(Shown(ui.buffTimeBtn));
+    ui.ActiveUIs(5);
+    shop.Clock().Advance(601);
+    shop.Run(1);
+    EXPECT_FALSE(Shown(ui.buffTimeBtn)) << "the booster ran out";
+    EXPECT_TRUE(Shown(ui.marketingBtn));
 }

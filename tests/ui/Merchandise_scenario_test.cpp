@@ -43,7 +43,7 @@ namespace {
 // until its shop is open.
 struct Shop : TestSupport::SavedShop {
     explicit Shop(int diamonds)
-        : SavedShop("merch", "{\"StageId\":3,\"TutorialStep\":1030,\"Diamond\":" + std::to_string(diamonds) +
+        : SavedShop("merch", "{\"StageId\":3,\"TutorialStep\":1014,\"Diamond\":" + std::to_string(diamonds) +
                                  ",\"LastTime\":1767225600}") {}
     UI::MerchandiseUI& Screen() { return *Ui().merchandiseUI; }
     Engine::GameObject* Row(size_t i) { return Screen().container->Child(i); }

@@ -57,7 +57,7 @@ TEST(LevelUpProductUI, StarRowsForFiveAndSixStars) {
 }
 
 TEST(TutorialManager, ResumeTableSendsASequenceBackToItsStart) {
-    const std::pair<int, int> cases[] = {{1001, 1001}, {1004, 1005}, {1006, 1005}, {1005, 1005}, {1008, 1007}, {1009, 1010},
+    const std::pair<int, int> cases[] = {{1001, 1001}, {1003, 1002}, {1004, 1005}, {1006, 1005}, {1005, 1005}, {1008, 1007}, {1009, 1010},
                                          {1011, 1010}, {1013, 1012}, {1015, 1014}, {1016, 1014}, {1017, 1018}, {1019, 1018},
                                          {1020, 1018}, {1021, 1021}};
     for (auto [saved, resumed] : cases) EXPECT_EQ(TutorialManager::ResumeStep(saved), resumed) << saved;

@@ -193,6 +193,11 @@ TEST(CheatUI, ConfirmSetsGoldOrMovesToAStageAndRefusesTheRest) {
     };
     game.Tap("CheatBtn");
     ASSERT_TRUE(Shown(&cheat->gameObject()));
+    // The prefilled stage is replaced by what is typed, not added to.
+    game.Tap("Input");
+    game.W().GetInput().AddText("2");
+    game.W().RunFrames(1);
+    EXPECT_EQ(cheat->input->GetText(), "2");
 
     // Stages that cannot be opened: out of range or none configured (every
     // configured stage of this build has its shop).

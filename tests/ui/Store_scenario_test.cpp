@@ -26,7 +26,7 @@ namespace {
 // the given save fields, the store shown through the HUD's button.
 struct Store : TestSupport::SavedShop {
     explicit Store(const std::string& fields)
-        : SavedShop("store", "{\"StageId\":4,\"TutorialStep\":1030,\"LastTime\":" + std::to_string(kNow) + "," + fields + "}") {
+        : SavedShop("store", "{\"StageId\":4,\"TutorialStep\":1021,\"LastTime\":" + std::to_string(kNow) + "," + fields + "}") {
         Tap("StoreBtn");
         Run(0.5f);
     }

@@ -1028,14 +1028,16 @@ def partition(p, lay):
 # ---- outside the shop -----------------------------------------------------------------------------
 
 BACKDROP_W = 12.0
-# A view taller than the stage rests on its bottom edge, so phones taller than
-# 9:16 see past the top edge: the ground goes on well above it.
+# A view taller than the stage shows past its edges: on the shortest shop a
+# tall phone frames the floor between the HUD's bands, so the ground goes on
+# well above the top edge and, with the street, below the bottom one.
 BACKDROP_ABOVE = 5.0
+BACKDROP_BELOW = 5.0
 
 
 def backdrop(sid, p, lay):
     """Everything around the building, from below the bottom edge to well above the top one."""
-    lo, hi = lay["bottom"] - 0.6, lay["top"] + BACKDROP_ABOVE
+    lo, hi = lay["bottom"] - BACKDROP_BELOW, lay["top"] + BACKDROP_ABOVE
     W, H = px(BACKDROP_W), px(hi - lo)
 
     def X(x):

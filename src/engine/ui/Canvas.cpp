@@ -48,7 +48,9 @@ namespace {
 // whole object tree for them.
 struct CanvasList final : System {
     std::vector<Weak<Canvas>> all;
-    std::vector<Canvas*> spareRoots;  // the refresh's list, kept from frame to frame
+    // The root canvases, and the same in hierarchy order, as of the tree's stamp.
+    std::vector<Canvas*> roots, rootsInTreeOrder;
+    uint64_t rootsStamp = 0, treeOrderStamp = 0;
 
     static CanvasList& Of(World& world) {
         if (auto* l = world.GetSystem<CanvasList>()) return *l;
@@ -99,9 +101,13 @@ void Canvas::Refresh() {
 namespace {
 
 // Active canvases that are not part of another canvas.
-void RootCanvases(World& world, std::vector<Canvas*>& roots) {
+const std::vector<Canvas*>& RootCanvases(World& world) {
+    CanvasList& list = CanvasList::Of(world);
+    if (list.rootsStamp == world.HierarchyStamp()) return list.roots;
+    list.rootsStamp = world.HierarchyStamp();
+    std::vector<Canvas*>& roots = list.roots;
     roots.clear();
-    auto& all = CanvasList::Of(world).all;
+    auto& all = list.all;
     std::erase_if(all, [](const Weak<Canvas>& c) { return !c.Get(); });
     for (const Weak<Canvas>& w : all) {
         Canvas* c = w.Get();
@@ -110,28 +116,31 @@ void RootCanvases(World& world, std::vector<Canvas*>& roots) {
         if (p && p->GetComponentInParent<Canvas>()) continue;  // drawn with its parent canvas
         roots.push_back(c);
     }
+    return roots;
 }
 
 }  // namespace
 
 void Canvas::RefreshAll(World& world) {
     // Root canvases share nothing, so the order they refresh in does not matter.
-    CanvasList& list = CanvasList::Of(world);
-    std::vector<Canvas*> roots = std::move(list.spareRoots);  // a refresh within this one makes its own
-    RootCanvases(world, roots);
+    // A copy: a refresh may show or hide a canvas.
+    const std::vector<Canvas*> roots = RootCanvases(world);
     for (Canvas* c : roots) c->Refresh();
-    list.spareRoots = std::move(roots);
 }
 
 std::vector<Canvas*> Canvas::DrawOrder(World& world) {
-    std::vector<Canvas*> roots;
-    std::vector<std::pair<std::vector<int>, Canvas*>> ordered;
-    RootCanvases(world, roots);
-    for (Canvas* c : roots) ordered.push_back({HierarchyKey(world, c->gameObject()), c});
-    roots.clear();
-    // Ties below keep hierarchy order, as a walk of the tree would give them.
-    std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [key, c] : ordered) roots.push_back(c);
+    CanvasList& list = CanvasList::Of(world);
+    const std::vector<Canvas*>& found = RootCanvases(world);
+    if (list.treeOrderStamp != world.HierarchyStamp()) {
+        std::vector<std::pair<std::vector<int>, Canvas*>> ordered;
+        for (Canvas* c : found) ordered.push_back({HierarchyKey(world, c->gameObject()), c});
+        // Ties below keep hierarchy order, as a walk of the tree would give them.
+        std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        list.rootsInTreeOrder.clear();
+        for (auto& [key, c] : ordered) list.rootsInTreeOrder.push_back(c);
+        list.treeOrderStamp = world.HierarchyStamp();
+    }
+    std::vector<Canvas*> roots = list.rootsInTreeOrder;
     RenderSettings& layers = RenderSettings::Of(world);
     std::vector<std::pair<int, Canvas*>> keyed;
     for (Canvas* c : roots) keyed.push_back({c->IsOverlay() ? 0 : layers.LayerIndex(c->sortingLayer), c});

@@ -74,6 +74,7 @@ void InputField::Focus() {
     TextFocus& f = TextFocus::Of(world());
     if (auto* other = static_cast<InputField*>(f.field.Get())) other->Blur();
     f.field = this;
+    allSelected_ = onFocusSelectAll && !text_.empty();
     focusedAt_ = world().GetTime().UnscaledTime();
     world().GetInput().SetTextInputWanted(true);
     Refresh();
@@ -96,12 +97,20 @@ void InputField::Update() {
     if (!IsFocused()) return;
     Input& in = world().GetInput();
     bool changed = false;
+    int backspaces = in.KeyPresses(Input::kBackspace);
+    if (allSelected_ && (backspaces > 0 || !Filter(in.TypedText(), contentType, characterLimit, 0).empty())) {
+        // The selection goes as a whole, whichever key replaces it.
+        text_.clear();
+        allSelected_ = false;
+        changed = true;
+        if (backspaces > 0) --backspaces;
+    }
     if (!in.TypedText().empty()) {
         const std::string add = Filter(in.TypedText(), contentType, characterLimit, CodePoints(text_));
-        changed = !add.empty();
+        changed = changed || !add.empty();
         text_ += add;
     }
-    for (int n = in.KeyPresses(Input::kBackspace); n > 0 && !text_.empty(); --n) {
+    for (int n = backspaces; n > 0 && !text_.empty(); --n) {
         PopCodePoint(text_);
         changed = true;
     }
@@ -121,7 +130,7 @@ void InputField::LateUpdate() {
         Blur();
         return;
     }
-    if (caret) {
+    if (caret && !allSelected_) {
         const double phase = (world().GetTime().UnscaledTime() - focusedAt_) * caretBlinkRate;
         caret->gameObject().SetActive(phase - std::floor(phase) < 0.5);
     }
@@ -131,17 +140,30 @@ void InputField::Refresh() {
     const bool focused = IsFocused();
     if (textComponent) textComponent->SetText(text_);
     if (placeholder) placeholder->gameObject().SetActive(text_.empty() && !focused);
-    if (!caret) return;
-    caret->gameObject().SetActive(focused);
-    if (!focused || !textComponent) return;
+    const bool selected = focused && allSelected_;
+    if (selection) selection->gameObject().SetActive(selected);
+    if (caret) caret->gameObject().SetActive(focused && !selected);
+    if (!focused || !textComponent || !(caret || selection)) return;
     // At the end of the last line, or where an empty line would start.
     const TextLayout lay = textComponent->Layout();
     const Rect r = textComponent->Rect() ? textComponent->Rect()->GetRect() : Rect{};
     float x = r.x + r.w * 0.5f * static_cast<float>(static_cast<int>(textComponent->alignment) % 3);
+    float start = x;
     if (!lay.lines.empty() && !lay.lines.back().runs.empty()) {
+        const PlacedRun& first = lay.lines.back().runs.front();
         const PlacedRun& last = lay.lines.back().runs.back();
+        start = first.baselineLeft.x;
         x = last.baselineLeft.x + last.width;
     }
+    if (selection && selected) {
+        // Behind the text it would replace, a little wider than the glyphs.
+        const float pad = r.h * 0.08f;
+        selection->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        selection->sizeDelta = {x - start + 2 * pad, r.h * 0.8f};
+        // Placed through the world: it may sit beside the text, to be drawn under it.
+        selection->transform().SetPosition(textComponent->transform().TransformPoint({(start + x) / 2, r.y + r.h * 0.5f, 0}));
+    }
+    if (!caret) return;
     caret->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     caret->transform().SetLocalPosition({x + caret->Size().x, r.y + r.h * 0.5f, 0});
 }
@@ -150,6 +172,8 @@ void InputField::VisitFields(FieldVisitor& v) {
     v.Ref("textComponent", textComponent);
     v.Ref("placeholder", placeholder);
     v.Ref("caret", caret);
+    v.Ref("selection", selection);
+    v.Field("onFocusSelectAll", onFocusSelectAll);
     UIFields::Enum(v, "contentType", contentType, 2, "0 (any text) or 1 (digits only)");
     v.Field("characterLimit", characterLimit);
     v.Field("caretBlinkRate", caretBlinkRate);

@@ -24,6 +24,11 @@ public:
     Text* textComponent = nullptr;
     Text* placeholder = nullptr;
     RectTransform* caret = nullptr;  // a child of the text, drawn at the text's end
+    // Drawn behind the text (a sibling before it) while the whole text is selected; may be none.
+    RectTransform* selection = nullptr;
+    // Focusing selects what is there, so the first key typed replaces a
+    // prefilled value instead of adding to it.
+    bool onFocusSelectAll = true;
     InputContentType contentType = InputContentType::Standard;
     int32_t characterLimit = 0;  // in characters; 0: no limit
     float caretBlinkRate = 0.85f;  // blinks per second
@@ -37,6 +42,7 @@ public:
     // Keeps only what the field would let a player type.
     void SetText(std::string_view text);
     bool IsFocused() const;
+    bool AllSelected() const { return allSelected_ && IsFocused(); }
     void Focus();
     void Blur();
 
@@ -54,6 +60,7 @@ private:
     std::string text_;
     int64_t pressedFrame_ = -1;
     double focusedAt_ = 0;
+    bool allSelected_ = false;
 };
 
 }  // namespace Engine

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <unordered_map>
 
 #include "engine/ComponentRegistry.h"
 #include "engine/FieldVisitor.h"
@@ -244,9 +246,19 @@ namespace {
 // Objects with layout work under a root, each with its path from the root.
 using Nodes = std::vector<std::pair<std::vector<int>, GameObject*>>;
 
+// The objects with layout work under one root, in the order each pass visits
+// them; true for as long as the shape of the tree holds still.
+struct RootWork {
+    uint64_t stamp = 0;
+    std::vector<GameObject*> fits;    // a child's before its parent's
+    std::vector<GameObject*> places;  // from the top down
+};
+
 struct LayoutList final : System {
     std::vector<Weak<Component>> all;
     Nodes spareNodes;
+    // Shared so a rebuild started within a rebuild cannot pull the list from under it.
+    std::unordered_map<const GameObject*, std::shared_ptr<const RootWork>> byRoot;
     size_t stepsRun = 0;
     // The state captured before a step ran and whose it is: still current
     // within a rebuild until a step runs, so a fit and an arrangement of the
@@ -442,14 +454,16 @@ void ContentSizeFitter::OnAttach() { LayoutList::Of(world()).all.push_back(this)
 
 namespace Layout {
 
-void Rebuild(GameObject& root) {
-    LayoutList& list = LayoutList::Of(root.world());
-    list.seenOf = list.lastCheck.of = nullptr;  // anything may have changed since the last rebuild
+namespace {
+
+std::shared_ptr<const RootWork> FindWork(LayoutList& list, GameObject& root) {
+    auto work = std::make_shared<RootWork>();
+    work->stamp = root.world().HierarchyStamp();
     auto& all = list.all;
     std::erase_if(all, [](const Weak<Component>& c) { return !c.Get(); });
     // The objects with layout work under root, each with its place in the tree.
-    // Several times a frame: the list and its paths keep their storage from
-    // one rebuild to the next (a rebuild started within this one makes its own).
+    // The list and its paths keep their storage from one search to the next
+    // (a rebuild started within this one makes its own).
     Nodes nodes = std::move(list.spareNodes);
     size_t used = 0;
     for (const Weak<Component>& c : all) {
@@ -465,13 +479,32 @@ void Rebuild(GameObject& root) {
     std::sort(begin, end, [](const auto& a, const auto& b) { return ChildrenFirst(a.first, b.first); });
     // An object with a fitter and a group is listed twice.
     end = std::unique(begin, end, [](const auto& a, const auto& b) { return a.second == b.second; });
-    for (auto it = begin; it != end; ++it)
-        if (auto* f = it->second->GetComponent<ContentSizeFitter>()) Step(list, f->memo_, *it->second, [f] { f->Fit(); });
-    // Then places, from the top down.
+    for (auto it = begin; it != end; ++it) work->fits.push_back(it->second);
     std::sort(begin, end, [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto it = begin; it != end; ++it)
-        if (LayoutGroup* group = ActiveGroup(*it->second)) Step(list, group->memo_, *it->second, [group] { group->Arrange(); });
+    for (auto it = begin; it != end; ++it) work->places.push_back(it->second);
     list.spareNodes = std::move(nodes);
+    // Roots come and go with screens; forget the ones the tree has moved past.
+    if (list.byRoot.size() > 256)
+        std::erase_if(list.byRoot, [&](const auto& e) { return e.second->stamp != work->stamp; });
+    list.byRoot[&root] = work;
+    return work;
+}
+
+}  // namespace
+
+void Rebuild(GameObject& root) {
+    LayoutList& list = LayoutList::Of(root.world());
+    list.seenOf = list.lastCheck.of = nullptr;  // anything may have changed since the last rebuild
+    std::shared_ptr<const RootWork> work;
+    if (auto it = list.byRoot.find(&root); it != list.byRoot.end() && it->second->stamp == root.world().HierarchyStamp())
+        work = it->second;
+    else
+        work = FindWork(list, root);
+    for (GameObject* g : work->fits)
+        if (auto* f = g->GetComponent<ContentSizeFitter>()) Step(list, f->memo_, *g, [f] { f->Fit(); });
+    // Then places, from the top down.
+    for (GameObject* g : work->places)
+        if (LayoutGroup* group = ActiveGroup(*g)) Step(list, group->memo_, *g, [group] { group->Arrange(); });
 }
 
 size_t StepsRun(World& world) { return LayoutList::Of(world).stepsRun; }

@@ -272,8 +272,20 @@ void ScrollRect::Start() {
     UpdateScrollbars();
 }
 
+std::array<float, 14> ScrollRect::RestKey() {
+    RectTransform* v = View();
+    const Vec2 pos = content->AnchoredPosition(), size = content->Size();
+    const Vec2 viewSize = v ? v->Size() : Vec2{}, viewPivot = v ? v->pivot : Vec2{};
+    return {pos.x, pos.y, size.x, size.y, content->pivot.x, content->pivot.y, content->anchorMin.x, content->anchorMin.y,
+            content->anchorMax.x, content->anchorMax.y, viewSize.x, viewSize.y, viewPivot.x, viewPivot.y};
+}
+
 void ScrollRect::LateUpdate() {
     if (!content) return;
+    if (resting_ && !dragging_ && velocity == Vec2{}) {
+        if (RestKey() == restKey_) return;
+        resting_ = false;
+    }
     float dt = world().GetTime().UnscaledDeltaTime();
     Vec2 pos = content->AnchoredPosition();
     Vec2 offset = Offset({});
@@ -301,12 +313,18 @@ void ScrollRect::LateUpdate() {
         Vec2 measured = (now - prevPosition_) / dt;
         velocity = velocity + (measured - velocity) * std::min(1.0f, dt * 10);
     }
-    if (hasPrev_ && !(now == prevPosition_)) {
+    const bool moved = hasPrev_ && !(now == prevPosition_);
+    if (moved) {
         UpdateScrollbars();
         onValueChanged.Invoke({HorizontalNormalizedPosition(), VerticalNormalizedPosition()});
     }
     prevPosition_ = now;
     hasPrev_ = true;
+    // At rest inside the view: nothing to do until something moves it.
+    if (!moved && !dragging_ && velocity == Vec2{} && Offset({}) == Vec2{}) {
+        restKey_ = RestKey();
+        resting_ = true;
+    }
 }
 
 void ScrollRect::VisitFields(FieldVisitor& v) {

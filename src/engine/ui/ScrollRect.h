@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/ui/EventSystem.h"
@@ -100,8 +101,13 @@ private:
     bool PointerInView(Vec2 screen, Vec2& local);
     float NormalizedOnAxis(int axis);
     void SetNormalizedOnAxis(float v, int axis);
+    // What places the content in the view: while it is as it was when the
+    // content last came to rest, there are no bounds to work out.
+    std::array<float, 14> RestKey();
 
     bool dragging_ = false;
+    bool resting_ = false;
+    std::array<float, 14> restKey_{};
     Vec2 pointerStart_, contentStart_;
     Vec2 prevPosition_;
     bool hasPrev_ = false;

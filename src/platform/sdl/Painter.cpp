@@ -87,10 +87,13 @@ void Painter::DrawWorld(World& world) {
     for (const UIDrawList& list : ui)
         if (!list.overlay) keyed.push_back({{settings.LayerIndex(list.sortingLayer), list.sortingOrder, canvasSerial++}, nullptr, &list});
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+    // The shop's art may wait a frame; the interface over it never does.
+    sprites_.SetDeferring(deferWorldArt_);
     for (auto& k : keyed) {
         if (k.r) DrawRenderer(*k.r);
         else DrawUIList(*k.canvas);
     }
+    sprites_.SetDeferring(false);
     for (const UIDrawList& list : ui)
         if (list.overlay) DrawUIList(list);
 }
@@ -187,6 +190,7 @@ void Painter::DrawUIMesh(const UIDrawItem& item, const Affine& toScreen) {
     }
 
     const Sprite& s = *item.sprite;
+    if (sprites_.MustWait(s)) return;
     // The raster: exactly the size an unrotated image is drawn at (its corners'
     // size for a sliced one), else the nearest rung for the smallest scale drawn.
     bool aligned = true;
@@ -325,6 +329,7 @@ void Painter::DrawSkeleton(const SkeletonAnimation& sk) {
 }
 
 void Painter::DrawSprite(const Sprite& s, const Affine& m, Vec2 size, Color color, Placement placement) {
+    if (sprites_.MustWait(s)) return;
     if (size.x <= 0 || size.y <= 0 || color.a <= 0) return;
     Vec2 natural = s.Size();
     bool stretched = std::abs(size.x - natural.x) > 1e-4f || std::abs(size.y - natural.y) > 1e-4f;
@@ -357,6 +362,7 @@ void Painter::DrawSprite(const Sprite& s, const Affine& m, Vec2 size, Color colo
 }
 
 void Painter::DrawSliced(const Sprite& s, const Affine& m, Vec2 size, Color color) {
+    if (sprites_.MustWait(s)) return;
     // Nine slices: corners keep their size (shrunk together if the sprite is
     // smaller than its borders), edges and centre stretch.
     float x0 = -s.pivot.x * size.x, y0 = -s.pivot.y * size.y;

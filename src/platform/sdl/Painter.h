@@ -30,6 +30,9 @@ public:
     // The world's renderers and world-space canvases by layer and order, then
     // the screen-overlay canvases on top.
     void DrawWorld(Engine::World& world);
+    // Frames of a running window may leave new world art for the next frames;
+    // a picture asked for (a screenshot) is drawn whole.
+    void SetDeferWorldArt(bool defer) { deferWorldArt_ = defer; }
 
     // How a sprite lands on the pixel grid.
     enum class Placement {
@@ -65,6 +68,7 @@ private:
     float ppu_ = 50;
     Engine::Vec2 output_{};
     std::vector<Engine::Renderer*> sorted_;
+    bool deferWorldArt_ = false;
 };
 
 }  // namespace Platform

@@ -13,12 +13,13 @@ constexpr int kChannels = 32;
 }
 
 SdlAudio::~SdlAudio() {
-    if (!open_) return;
-    Mix_HaltChannel(-1);
-    for (auto& [f, c] : chunks_) Mix_FreeChunk(c);
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (open_) {
+        Mix_HaltChannel(-1);
+        for (auto& [f, c] : chunks_) Mix_FreeChunk(c);
+        Mix_CloseAudio();
+        Mix_Quit();
+    }
+    if (subsystemUp_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlAudio::Open(std::string& error, int bufferSamples) {
@@ -26,11 +27,13 @@ bool SdlAudio::Open(std::string& error, int bufferSamples) {
         error = SDL_GetError();
         return false;
     }
+    subsystemUp_ = true;
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, bufferSamples) != 0) {
         error = Mix_GetError();
         Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // Shutting SDL's audio down now would wait ~100 ms on its device-watching
+        // thread before the first frame; it goes when this object does.
         return false;
     }
     Mix_AllocateChannels(kChannels);

@@ -40,6 +40,7 @@ private:
     int Channel(Voice v) const;
     void ApplyPause();
     bool open_ = false, paused_ = false, suspended_ = false;
+    bool subsystemUp_ = false;  // SDL's audio, kept up after a failed open until we go
     std::map<std::string, Mix_Chunk*> chunks_;
     std::vector<uint32_t> generation_;
 };

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 
 #include "engine/Audio.h"
@@ -40,6 +41,20 @@ private:
     TextCache& texts_;
 };
 
+// A GPU shows itself as a render node; without one a GL renderer is Mesa's
+// software rasteriser, far slower at showing a frame than a plain copy.
+bool HasGpu() {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (e.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+}
+
+// Layouts the compositor's 0xAARRGGBB pixels can be written into as they are.
+bool SameLayout(const SDL_Surface* s) {
+    return s && (s->format->format == SDL_PIXELFORMAT_ARGB8888 || s->format->format == SDL_PIXELFORMAT_RGB888);
+}
+
 }  // namespace
 
 std::unique_ptr<SdlBackend> SdlBackend::CreateWindow(Engine::World& world, const WindowOptions& o) {
@@ -48,20 +63,26 @@ std::unique_ptr<SdlBackend> SdlBackend::CreateWindow(Engine::World& world, const
     // Touch and mouse arrive separately; synthetic copies would double every tap.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    const bool software = o.presentation == Presentation::Software || (o.presentation == Presentation::Auto && !HasGpu());
+    // The window's surface, then, is plain memory shown by the window system, not a GL texture.
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
     b->videoInit_ = true;
     b->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!b->window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(b->window_, 270, 480);
-    b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!b->renderer_) b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!b->renderer_) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+    b->presentation_ = software ? Presentation::Software : Presentation::Gpu;
+    if (!software) {
+        b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!b->renderer_) b->presentation_ = Presentation::Software;
+    }
     // Creating the window may queue show and hide events; its state now is what counts.
     SDL_PumpEvents();
     SDL_FlushEvent(SDL_WINDOWEVENT);
     b->minimised_ = (SDL_GetWindowFlags(b->window_) & SDL_WINDOW_MINIMIZED) != 0;
     b->FitFrame();
+    b->deferNewArt_ = true;
     b->Init(world, o.audio, o.audioBufferSamples);
     return b;
 }
@@ -90,7 +111,7 @@ void SdlBackend::Init(Engine::World& world, bool audio, int audioBufferSamples) 
             audio_->SetPaused(Engine::AudioSystem::Of(world).Paused());
         } else {
             world.GetLog().Warning("No sound device (" + err + "); the game runs silent");
-            audio_.reset();
+            silentAudio_ = std::move(audio_);  // let go of at the end, not in the way of the first frame
         }
     }
 }
@@ -104,20 +125,27 @@ SdlBackend::~SdlBackend() {
     if (world_)
         if (auto* metrics = world_->GetSystem<Engine::TextMetrics>()) metrics->SetMeasurer(nullptr);
     audio_.reset();
+    silentAudio_.reset();
     painter_.reset();
     texts_.reset();
     sprites_.reset();
     compositor_.reset();
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_ && ownsSurface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
-    if (surface_) SDL_FreeSurface(surface_);
     if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     // Only a full quit closes the desktop-bus connections the video system opened.
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 Vec2 SdlBackend::OutputSize() const {
+    if (!renderer_ && window_) {
+        // What the window's surface holds: its size in pixels.
+        int w = 0, h = 0;
+        SDL_GetWindowSizeInPixels(window_, &w, &h);
+        return {static_cast<float>(w), static_cast<float>(h)};
+    }
     if (!renderer_) return {static_cast<float>(surface_->w), static_cast<float>(surface_->h)};
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -125,7 +153,26 @@ Vec2 SdlBackend::OutputSize() const {
 }
 
 void SdlBackend::FitFrame() {
-    if (!renderer_) return;  // offscreen: the surface is the output
+    if (!window_) return;  // offscreen: the surface is the output
+    if (!renderer_) {
+        // A resize replaces the window's surface; asking again gives the current one.
+        SDL_Surface* ws = SDL_GetWindowSurface(window_);
+        if (!ws) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+        windowSurface_ = ws;
+        if (SameLayout(ws)) {
+            if (surface_ && ownsSurface_) SDL_FreeSurface(surface_);
+            surface_ = ws;
+            ownsSurface_ = false;
+            return;
+        }
+        if (surface_ && ownsSurface_ && surface_->w == ws->w && surface_->h == ws->h) return;
+        if (surface_ && ownsSurface_) SDL_FreeSurface(surface_);
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, ws->w, ws->h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!surface_) throw std::runtime_error(std::string("cannot make the frame's surface: ") + SDL_GetError());
+        SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
+        ownsSurface_ = true;
+        return;
+    }
     Vec2 out = OutputSize();
     int w = std::max(1, static_cast<int>(out.x)), h = std::max(1, static_cast<int>(out.y));
     if (surface_ && surface_->w == w && surface_->h == h && texture_) return;
@@ -168,6 +215,11 @@ void SdlBackend::HandleEvent(Engine::World& world, const SDL_Event& e) {
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_MAXIMIZED:
                     if (minimised_) SetMinimised(world, false);
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    // The window's surface goes with its old size.
+                    if (!ownsSurface_) surface_ = nullptr;
+                    windowSurface_ = nullptr;
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     focused_ = false;
@@ -241,22 +293,39 @@ void SdlBackend::WaitForEvents(Engine::World& world, int timeoutMs) {
 
 void SdlBackend::Draw(Engine::World& world) {
     if (drawingHeld_) return;
+    if (window_ && !focused_) {
+        // Nobody is looking closely: a few pictures a second, the game itself at full pace.
+        const uint64_t now = SDL_GetTicks64();
+        if (lastDrawTicks_ != 0 && now - lastDrawTicks_ < static_cast<uint64_t>(kUnfocusedDrawSeconds * 1000)) return;
+    }
+    painter_->SetDeferWorldArt(deferNewArt_);
     DrawNow(world);
+    painter_->SetDeferWorldArt(false);
 }
 
 void SdlBackend::DrawNow(Engine::World& world) {
     if (minimised_) return;
     FitFrame();
+    const bool locked = SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) == 0;
     compositor_->SetTarget(static_cast<uint32_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch / 4);
     painter_->BeginFrame(world, {static_cast<float>(surface_->w), static_cast<float>(surface_->h)});
     painter_->DrawWorld(world);
+    if (locked) SDL_UnlockSurface(surface_);
+    Present();
+    lastDrawTicks_ = SDL_GetTicks64();
+    texts_->EndFrame();
+    sprites_->EndFrame();
+}
+
+void SdlBackend::Present() {
     if (renderer_) {
         SDL_UpdateTexture(texture_, nullptr, surface_->pixels, surface_->pitch);
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
         SDL_RenderPresent(renderer_);
+    } else if (window_) {
+        if (surface_ != windowSurface_) SDL_BlitSurface(surface_, nullptr, windowSurface_, nullptr);
+        SDL_UpdateWindowSurface(window_);
     }
-    texts_->EndFrame();
-    sprites_->EndFrame();
 }
 
 bool SdlBackend::SavePng(const std::string& file, std::string& error) const {

@@ -24,12 +24,19 @@ class SdlAudio;
 class Painter;
 class Compositor;
 
+// How finished frames reach the window: copied into the window's own
+// surface (cheapest without a graphics card: no GL driver at all), or
+// uploaded to a texture a GPU renderer draws (cheapest with one, and
+// synchronised to the display). Auto picks by whether the machine has a GPU.
+enum class Presentation { Auto, Software, Gpu };
+
 struct WindowOptions {
     int width = 540;   // logical size; portrait
     int height = 960;
     std::string title = "Whiskerdom";
     bool audio = true;
     int audioBufferSamples = 1024;
+    Presentation presentation = Presentation::Auto;
 };
 
 // The SDL platform: a window (or an offscreen surface), drawing the world's
@@ -54,6 +61,11 @@ public:
 
     // Minimised windows draw nothing; the loop waits for events instead.
     bool Minimised() const { return minimised_; }
+    // Without the focus the game plays on but draws only a few frames a second.
+    bool Focused() const { return focused_; }
+    static constexpr double kUnfocusedDrawSeconds = 0.25;
+    // The path chosen for this window (never Auto once made).
+    Presentation PresentationPath() const { return presentation_; }
     // Blocks until an event arrives (at most timeoutMs) and handles it.
     void WaitForEvents(Engine::World& world, int timeoutMs);
     void RequestQuit() { quit_ = true; }
@@ -62,6 +74,10 @@ public:
     // frames run without drawing. DrawNow draws the current state regardless.
     void HoldDrawing(bool hold) { drawingHeld_ = hold; }
     void DrawNow(Engine::World& world);
+    // Whether frames may draw world art never drawn before a frame or two late,
+    // rather than take as long as rasterising all of it (on in a window; off
+    // offscreen, where each frame's picture must be whole).
+    void SetDeferNewArt(bool defer) { deferNewArt_ = defer; }
 
     // Size of the drawn image in pixels (the window's drawable size, high-DPI included).
     Engine::Vec2 OutputSize() const;
@@ -83,20 +99,29 @@ private:
     void SetMinimised(Engine::World& world, bool minimised);
     // The frame's surface (and the window's texture) at the output size.
     void FitFrame();
+    void Present();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;  // the window's, only to show frames
     SDL_Texture* texture_ = nullptr;    // the window's copy of the frame
     SDL_Surface* surface_ = nullptr;    // the frame
+    // Software presentation: the window's surface; the frame is drawn straight
+    // into it when the pixel layouts agree (then surface_ is it, not ours).
+    SDL_Surface* windowSurface_ = nullptr;
+    bool ownsSurface_ = true;
+    Presentation presentation_ = Presentation::Software;
+    uint64_t lastDrawTicks_ = 0;
     std::unique_ptr<Compositor> compositor_;
     std::unique_ptr<SvgCache> sprites_;
     std::unique_ptr<TextCache> texts_;
     std::unique_ptr<SdlAudio> audio_;
+    std::unique_ptr<SdlAudio> silentAudio_;  // a device that failed to open
     std::unique_ptr<Painter> painter_;
     Engine::World* world_ = nullptr;
     bool quit_ = false;
     bool minimised_ = false;
     bool drawingHeld_ = false;
+    bool deferNewArt_ = false;
     bool focused_ = true;
     int64_t touchFinger_ = -1;
     bool videoInit_ = false;

@@ -1,6 +1,7 @@
 #include "platform/sdl/SvgCache.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -8,7 +9,8 @@ namespace Platform {
 
 namespace {
 constexpr int kNewRastersPerFrame = 8;
-constexpr size_t kBudget = 24u << 20;     // bytes of rasters other than the bases
+// Bytes of rasters other than the bases kept beyond those the last frame drew.
+constexpr size_t kBudget = 24u << 20;
 constexpr uint64_t kUnusedFrames = 700;  // ten seconds at 70 fps
 constexpr int kMaxSide = 4096;
 }  // namespace
@@ -18,6 +20,7 @@ SvgCache::~SvgCache() = default;
 void SvgCache::Clear() {
     rasters_.clear();
     bytes_ = 0;
+    frameBytes_ = 0;
 }
 
 void SvgCache::SetScale(float scale) {
@@ -29,25 +32,35 @@ void SvgCache::SetScale(float scale) {
 const Image* SvgCache::Find(const Key& key) {
     auto it = rasters_.find(key);
     if (it == rasters_.end()) return nullptr;
-    it->second.lastUsed = frame_;
+    Touch(it->second);
     return &it->second.image;
 }
 
 const Image* SvgCache::Make(const Key& key, bool base) {
     Image img;
-    if (!raster_.Draw(*key.sprite, key.w, key.h, img)) return nullptr;
+    const auto started = std::chrono::steady_clock::now();
+    const bool drawn = raster_.Draw(*key.sprite, key.w, key.h, img);
+    spentMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    if (!drawn) return nullptr;
     if (!base) {
         ++madeThisFrame_;
         bytes_ += img.Bytes();
+        frameBytes_ += img.Bytes();
     }
     Entry& e = rasters_[key];
     e = {std::move(img), frame_, base};
     return &e.image;
 }
 
-const Image& SvgCache::Get(const Engine::Sprite& sprite) {
-    Key key{&sprite, std::max(1, static_cast<int>(std::lround(sprite.pixelSize.x * scale_))),
+SvgCache::Key SvgCache::BaseKey(const Engine::Sprite& sprite) const {
+    return {&sprite, std::max(1, static_cast<int>(std::lround(sprite.pixelSize.x * scale_))),
             std::max(1, static_cast<int>(std::lround(sprite.pixelSize.y * scale_)))};
+}
+
+bool SvgCache::MustWait(const Engine::Sprite& sprite) const { return OutOfTime() && !rasters_.count(BaseKey(sprite)); }
+
+const Image& SvgCache::Get(const Engine::Sprite& sprite) {
+    const Key key = BaseKey(sprite);
     if (auto it = rasters_.find(key); it != rasters_.end()) {
         Entry& e = it->second;
         e.lastUsed = frame_;
@@ -66,7 +79,7 @@ const Image* SvgCache::GetSized(const Engine::Sprite& sprite, int w, int h) {
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return nullptr;
     Key key{&sprite, w, h};
     if (const Image* img = Find(key)) return img;
-    if (madeThisFrame_ >= kNewRastersPerFrame) return nullptr;
+    if (madeThisFrame_ >= kNewRastersPerFrame || OutOfTime()) return nullptr;
     if (Get(sprite).px.empty()) return nullptr;  // a broken file fails here, naming it
     return Make(key, false);
 }
@@ -90,9 +103,21 @@ const Image& SvgCache::ForScale(const Engine::Sprite& sprite, float scale) {
     return base;
 }
 
+void SvgCache::Touch(Entry& e) {
+    if (!e.base && e.lastUsed != frame_) frameBytes_ += e.image.Bytes();
+    e.lastUsed = frame_;
+}
+
 void SvgCache::EndFrame() {
+    // What this frame drew is never dropped: the budget grows with it, so a
+    // large window's frame cannot push out its own rasters and remake them
+    // every frame. Memory stays bounded by dropping what the frame did not use.
+    const uint64_t ended = frame_;
+    const size_t inUse = frameBytes_;
+    frameBytes_ = 0;
     ++frame_;
     madeThisFrame_ = 0;
+    spentMs_ = 0;
     // Sizes that have not come back for a while (a tween that ended, a zoom) go.
     if (frame_ % 70 == 0) {
         for (auto it = rasters_.begin(); it != rasters_.end();) {
@@ -104,15 +129,15 @@ void SvgCache::EndFrame() {
             }
         }
     }
-    if (bytes_ <= kBudget) return;
+    if (bytes_ <= kBudget + inUse) return;
     // Over budget: drop the rasters unused longest until three quarters remain.
     std::vector<std::pair<uint64_t, Key>> byAge;
     byAge.reserve(rasters_.size());
     for (auto& [k, e] : rasters_)
-        if (!e.base) byAge.push_back({e.lastUsed, k});
+        if (!e.base && e.lastUsed < ended) byAge.push_back({e.lastUsed, k});
     std::sort(byAge.begin(), byAge.end(), [](auto& x, auto& y) { return x.first < y.first; });
     for (auto& [age, k] : byAge) {
-        if (bytes_ <= kBudget * 3 / 4) break;
+        if (bytes_ <= kBudget * 3 / 4 + inUse) break;
         auto it = rasters_.find(k);
         bytes_ -= it->second.image.Bytes();
         rasters_.erase(it);

@@ -17,9 +17,9 @@ namespace Platform {
 // resize. Draws at another size ask for a raster of exactly that size (an
 // unrotated sprite then copies pixel for pixel), or, rotated, for the nearest
 // of a ladder of sizes √2 apart, which the compositor resamples. Rasters
-// other than the base are kept while used, up to a memory cap, and only a
-// few new ones are made per frame. Art the platform is still decoding
-// draws as nothing until it is ready.
+// other than the base are kept while used; beyond what the last frame drew,
+// only a capped amount of them stays, and only a few new ones are made per
+// frame. Art the platform is still decoding draws as nothing until it is ready.
 class SvgCache {
 public:
     SvgCache() = default;
@@ -42,6 +42,15 @@ public:
 
     // Ages the rasters; call once a frame.
     void EndFrame();
+
+    // While deferring, art never rasterised before waits once this frame has
+    // spent its time on rasterising: it is drawn a frame or two later instead
+    // of one frame taking as long as all of it (a stage's art, drawn behind the
+    // loading screen, is ready when the screen lifts).
+    void SetDeferring(bool deferring) { deferring_ = deferring; }
+    static constexpr double kRasterMsPerFrame = 6;
+    // True when the sprite has no raster yet and must wait for a later frame.
+    bool MustWait(const Engine::Sprite& sprite) const;
 
     size_t Count() const { return rasters_.size(); }
     size_t Bytes() const { return bytes_; }
@@ -66,6 +75,7 @@ private:
         bool base = false;
     };
     const Image* Find(const Key& key);
+    void Touch(Entry& e);
     // Null while the art is not ready.
     const Image* Make(const Key& key, bool base);
 
@@ -73,8 +83,13 @@ private:
     SvgRaster raster_;
     std::unordered_map<Key, Entry, KeyHash> rasters_;
     size_t bytes_ = 0;
+    size_t frameBytes_ = 0;  // of those, the ones drawn this frame
     uint64_t frame_ = 0;
     int madeThisFrame_ = 0;
+    double spentMs_ = 0;  // rasterising this frame
+    bool deferring_ = false;
+    bool OutOfTime() const { return deferring_ && spentMs_ >= kRasterMsPerFrame; }
+    Key BaseKey(const Engine::Sprite& sprite) const;
 };
 
 }  // namespace Platform

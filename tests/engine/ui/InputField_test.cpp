@@ -15,10 +15,11 @@ using namespace UIKit;
 namespace {
 
 struct Form {
+    // Before the world: a field still focused when the world goes ends its edit into it.
+    std::vector<std::string> ended;
     World w{Quiet()};
     InputField* field = nullptr;
     InputField* other = nullptr;
-    std::vector<std::string> ended;
 
     InputField* MakeField(const std::string& name, Vec2 pos) {
         Canvas* canvas = GetCanvas();
@@ -101,6 +102,7 @@ TEST(InputField, FreeTextDeletesWholeCharactersAndHidingEndsTheEdit) {
     Form f;
     f.field->contentType = InputContentType::Standard;
     f.field->characterLimit = 0;
+    f.field->onFocusSelectAll = false;  // edits the end of the text, not a selection
     f.field->SetText("caf\xC3\xA9\n");
     EXPECT_EQ(f.field->GetText(), "caf\xC3\xA9") << "no control characters";
     f.field->Focus();
@@ -110,6 +112,29 @@ TEST(InputField, FreeTextDeletesWholeCharactersAndHidingEndsTheEdit) {
     EXPECT_FALSE(f.field->IsFocused());
     EXPECT_FALSE(f.w.GetInput().TextInputWanted());
     EXPECT_EQ(f.ended, std::vector<std::string>{"caf"});
+}
+
+TEST(InputField, APrefilledValueIsSelectedOnFocusAndReplacedAsAWhole) {
+    Form f;
+    f.field->SetText("25");
+    Tap(f.w, f.At(f.field));
+    EXPECT_TRUE(f.field->AllSelected());
+    f.Type("9");
+    EXPECT_EQ(f.field->GetText(), "9");
+    f.Type("1");
+    EXPECT_EQ(f.field->GetText(), "91") << "only the first key replaces";
+    // Focused again: one backspace takes the whole selection.
+    Tap(f.w, f.At(f.other));
+    Tap(f.w, f.At(f.field));
+    f.Key(Input::kBackspace);
+    EXPECT_EQ(f.field->GetText(), "");
+    // A key the field refuses leaves the selection alone.
+    f.field->SetText("7");
+    Tap(f.w, f.At(f.other));
+    Tap(f.w, f.At(f.field));
+    f.Type("x");
+    EXPECT_EQ(f.field->GetText(), "7");
+    EXPECT_TRUE(f.field->AllSelected());
 }
 
 TEST(InputField, ACaretFollowsTheTextEnd) {
