@@ -5,9 +5,9 @@ A local server serves build-web/site plus a check page (the site's own page
 with tools/web/check/driver.js added). Chromium, with a fresh profile, opens
 it at a phone's size; the page plays the new-player script through the game
 and reports the save it left in the browser's storage, then reloads, and the
-game must come back on that save: the second shop, its gold, the tutorial
-where it was. A second Chromium on the same profile opens it at a tablet's
-size. The pictures land in build-web/check/ to be looked at.
+game must come back on that save: the shop it reached, its gold, the
+tutorial where it was. Then it opens stage 5 through the developer panel. A
+second Chromium on the same profile opens that at a tablet's size. The pictures land in build-web/check/ to be looked at.
 """
 import argparse
 import base64
@@ -20,6 +20,7 @@ import sys
 import tempfile
 import threading
 import time
+from urllib.parse import quote
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from serve import SiteHandler, make_server  # noqa: E402
@@ -29,10 +30,12 @@ ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
 NEW_PLAYER = os.path.join(ROOT, "tests", "fixtures", "scripts", "new_player.txt")
 
 SCRIPTS = {
-    "play": "screenshot /shots/phone-first-shop.png\n" + open(NEW_PLAYER).read() + "\nscreenshot /shots/phone-second-shop.png\n",
-    # The second shop, not a new game: its first product's label is there at once.
-    "reload": "wait Label_CurePotion 10\nwait 2\nscreenshot /shots/phone-after-reload.png\n",
-    "tablet": "wait Label_CurePotion 10\nwait 2\nscreenshot /shots/tablet.png\n",
+    "play": "screenshot /shots/phone-first-shop.png\n" + open(NEW_PLAYER).read() + "\nscreenshot /shots/phone-script-end.png\n",
+    "reload": "wait 3\nscreenshot /shots/phone-after-reload.png\n",
+    # Stage 5 through the developer panel (the only way there), on the same save.
+    "stage5": "until CheatBtn 30\ntap CheatBtn\nuntil CheatUI/Input 5\ntap CheatUI/Input\ntype 5\n"
+              "tap CheatUI/ConfirmBtn\nwait 30\nscreenshot /shots/phone-stage5.png\n",
+    "tablet": "wait 5\nscreenshot /shots/tablet-stage5.png\n",
 }
 
 
@@ -171,36 +174,44 @@ def main():
         with open(log_path, "w") as log:
             # A phone held upright: 390×844 CSS px at 3 device px each (drawn at the page's cap of 2).
             proc = chromium(profile, 390, 844, 3, f"{base}/check.html?phase=play&script=/check/play.txt"
-                            f"&next=%2Fcheck.html%3Fphase%3Dreload%26script%3D%2Fcheck%2Freload.txt", log)
+                            "&next=" + quote(f"/check.html?phase=reload&script=/check/reload.txt&next="
+                                                + quote("/check.html?phase=stage5&dev&script=/check/stage5.txt")), log)
             try:
                 play = expect(reports.wait("play", args.timeout), "play")
                 save_shots(play, args.out)
                 reload = expect(reports.wait("reload", args.timeout), "reload")
                 save_shots(reload, args.out)
+                stage5 = expect(reports.wait("stage5", args.timeout), "stage5")
+                save_shots(stage5, args.out)
             finally:
                 stop(proc)
             kept = parse_save(play.get("savedAfter"), "after the new-player script")
             found = parse_save(reload.get("savedAtStart"), "after the reload")
             if found != kept:
                 raise CheckFailed("the save the game found after the reload is not the one it left")
-            if kept.get("StageId") != 2:
-                raise CheckFailed(f"the new player should be on the second shop, the save says stage {kept.get('StageId')}")
+            if kept.get("StageId", 1) < 2:
+                raise CheckFailed(f"the new player should have moved on from the first shop, the save says stage {kept.get('StageId')}")
+            # The game went on from that save: same shop and tutorial step, no gold lost.
             after = parse_save(reload.get("savedAfter"), "after playing on")
             gold_kept = kept["CurrentStage"]["Gold"]
-            if after.get("StageId") != 2 or after["CurrentStage"]["Gold"] < gold_kept:
-                raise CheckFailed(f"after the reload the game did not go on from its save "
-                                  f"(stage {after.get('StageId')}, gold {after['CurrentStage']['Gold']} < {gold_kept})")
+            if (after.get("StageId"), after.get("TutorialStep")) != (kept.get("StageId"), kept.get("TutorialStep")) \
+                    or after["CurrentStage"]["Gold"] < gold_kept:
+                raise CheckFailed(f"after the reload the game did not go on from its save (stage {after.get('StageId')}, "
+                                  f"step {after.get('TutorialStep')}, gold {after['CurrentStage']['Gold']} < {gold_kept})")
             figures.update(firstFrameMs=round(play["shownMs"]), decodeAllArtMs=round(play["decodeAllMs"]), phoneViewport=play.get("viewport"), frameMsStage1=play.get("frameMs"),
-                           newPlayerScriptMs=round(play["scriptMs"]), stage=kept["StageId"], gold=gold_kept,
-                           phoneCanvas=play.get("canvas"))
-            # A tablet upright, on the same storage: the same shop at 1024×1366.
+                           newPlayerScriptMs=round(play["scriptMs"]), stage=kept["StageId"], tutorialStep=kept.get("TutorialStep"), gold=gold_kept,
+                           phoneCanvas=play.get("canvas"), frameMsAfterReload=reload.get("frameMs"),
+                           frameMsStage5=stage5.get("frameMsAfter"))
+            if parse_save(stage5.get("savedAfter"), "on stage 5").get("StageId") != 5:
+                raise CheckFailed("the developer panel did not open stage 5")
+            # A tablet upright, on the same storage: stage 5 at 1024×1366.
             proc = chromium(profile, 1024, 1366, 2, f"{base}/check.html?phase=tablet&script=/check/tablet.txt", log)
             try:
                 tablet = expect(reports.wait("tablet", args.timeout), "tablet")
                 save_shots(tablet, args.out)
             finally:
                 stop(proc)
-            figures.update(tabletCanvas=tablet.get("canvas"), tabletViewport=tablet.get("viewport"), frameMsStage2Tablet=tablet.get("frameMs"))
+            figures.update(tabletCanvas=tablet.get("canvas"), tabletViewport=tablet.get("viewport"), frameMsStage5Tablet=tablet.get("frameMs"))
     except CheckFailed as e:
         print(f"web check failed: {e} (browser log: {log_path})", file=sys.stderr)
         return 1

@@ -76,6 +76,9 @@
           report.scriptMs = performance.now() - t0;
           report.ok = result.ok;
           report.error = result.error;
+          return frameMs(3);
+        }).then(function (ms) {
+          report.frameMsAfter = ms;
           return Module.whiskerdomSave.idle();
         });
       })
@@ -86,6 +89,7 @@
       })
       .then(function () {
         var next = params.get('next');
+        if (next && size) next += '&canvas=' + params.get('canvas');
         if (report.ok && next) location.replace(next);
       }, function (err) { fail(String(err)); });
   });
