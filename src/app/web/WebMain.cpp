@@ -129,6 +129,9 @@ int main(int argc, char** argv) {
         options.makeBackend = [](Engine::World& w) {
             Platform::WindowOptions window;
             window.audioBufferSamples = kAudioBufferSamples;
+            // Through WebGL: the canvas's own surface is CSS-sized, so frames would
+            // not be drawn at the device's pixel ratio.
+            window.presentation = Platform::Presentation::Gpu;
             auto b = Platform::SdlBackend::CreateWindow(w, window);
             game->backend = b.get();
             return std::unique_ptr<Engine::Backend>(std::move(b));
