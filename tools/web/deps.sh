@@ -14,7 +14,9 @@ source "$here/sources.sh"
 
 jobs=${WEB_JOBS:-6}
 stamp_file=$WEB_PREFIX/.stamp
-stamp=$( (cat "$here/deps.lock" "$here/deps.sh" "$here/sources.sh" "$here/env.sh"; emcc --version | head -n1) | sha256sum | cut -d' ' -f1)
+# The whole of emcc's answer is read: cutting it short would kill it mid-write.
+compiler=$(emcc --version)
+stamp=$( (cat "$here/deps.lock" "$here/deps.sh" "$here/sources.sh" "$here/env.sh"; echo "${compiler%%$'\n'*}") | sha256sum | cut -d' ' -f1)
 if [[ -f $stamp_file && $(cat "$stamp_file") == "$stamp" ]]; then
     exit 0
 fi

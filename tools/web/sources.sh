@@ -82,8 +82,8 @@ web_fetch_source() {
         if (cd "$dir.tmp" && web_apt apt-get source "$pkg=$v" >/dev/null 2>&1); then
             [[ $v == "$pinned" ]] || echo "web: $pkg $pinned is not served here; using $v" >&2
             local top
-            top=$(find "$dir.tmp" -mindepth 1 -maxdepth 1 -type d | head -n1)
-            mv "$top" "$dir"
+            for top in "$dir.tmp"/*/; do break; done
+            mv "${top%/}" "$dir"
             rm -rf "$dir.tmp"
             echo "$v" >"$dir/.version"
             echo "$v"
