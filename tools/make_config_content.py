@@ -29,14 +29,13 @@ U = dict(AddCustomer=0, AddEmployee=1, AddChef=2, AddCasher=3, ReduceProductTime
 Pace = lambda price, level, unlock, shop, growth, crowd=1: dict(
     price=price, level=level, unlock=unlock, shop=shop, growth=growth, crowd=crowd)
 # Stage 1 is the quick one: cheap level-ups, unlocks and shop upgrades let a
-# new player finish it in about a quarter of an hour.
-QUICK = Pace(price=1.0, level=0.6, unlock=12, shop=5, growth=1.3)
-# Stages 6 and 7 have no shop layout to play them on yet; they keep the
-# first guess at a steady pace until one can be measured.
-STEADY = Pace(price=2.0, level=1.2, unlock=25, shop=5, growth=2.0)
+# new player finish it in about a quarter of an hour. (Its prices are whole
+# gold like every other; the shop upgrades grow 1.25x so the rounding up of
+# the first level-up, 0.6 -> 1, does not lengthen the stage.)
+QUICK = Pace(price=1.0, level=0.6, unlock=12, shop=5, growth=1.25)
 
 # Each later stage takes the greedy bot about twice as long as the one
-# before: 30 min, 1 h, 2 h, 4 h. Level-up costs grow 1.13x a level against a
+# before: 30 min, 1 h, 2 h, 4 h, 8 h, 16 h. Level-up costs grow 1.13x a level against a
 # price that grows 2-4 % (both double at stars), so a stage's time sits in
 # the last levels of its products, and `level` sets it: the first level-ups
 # cost a fraction of a sale, the last ones several sales. Cap 50 makes that
@@ -49,21 +48,62 @@ STAGES = [
     (3, "Harbour Stall", 50, ["MedHPPotion", "Paper", "Armor", "Blade", "Book"], 900, 1.2, Pace(price=2.0, level=0.06, unlock=12, shop=5, growth=2.0)),
     (4, "Castle Gate", 50, ["HighHpPotion", "HighMpPotion", "Rune", "StaminaPotion", "Axe", "Cape"], 3e4, 1.3, Pace(price=2.0, level=0.12, unlock=15, shop=5, growth=2.0)),
     (5, "Guild Hall", 50, ["Helmet", "HolyWater", "Ring", "ExpBlade", "ExpShield", "RareScroll"], 1e6, 1.4, Pace(price=2.0, level=0.25, unlock=15, shop=5, growth=2.0)),
-    (6, "Cargo Docks", 75, ["LuMpPotion", "ExpBook", "RareRune", "WitchHat", "Wand", "Necklace", "HPPotion"], 4e7, 1.5, STEADY),
-    (7, "Wizard Tower", 75, ["LuHpPotion", "RareScroll", "Wand", "WitchHat", "Necklace", "RareRune", "ExpBook", "Ring"], 2e9, 1.6, STEADY),
+    # Cap 75: the tail is ~20x longer again than cap 50's. The cargo docks serve
+    # one whole order at a time, so stage 6 needs a smaller `level` than stage 7.
+    (6, "Cargo Docks", 75, ["LuMpPotion", "ExpBook", "RareRune", "WitchHat", "Wand", "Necklace", "HPPotion"], 4e7, 1.5, Pace(price=2.0, level=0.07, unlock=25, shop=5, growth=2.0)),
+    (7, "Wizard Tower", 75, ["LuHpPotion", "RareScroll", "Wand", "WitchHat", "Necklace", "RareRune", "ExpBook", "Ring"], 2e9, 1.6, Pace(price=2.0, level=0.3, unlock=25, shop=5, growth=2.0)),
 ]
 
 
 def rnd(x):
-    """Two significant figures keep prices readable."""
+    """Two significant figures keep prices readable, and every price is whole:
+    the screens show gold as whole numbers and charge what they show."""
     if x < 10:
-        return round(x, 1) if x != int(x) else int(x)
+        return max(1, int(x + 0.5))
     digits = len(str(int(x))) - 2
     return int(round(x / 10 ** digits) * 10 ** digits)
 
 
+CONTENT = os.path.join(os.path.dirname(__file__), "..", "content")
+
+
+def template_slots(sid):
+    """Workstation indices per product type in the stage's template: a star can
+    only open a workstation the shop has (`config check` refuses the others)."""
+    with open(os.path.join(CONTENT, "Stages", "Stage%d.json" % sid)) as f:
+        root = json.load(f)
+    slots = {}
+    def walk(node):
+        for c in node.get("components", []):
+            for s in c.get("productSlots", []):
+                slots.setdefault(s["productType"], set()).add(s["index"])
+        for child in node.get("children", []):
+            walk(child)
+    walk(root)
+    return slots
+
+
+def bubble_entries():
+    """Kinds of product a customer's bubble shows (the cargo customers' the same)."""
+    counts = []
+    for pool in ("Customer", "CargoCustomer"):
+        with open(os.path.join(CONTENT, "Pools", pool + ".json")) as f:
+            root = json.load(f)
+        counts += [len(c["orderObjs"]) for c in root.get("components", []) + [c for ch in root.get("children", []) for c in ch.get("components", [])]
+                   if c.get("type") == "CustomerOrder"]
+    return min(counts)
+
+
+def kinds(table):
+    """A type-count table cut to what a bubble can show: T kinds need T - 1
+    thresholds below 100, so the draws above the last kept one give the most."""
+    keep = bubble_entries() - 1
+    return [t for t in table if t < 100][:keep] + [100]
+
+
 def stage(sid, name, maxlvl, products, scale, tscale, pace):
     prods = []
+    slots = template_slots(sid)
     for i, p in enumerate(products):
         # Each product sells for about 3.5x the one before.
         start_cost = rnd(scale * pace["price"] * 3.5 ** i)
@@ -72,7 +112,9 @@ def stage(sid, name, maxlvl, products, scale, tscale, pace):
         prods.append({
             "product": P[p], "productName": NAMES.get(p, p), "unlockCost": unlock, "startCost": start_cost,
             "startProductionTime": round((1.0 + 0.5 * i) * tscale, 2), "startUpgradeCost": rnd(start_cost * pace["level"]),
-            "starUnlockSlot": [1, 2, 3][: 1 + (maxlvl >= 50) + (maxlvl >= 75)],
+            # A new workstation at star 1 (level 10), 2 and 3 (levels 25 and 50) on the longer
+            # stages, as far as the template has workstations: index k opens at star k.
+            "starUnlockSlot": [s for s in [1, 2, 3][: 1 + (maxlvl >= 50) + (maxlvl >= 75)] if s in slots.get(P[p], ())],
         })
     staff = ["AddEmployee", "IncreaseEmployeeSpeed"] if sid < 5 else ["AddChef", "AddCasher", "IncreaseChefSpeed", "IncreaseCasherSpeed"]
     plan = [("AddCustomer", None), (staff[0], None), ("ReduceProductTime", 0), ("AddCustomer", None),
@@ -81,6 +123,10 @@ def stage(sid, name, maxlvl, products, scale, tscale, pace):
         plan += [("AddCasher", None), ("IncreaseCasherSpeed", None), ("AddChef", None)]
     plan += [("ReduceProductTime", 1), ("AddCustomer", None), (staff[0], None), ("IncreaseProductCost", 2),
              ("AddCustomer", None), ("IncreaseAllProductCost", None)]
+    if sid >= 5:
+        # The crafters' (and the main character's) walking upgrade, last: every
+        # type of the staffing model is on the list.
+        plan += [("IncreaseChefSpeed", None)]
     titles = {"AddCustomer": ("More Customers", "One more customer can shop at once"),
               "AddEmployee": ("Hire a Helper", "One more cat helps in the shop"),
               "AddChef": ("Hire a Crafter", "One more cat crafts goods"),
@@ -105,27 +151,28 @@ def stage(sid, name, maxlvl, products, scale, tscale, pace):
     return {
         "id": sid, "name": name, "products": prods, "upgrades": ups, "maxProductLevel": maxlvl,
         "completeLevel": maxlvl * len(products),
-        "orderCountRate": [20, 60, 100], "orderTypeCountRate1": [100], "orderTypeCountRate2": [65, 100],
-        "orderTypeCountRate3": [55, 90, 100], "orderTypeCountRate4": [45, 80, 95, 100],
+        # Kinds of product per order (never more than a bubble shows) and units of each.
+        "orderCountRate": [20, 60, 100], "orderTypeCountRate1": kinds([100]), "orderTypeCountRate2": kinds([65, 100]),
+        "orderTypeCountRate3": kinds([55, 90, 100]), "orderTypeCountRate4": kinds([45, 80, 95, 100]),
         "expandReward": {"type": 5, "value": 20 + 10 * sid, "data": ""},
     }
 
 
 def merchandise():
+    # Only goods the game acts on: diamond rewards, gold buffs, buff time and
+    # gold rewards (types 1, 2, 6, 8) have no reader (Part 5.2) and are not sold.
+    # Bought in this order: tips first (the first is free), then quicker
+    # customers, then what the shop earns while the player is away.
     rows = [  # type, description, base, per level, cost type, first price
         # Values are fractions and factors; the screen shows them times 100 with a percent sign.
         # Tip chance: 5 % of sales, +1 % a level (24 % at level 20).
         (0, "Tip chance {0}%", 0.05, 0.01, 1, 0),
-        (1, "Diamond rewards +{0}%", 0.05, 0.01, 1, 40),
-        (2, "Gold buffs {0}%", 1.1, 0.05, 1, 60),
-        (3, "Offline gold {0}%", 1.1, 0.05, 1, 30),
         # A tip is the unit's base price times this.
         (4, "Tips {0}% of the price", 1.2, 0.1, 1, 20),
-        (5, "Offline time {0}%", 1.1, 0.05, 1, 50),
-        (6, "Buff time {0}%", 1.1, 0.05, 1, 60),
         # Same scale as the walking speed itself (0.6 without it): 10 % faster, then +5 % a level.
         (7, "Customer speed {0}%", 0.66, 0.03, 1, 30),
-        (8, "Gold rewards {0}%", 1.1, 0.05, 1, 60),
+        (3, "Offline gold {0}%", 1.1, 0.05, 1, 30),
+        (5, "Offline time {0}%", 1.1, 0.05, 1, 50),
     ]
     return {"dataList": [{"id": i + 1, "type": t, "description": d, "baseValue": b, "upgradeValue": u, "costType": c, "costValue": v}
                          for i, (t, d, b, u, c, v) in enumerate(rows)]}
@@ -137,11 +184,18 @@ def cosmetics():
         1: ["Apron", "Merchant Vest", "Cosy Sweater", "Royal Cape", "Rain Coat"],
         2: ["Wooden Spoon", "Golden Scale", "Feather Quill", "Magic Ladle", "Lucky Abacus"],
     }
-    # Abilities by slot, gained at Rare, Epic, Legendary, Mystic.
+    # Abilities by slot, gained at Rare, Epic, Legendary, Mystic. Only abilities
+    # the game reads (Part 5.1), each saying whom it speeds: "your cat" is the
+    # main character, helpers the staff of stages 1-4, crafters and cashiers
+    # those of stages 5-7. (IncreaseRevenue, the perfect-dish and charge
+    # abilities change nothing and are not shipped.)
     abilities = {
-        0: [(4, "Your cat walks {0}% faster"), (0, "Your cat crafts {0}% faster"), (12, "{0}% chance to finish instantly"), (3, "Revenue +{0}%")],
-        1: [(2, "Helpers walk {0}% faster"), (8, "Helpers craft {0}% faster"), (14, "Cashiers walk {0}% faster"), (5, "Shop upgrades {0}% cheaper")],
-        2: [(7, "Crafters walk {0}% faster"), (10, "Crafters craft {0}% faster"), (1, "Cashiers work {0}% faster"), (6, "Product level-ups {0}% cheaper")],
+        0: [(4, "Your cat walks {0}% faster"), (0, "Your cat crafts {0}% faster"), (12, "{0}% chance your cat finishes at once"),
+            (8, "Every cat crafts {0}% faster")],
+        1: [(2, "Every cat walks {0}% faster"), (8, "Every cat crafts {0}% faster"), (14, "Helpers and cashiers walk {0}% faster"),
+            (5, "Shop upgrades {0}% cheaper")],
+        2: [(7, "Crafters walk {0}% faster"), (10, "Crafters craft {0}% faster"), (1, "Helpers and cashiers craft {0}% faster"),
+            (6, "Product level-ups {0}% cheaper")],
     }
     strength = [0.05, 0.08, 0.12, 0.2]
     data, cid = [], 1
@@ -171,9 +225,9 @@ def store():
         "product_id": pid, "name": name, "type": 1, "cost_type": cost_type, "cost_value": str(cost),
         "rewards": [{"type": reward, "value": 1, "data": ""}]}
     return {
-        "suitcase": [chest("travel_suitcase", "Travel Suitcase", 4, 0, 0),
-                     chest("vintage_suitcase", "Vintage Suitcase", 1, 60, 1),
-                     chest("luxury_suitcase", "Luxury Suitcase", 1, 200, 2)],
+        "suitcase": [chest("travel_suitcase", "Wooden Chest", 4, 0, 0),
+                     chest("vintage_suitcase", "Silver Chest", 1, 60, 1),
+                     chest("luxury_suitcase", "Golden Chest", 1, 200, 2)],
         "booster": [
             {"product_id": "revenue_x2_30m", "name": "Double Revenue 30 min", "type": 0, "cost_type": 1, "cost_value": "20",
              "rewards": [{"type": 9, "value": 1800, "data": ""}]},

@@ -7,6 +7,7 @@
 
 #include "app/Commands.h"
 #include "app/ContentDir.h"
+#include "app/ScreenTour.h"
 #include "app/ScriptRun.h"
 #include "engine/DemoScene.h"
 #include "host/ArtGallery.h"
@@ -28,6 +29,7 @@ void AddScreenshotCommand(CLI::App& app, int& exitCode) {
         std::string script;
         std::string bot = "none";
         bool dev = false;
+        std::string screens;
         std::string content;
     };
     auto opts = std::make_shared<Options>();
@@ -45,14 +47,21 @@ void AddScreenshotCommand(CLI::App& app, int& exitCode) {
     cmd->add_flag("--gallery", opts->gallery,
                   "Lay out every sprite and every animation of every skeleton on one sheet (2400 px wide unless --width; the height follows)");
     cmd->add_option("--script", opts->script, "Play this script after --frames, then take the picture (its screenshot steps save more)");
+    cmd->add_option("--screens", opts->screens,
+                    "Write one PNG of every screen and every shop at 540x960, 720x1600 and 1024x1366 into this folder, "
+                    "from saves made by play (the greedy bot, then the developer panel)");
     cmd->callback([opts, widthOpt, &exitCode] {
+        const std::string content = FindContent(opts->content, exitCode);
+        if (content.empty()) return;
+        if (!opts->screens.empty()) {
+            exitCode = RunScreenTour(opts->screens, opts->seed, content);
+            return;
+        }
         std::optional<Engine::PlayScript> script;
         if (!LoadScript(opts->script, script)) {
             exitCode = 2;
             return;
         }
-        const std::string content = FindContent(opts->content, exitCode);
-        if (content.empty()) return;
         namespace fs = std::filesystem;
         std::string dataDir = opts->dataDir;
         fs::path temp;

@@ -80,6 +80,13 @@ std::string BalancePage::SideKey() const {
     return out;
 }
 
+void BalancePage::NameRuns(SvgChart& chart) const {
+    if (sides_.size() < 2) return;
+    std::vector<std::pair<std::string, std::string>> items;
+    for (const Side& side : sides_) items.push_back({side.name, side.colour});
+    chart.Key(items);
+}
+
 std::string BalancePage::Html() const {
     std::string html = R"(<!DOCTYPE html>
 <html lang="en"><head><meta charset="utf-8"><title>Whiskerdom balance report</title>
@@ -149,7 +156,7 @@ std::string BalancePage::AtAGlance() const {
         out += fmt::format("<th>{}aimed</th><th>median (fastest–slowest)</th><th>in the aim</th>"
                            "<th>finished</th>",
                            sides_.size() > 1 ? fmt::format("<span class=\"key\" style=\"background:{}\"></span> ", side.colour) : "");
-    if (sides_.size() > 1) out += "<th>median change</th>";
+    if (sides_.size() > 1) out += "<th>median, this run against the compared</th>";
     out += "</tr>\n";
     for (int32_t id : StageIds()) {
         out += fmt::format("<tr><td>Stage {}</td>", id);
@@ -298,7 +305,7 @@ std::string BalancePage::StageTimes(int32_t stageId) const {
                                        side.colour, (*e)["finished"].size(),
                                        (*e)["finished"].size() + (*e)["unfinished"].size() + (*e)["notReached"].size() + (*e)["failed"].size(),
                                        stageId);
-        if (e->contains("aimMinutes")) line += fmt::format(", {} in the aim", e->value("inAim", 0));
+        if (e->contains("aimMinutes") && !(*e)["finished"].empty()) line += fmt::format(", {} in the aim", e->value("inAim", 0));
         if (!(*e)["unfinished"].empty()) {
             nlohmann::json seeds = nlohmann::json::array();
             for (const auto& u : (*e)["unfinished"]) seeds.push_back(u["seed"]);
@@ -348,11 +355,9 @@ std::string BalancePage::Money(int32_t stageId) const {
         chart.XAxis("game minutes on the stage", [](double v) { return Number(v); });
         chart.YAxis(kind.unit, [](double v) { return ShortAmount(v); });
         for (const auto& [side, line] : lines) chart.Area(line.high, line.low, {"none", side->light, 1, 0.55, false});
-        for (const auto& [side, line] : lines) {
-            chart.Line(line.median, {side->colour, "none", 2, 1, false}, "median");
-            if (!line.median.empty())
-                chart.Text(line.median.back().first, line.median.back().second, sides_.size() > 1 ? side->name : "median", side->colour, "end", -6);
-        }
+        for (const auto& [side, line] : lines) chart.Line(line.median, {side->colour, "none", 2, 1, false}, "median");
+        // Line ends meet where the runs agree, so the runs are named in the corner instead.
+        NameRuns(chart);
         if (lines.empty()) chart.PixelText(247, 130, "no samples on this stage", "#777", "middle");
         out += chart.Svg();
     }
@@ -454,7 +459,10 @@ std::string BalancePage::PerHour() const {
     out += Paragraph("note", "Bars: the median seed; whiskers: lowest to highest seed. A last, shorter hour is scaled to a whole hour.");
     out += "<div class=\"pair\">";
     std::vector<std::string> names;
-    for (size_t h = 0; h < count; ++h) names.push_back(fmt::format("hour {}", h + 1));
+    for (size_t h = 0; h < count; ++h) {
+        const double minutes = hours.front().size() > h ? hours.front()[h].minutes : 60;
+        names.push_back(minutes < 60 ? fmt::format("hour {} ({} min)", h + 1, Number(minutes)) : fmt::format("hour {}", h + 1));
+    }
     for (const Kind& kind : kinds) {
         double top = 0;
         for (const auto& side : hours)
@@ -484,6 +492,7 @@ std::string BalancePage::PerHour() const {
                 chart.Line({{mid, spread.low}, {mid, spread.high}}, {"#333", "none", 1.2, 1, false});
             }
         }
+        NameRuns(chart);
         if (none) chart.PixelText((chart.PlotLeft() + chart.PlotRight()) / 2, (chart.PlotTop() + chart.PlotBottom()) / 2,
                                   std::string("none in any seed's run"), "#777", "middle", 13);
         out += chart.Svg();

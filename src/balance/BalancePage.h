@@ -6,6 +6,7 @@
 
 #include "balance/BalanceSummary.h"
 #include "balance/RunSeries.h"
+#include "balance/SvgChart.h"
 
 namespace Balance {
 
@@ -35,7 +36,8 @@ private:
     std::string PerHour() const;
     std::string Seeds() const;
 
-    std::string SideKey() const;  // the runs' colours named in a sentence
+    std::string SideKey() const;
+    void NameRuns(SvgChart& chart) const;  // the runs' names in a chart's corner, when there are two  // the runs' colours named in a sentence
     std::vector<int32_t> StageIds() const;
     static const nlohmann::json* StageEntry(const LoadedRun& run, int32_t stageId);
 

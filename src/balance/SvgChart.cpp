@@ -99,6 +99,10 @@ void SvgChart::XAxis(const std::string& label, const Format& format) {
         back_ += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" text-anchor=\"middle\" font-size=\"11\" fill=\"#555\">{}</text>", x,
                              PlotBottom() + 15, Escape(format(t)));
     }
+    BottomAxis(label);
+}
+
+void SvgChart::BottomAxis(const std::string& label) {
     back_ += fmt::format("<line x1=\"{:.1f}\" y1=\"{:.1f}\" x2=\"{:.1f}\" y2=\"{:.1f}\" stroke=\"#888\"/>", PlotLeft(), PlotBottom(),
                          PlotRight(), PlotBottom());
     back_ += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" text-anchor=\"middle\" font-size=\"12\" fill=\"#333\">{}</text>",
@@ -109,10 +113,7 @@ void SvgChart::XCategories(const std::string& label, const std::vector<std::stri
     for (size_t i = 0; i < names.size(); ++i)
         back_ += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" text-anchor=\"middle\" font-size=\"11\" fill=\"#555\">{}</text>",
                              X(static_cast<double>(i + 1)), PlotBottom() + 15, Escape(names[i]));
-    back_ += fmt::format("<line x1=\"{:.1f}\" y1=\"{:.1f}\" x2=\"{:.1f}\" y2=\"{:.1f}\" stroke=\"#888\"/>", PlotLeft(), PlotBottom(),
-                         PlotRight(), PlotBottom());
-    back_ += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" text-anchor=\"middle\" font-size=\"12\" fill=\"#333\">{}</text>",
-                         (PlotLeft() + PlotRight()) / 2, frame_.height - 8, Escape(label));
+    BottomAxis(label);
 }
 
 void SvgChart::YAxis(const std::string& label, const Format& format) {
@@ -193,6 +194,14 @@ void SvgChart::Text(double x, double y, const std::string& text, const std::stri
 void SvgChart::PixelText(double px, double py, const std::string& text, const std::string& colour, const std::string& anchor, double size) {
     marks_ += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" text-anchor=\"{}\" font-size=\"{}\" fill=\"{}\">{}</text>", px, py, anchor,
                           Number(size, 1), colour, Escape(text));
+}
+
+void SvgChart::Key(const std::vector<std::pair<std::string, std::string>>& items) {
+    std::string spans;
+    for (const auto& [name, colour] : items)
+        spans += fmt::format("<tspan fill=\"{}\">{}■ {}</tspan>", colour, spans.empty() ? "" : "   ", Escape(name));
+    marks_ += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" text-anchor=\"end\" font-size=\"11\" xml:space=\"preserve\">{}</text>", PlotRight(),
+                          PlotTop() - 8, spans);
 }
 
 std::string SvgChart::Svg() const {

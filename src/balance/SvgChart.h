@@ -68,6 +68,8 @@ public:
     void Box(double x0, double y0, double x1, double y1, const Style& style, const std::string& title, const std::string& cssClass = "");
     void Text(double x, double y, const std::string& text, const std::string& colour, const std::string& anchor = "start",
               double dy = 0, double size = 11);
+    // Names in their colours above the plot's right end: (name, colour).
+    void Key(const std::vector<std::pair<std::string, std::string>>& items);
     // Text at pixel position (for notes that do not belong to a data point).
     void PixelText(double px, double py, const std::string& text, const std::string& colour, const std::string& anchor = "start",
                    double size = 11);
@@ -79,6 +81,7 @@ public:
 
 private:
     std::string StyleAttributes(const Style& style) const;
+    void BottomAxis(const std::string& label);  // the axis line and its name
     std::string cssClass_;
     std::string attributes_;
     Frame frame_;

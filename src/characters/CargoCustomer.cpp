@@ -82,7 +82,7 @@ void CargoCustomer::SelectDestiation() {
 void CargoCustomer::OrderProduct() {
     Stage6Controller* stage = CargoStage();
     if (!stage) return;
-    productOrders = stage->GetOrderProduct();
+    productOrders = stage->GetOrderProduct(BubbleEntries());
     stage->AddOrder(productOrders, this);
     if (customerOrder) customerOrder->SetCustomerProduct(productOrders);
     SetCharacterState(State::Order);

@@ -39,10 +39,8 @@ void CoinTipController::SetShadowOverLap(const Engine::Renderer* surface) {
         _MainRender->sortingLayer = surface->sortingLayer;
         _MainRender->sortingOrder = surface->sortingOrder + 2;
     }
-    if (tipText) {
-        tipText->sortingLayer = surface->sortingLayer;
-        tipText->sortingOrder = surface->sortingOrder + 3;
-    }
+    // The amount keeps its own layer over the cats and their bubbles: a
+    // customer standing by its pile must not hide what it is worth.
 }
 
 }  // namespace Quill::Whiskerdom::Controller

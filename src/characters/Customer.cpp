@@ -66,12 +66,22 @@ void Customer::ReachToEmptySlot() {
 void Customer::OrderProduct() {
     StageController* stage = Stage();
     if (!stage) return;
-    productOrders = stage->GetOrderProduct();
+    productOrders = stage->GetOrderProduct(BubbleEntries());
     for (const auto& [type, count] : productOrders)
         for (int32_t i = 0; i < count; ++i) stage->AddOrder(customerId, type, this);
     _WaitingForProduce = true;
-    if (customerOrder) customerOrder->SetCustomerProduct(productOrders);
+    if (customerOrder) {
+        // In a queue the customer ahead stands just above: the bubble goes
+        // beside the head, on the side away from the shop's middle.
+        const bool queued = currentSlot && currentSlot->row > 0 && currentSlot->customerPoint;
+        customerOrder->SetSide(queued ? (currentSlot->customerPoint->transform().Position().x < 0 ? -1 : 1) : 0);
+        customerOrder->SetCustomerProduct(productOrders);
+    }
     SetCharacterState(State::Order);
+}
+
+size_t Customer::BubbleEntries() const {
+    return customerOrder ? customerOrder->orderObjs.size() : StageController::kAnyKinds;
 }
 
 int32_t Customer::OrderCount(Utils::ProductType type) const {

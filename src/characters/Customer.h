@@ -41,6 +41,8 @@ public:
     void RemoveOrder(Utils::ProductType type);
     bool CheckOrder() const { return !productOrders.empty(); }
     int32_t OrderCount(Utils::ProductType type) const;
+    // How many kinds of product its bubble can show; any number without a bubble.
+    size_t BubbleEntries() const;
     void SetCurrentNode(Engine::GameObject* node);
 
     void SetCharacterState(Utils::CharacterState state, Engine::GameObject* target = nullptr) override;

@@ -23,6 +23,11 @@ public:
 
     using Orders = std::vector<std::pair<Utils::ProductType, int32_t>>;
     void SetCustomerProduct(const Orders& orders);
+    // Where the bubble stands: over the head (0), or beside it to the left
+    // (-1) or right (+1), for a customer queuing behind another whose face a
+    // bubble over its head would cover.
+    void SetSide(int side);
+    int Side() const { return side_; }
     void Hide();
     bool Visible() const;
 
@@ -31,6 +36,9 @@ public:
 
 private:
     void MakeUpdateSorting();
+    // Sizes the bubble to its shown entries and places it, its entries and its tail.
+    void Arrange(size_t shown);
+    int side_ = 0;
     std::vector<Engine::Renderer*> renderers_;  // kept to spare an allocation each step
 };
 

@@ -17,6 +17,8 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/DelayedCalls.h"
 #include "engine/Renderer.h"
+#include "engine/Sprite.h"
+#include "engine/ui/Text.h"
 #include "engine/Skeleton.h"
 #include "navigation/MovementOnPath.h"
 #include "stage/PointRoadController.h"
@@ -229,7 +231,16 @@ void Employee::SetCooldown(float duration, std::function<void()> finishAction) {
 
 void Employee::ShowPriceText(double price) {
     if (_CoinPosition) _CoinPosition->SetActive(true);
-    if (_TxtPrice) _TxtPrice->SetText(Utils::GameUtilities::ConvertGold(price));
+    if (!_TxtPrice) return;
+    _TxtPrice->SetText(Utils::GameUtilities::ConvertGold(price));
+    // The label grows with the amount, so the largest prices still read whole.
+    auto* label = _CoinPosition ? _CoinPosition->GetComponent<Engine::SpriteRenderer>() : nullptr;
+    const Engine::Sprite* art = label ? label->GetSprite() : nullptr;
+    if (!art) return;
+    constexpr float kRim = 0.34f;  // the label's rounded ends, both sides
+    const float words = Engine::TextMetrics::Of(world()).Measurer().Width(_TxtPrice->text, _TxtPrice->fontSize, _TxtPrice->bold) /
+                        Engine::kPixelsPerUnit * _TxtPrice->transform().LocalScale().x;
+    label->size = {std::max(art->Size().x, words + kRim), art->Size().y};
 }
 
 void Employee::HidePriceTxt() {
@@ -339,7 +350,7 @@ void Employee::StartProduction(std::shared_ptr<ProductSlot> slot) {
     bool instant = false;
     if (CharacterType == CharacterType::MainCharacter) {
         const int r = world().GetRandom().Sim().Range(0, 100);
-        instant = r < static_cast<int>(std::trunc(StageController::CosmeticAttribute(CosmeticAttribute::MainInstaCompleteDishRate) * 100.0f));
+        instant = r < Utils::GameUtilities::WholePercent(StageController::CosmeticAttribute(CosmeticAttribute::MainInstaCompleteDishRate));
     }
     if (!instant) t /= ProductionSpeedAttribute();
     const double price = (data ? data->ProductCost : 0.0) * static_cast<double>(stage->CostFactor(type));

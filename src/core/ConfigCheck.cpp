@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <exception>
+#include <functional>
+#include <map>
 #include <set>
+
+#include <nlohmann/json.hpp>
 
 #include <fmt/format.h>
 
@@ -18,7 +23,9 @@
 #include "core/StoreConfigData.h"
 #include "core/TutorialConfig.h"
 #include "core/WorldMapConfig.h"
+#include "engine/JsonText.h"
 #include "engine/Resources.h"
+#include "progression/MerchandiseManager.h"
 #include "engine/Template.h"
 #include "engine/World.h"
 
@@ -28,10 +35,77 @@ namespace {
 
 using Manager::LocalDataManager;
 
+// What a stage template offers the configuration: its workstations by product
+// and which customers (pool) it serves.
+struct StageTemplateFacts {
+    std::string path;
+    std::map<Utils::ProductType, std::set<int32_t>> workstations;
+    std::string customerPool = "Pools/Customer";
+};
+
+// The largest number of kinds one order can hold with this type-count table
+// while `products` products are unlocked: 1 plus the thresholds below the
+// highest draw (99); never more kinds than products.
+size_t KindsDrawn(const std::vector<int32_t>& table, size_t products) {
+    const auto below = static_cast<size_t>(std::count_if(table.begin(), table.end(), [](int32_t t) { return t < 99; }));
+    return std::min(1 + below, products);
+}
+
+bool Whole(double v) { return std::isfinite(v) && v == std::floor(v); }
+
 class Checker {
 public:
     explicit Checker(Engine::Resources& res) : res_(res) {}
     std::vector<std::string> faults;
+
+    // Every object node of a template, nested templates followed; a broken
+    // file yields nothing (the instantiation check reports it).
+    void WalkTemplate(std::string_view path, const std::function<void(const nlohmann::json&)>& visit, int depth = 0) {
+        if (depth > 8) return;
+        auto text = res_.LoadText(path, {".json"});
+        if (!text) return;
+        std::string error;
+        auto parsed = Engine::ParseJson(*text, error);
+        if (!parsed) return;
+        std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& node) {
+            if (!node.is_object()) return;
+            visit(node);
+            if (auto t = node.find("template"); t != node.end() && t->is_string()) WalkTemplate(t->get<std::string>(), visit, depth + 1);
+            if (auto c = node.find("children"); c != node.end() && c->is_array())
+                for (const auto& child : *c) walk(child);
+        };
+        walk(*parsed);
+    }
+    template <class F> void Components(std::string_view path, F&& visit) {
+        WalkTemplate(path, [&](const nlohmann::json& node) {
+            if (auto cs = node.find("components"); cs != node.end() && cs->is_array())
+                for (const auto& c : *cs)
+                    if (c.is_object() && c.contains("type") && c["type"].is_string()) visit(c["type"].get<std::string>(), c);
+        });
+    }
+    // Entries of the order bubble of a customer pool's template; none without one.
+    std::optional<size_t> BubbleEntries(const std::string& pool) {
+        std::optional<size_t> entries;
+        Components(pool, [&](const std::string& type, const nlohmann::json& c) {
+            if (type == "CustomerOrder" && c.contains("orderObjs") && c["orderObjs"].is_array())
+                entries = std::min(entries.value_or(SIZE_MAX), c["orderObjs"].size());
+        });
+        return entries;
+    }
+    std::optional<StageTemplateFacts> StageTemplate(int id) {
+        StageTemplateFacts facts;
+        facts.path = fmt::format("Stages/Stage{}", id);
+        if (!res_.Exists(facts.path, {".json"})) return std::nullopt;
+        Components(facts.path, [&](const std::string& type, const nlohmann::json& c) {
+            if (type == "Stage6Controller") facts.customerPool = "Pools/CargoCustomer";
+            if (type != "StageController" && type != "Stage6Controller" && type != "Stage7Controller") return;
+            if (!c.contains("productSlots") || !c["productSlots"].is_array()) return;
+            for (const auto& s : c["productSlots"])
+                if (s.is_object() && s.value("productType", 0) != 0)
+                    facts.workstations[Utils::ProductType(s.value("productType", 0))].insert(s.value("index", 0));
+        });
+        return facts;
+    }
 
     void Fault(const std::string& file, const std::string& field, const std::string& what) {
         faults.push_back(fmt::format("{}: {}: {}", file, field, what));
@@ -97,6 +171,9 @@ public:
             if (p.unlockCost < 0) Fault(f, pf + ".unlockCost", "negative");
             if (p.startCost <= 0) Fault(f, pf + ".startCost", "a product must sell for something");
             if (p.startUpgradeCost <= 0) Fault(f, pf + ".startUpgradeCost", "must be positive");
+            // Gold is shown whole and charged as shown: a price of 0.6 would show "0.6" and charge 0.
+            for (const auto& [field, price] : {std::pair{"unlockCost", p.unlockCost}, {"startCost", p.startCost}, {"startUpgradeCost", p.startUpgradeCost}})
+                if (!Whole(price)) Fault(f, pf + "." + field, fmt::format("{} is not a whole number of gold", price));
             if (!(p.startProductionTime > 0)) Fault(f, pf + ".startProductionTime", "must be positive");
             for (size_t k = 0; k < p.starUnlockSlot.size(); ++k) {
                 int32_t v = p.starUnlockSlot[k];
@@ -122,11 +199,52 @@ public:
             Enum(f, uf + ".upgradeType", u.upgradeType);
             Enum(f, uf + ".productTarget", u.productTarget);
             if (u.upgradeCost < 0) Fault(f, uf + ".upgradeCost", "negative");
+            if (!Whole(u.upgradeCost)) Fault(f, uf + ".upgradeCost", fmt::format("{} is not a whole number of gold", u.upgradeCost));
             bool needsTarget = u.upgradeType == Utils::ShopUpgradeType::ReduceProductTime || u.upgradeType == Utils::ShopUpgradeType::IncreaseProductCost;
             if (needsTarget && !seen.count(u.productTarget))
                 Fault(f, uf + ".productTarget", "the upgrade needs one of the stage's products");
         }
         Reward(f, "expandReward", s->expandReward, cosmetics);
+        TemplatePromises(id, f, *s);
+    }
+
+    // What the configuration asks of the stage's template and customers: no
+    // order with more kinds than a bubble shows, no workstation it lacks.
+    void TemplatePromises(int id, const std::string& f, const StageConfigData& s) {
+        const auto facts = StageTemplate(id);
+        if (!facts) return;  // a content folder without templates: nothing to hold the configuration to
+        if (const auto entries = BubbleEntries(facts->customerPool)) {
+            const std::pair<const char*, const std::vector<int32_t>*> tables[] = {
+                {"orderTypeCountRate1", &s.orderTypeCountRate1}, {"orderTypeCountRate2", &s.orderTypeCountRate2},
+                {"orderTypeCountRate3", &s.orderTypeCountRate3}, {"orderTypeCountRate4", &s.orderTypeCountRate4}};
+            for (size_t k = 0; k < 4; ++k) {
+                // Table k+1 is drawn with k+1 products unlocked, the last one with four or more.
+                const size_t products = k < 3 ? k + 1 : std::max<size_t>(4, s.products.size());
+                if (s.products.size() < k + 1) continue;  // a table the stage never draws from
+                const size_t kinds = KindsDrawn(*tables[k].second, products);
+                if (kinds > *entries)
+                    Fault(f, tables[k].first,
+                          fmt::format("stage {} draws up to {} kinds of product for one order, but a customer's bubble ({}) shows {}", id, kinds,
+                                      facts->customerPool, *entries));
+            }
+        }
+        for (size_t i = 0; i < s.products.size(); ++i) {
+            const auto& p = s.products[i];
+            std::string pf = fmt::format("products[{}]", i);
+            auto it = facts->workstations.find(p.product);
+            if (it == facts->workstations.end()) {
+                Fault(f, pf + ".product", fmt::format("stage {}'s template {} has no workstation for {}", id, facts->path, p.productName));
+                continue;
+            }
+            std::string have;
+            for (int32_t index : it->second) have += (have.empty() ? "" : ", ") + std::to_string(index);
+            // The k-th star opens the workstation of index k (the first, index 0, opens with the unlock).
+            for (size_t k = 0; k < p.starUnlockSlot.size(); ++k)
+                if (!it->second.count(p.starUnlockSlot[k]))
+                    Fault(f, fmt::format("{}.starUnlockSlot[{}]", pf, k),
+                          fmt::format("star {} of stage {} opens workstation {} of {}, but its template {} has workstations {} only",
+                                      p.starUnlockSlot[k], id, p.starUnlockSlot[k], p.productName, facts->path, have));
+        }
     }
 
     void Run() {
@@ -143,6 +261,9 @@ public:
                 Enum(f, fmt::format("dataList[{}].costType", i), merch->dataList[i].costType);
                 if (merch->dataList[i].description.find("{0}") == std::string::npos)
                     Fault(f, fmt::format("dataList[{}].description", i), "has no {0} for the value");
+                if (Utils::IsDefined(merch->dataList[i].type) && !Manager::MerchandiseManager::TypeTakesEffect(merch->dataList[i].type))
+                    Fault(f, fmt::format("dataList[{}].type", i),
+                          fmt::format("{} changes nothing in the game: a good must do what it is bought for", Utils::EnumName(merch->dataList[i].type)));
             }
         }
         if (cosmetics) {
@@ -160,6 +281,8 @@ public:
                 for (const auto& [name, a] : abilities) {
                     std::string af = cf + "." + name;
                     Enum(f, af + ".ability", a->ability);
+                    if (Utils::IsDefined(a->ability) && !Manager::CosmeticManager::AbilityTakesEffect(a->ability))
+                        Fault(f, af + ".ability", fmt::format("{} changes nothing in the game: an ability must do what it says", Utils::EnumName(a->ability)));
                     if (a->rarity != expected) Fault(f, af + ".rarity", fmt::format("expected {}", Utils::EnumName(expected)));
                     if (a->description.find("{0}") == std::string::npos) Fault(f, af + ".description", "has no {0} for the value");
                     expected = Utils::CosmeticRarity(int32_t(expected) + 1);

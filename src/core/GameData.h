@@ -29,6 +29,9 @@ struct GameData {
     std::int64_t LastTime = 0;
     std::int64_t NextTimeOpenWoodenChest = 0;
     std::int32_t WoodenChestOpenCount = 0;
+    // Unix time at which WoodenChestOpenCount was last counted up: the count
+    // belongs to that local day and starts again at 0 on any later one.
+    std::int64_t LastWoodenChestOpen = 0;
     bool VibrationOn = true;
     bool SoundOn = true;
     bool MusicOn = true;
@@ -62,6 +65,7 @@ struct GameData {
         v("LastTime", s.LastTime);
         v("NextTimeOpenWoodenChest", s.NextTimeOpenWoodenChest);
         v("WoodenChestOpenCount", s.WoodenChestOpenCount);
+        v("LastWoodenChestOpen", s.LastWoodenChestOpen);
         v("VibrationOn", s.VibrationOn);
         v("SoundOn", s.SoundOn);
         v("MusicOn", s.MusicOn);

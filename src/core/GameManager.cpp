@@ -1,5 +1,6 @@
 #include "core/GameManager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <exception>
 #include <optional>
@@ -8,6 +9,7 @@
 
 #include "ads/AdsManager.h"
 #include "core/Constants.h"
+#include "core/GameTimerManager.h"
 #include "core/GameUtilities.h"
 #include "core/DataFolder.h"
 #include "core/LocalDataManager.h"
@@ -61,6 +63,8 @@ void GameManager::StartUp() {
         StopStartup(kClockBehindMessage);
         return;
     }
+    // A day that began while the game was closed starts the free chest's count afresh.
+    ResetDailyChestCount();
     if (AdsManager* ads = AdsManager::Instance()) ads->InitAds();
     // Made now so a restart inside a tutorial sequence resumes at its start
     // before anything reads the step.
@@ -137,13 +141,16 @@ void GameManager::AddPlayerCurrency(Utils::CurrencyType type, double amout) {
 }
 
 void GameManager::AddRevenueBuff(Utils::RewardType type, std::int32_t seconds) {
+    const std::int64_t now = Now();
     for (Data::BuffRevenueData& buff : gameData.BuffRevenue) {
         if (buff.BuffType == type) {
-            buff.EndTime += seconds;
+            // A running buff runs longer; one that has already ended starts again from now,
+            // so a purchase never ends in the past.
+            buff.EndTime = std::max(buff.EndTime, now) + seconds;
             return;
         }
     }
-    gameData.BuffRevenue.push_back({type, Now() + seconds});
+    gameData.BuffRevenue.push_back({type, now + seconds});
 }
 
 void GameManager::NoCosmeticToDraw() {
@@ -224,8 +231,18 @@ void GameManager::AddPlayerCosmetic(Data::CosmeticData cosmeticData) {
     SaveGameData();
 }
 
+bool GameManager::ResetDailyChestCount() {
+    if (gameData.WoodenChestOpenCount == 0) return false;
+    const Engine::Clock& clock = world().GetClock();
+    if (GameTimerManager::EndOfLocalDay(clock, gameData.LastWoodenChestOpen) >= Now()) return false;
+    gameData.WoodenChestOpenCount = 0;
+    return true;
+}
+
 void GameManager::OpenWoodenChest(const Config::StoreConfigData& data) {
+    ResetDailyChestCount();
     gameData.WoodenChestOpenCount++;
+    gameData.LastWoodenChestOpen = Now();
     gameData.NextTimeOpenWoodenChest =
         Now() + (gameData.WoodenChestOpenCount == 2 ? Utils::Constants::WAIT_OPEN_WOODEN_2 : Utils::Constants::WAIT_OPEN_WOODEN_1);
     AddPlayerReward(data.rewards, 1);
@@ -283,6 +300,7 @@ void GameManager::BuyStoreItem(const Config::StoreConfigData& data, bool) {
             return;
         }
         if (entry.product_id == Constants::WOODEN_BOX_ID) {
+            ResetDailyChestCount();
             if (gameData.WoodenChestOpenCount == 1) {
                 // The day's second opening is paid by watching an advert.
                 Engine::Weak<Engine::Component> self(this);

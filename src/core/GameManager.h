@@ -62,6 +62,11 @@ public:
     // Pays for one store entry and grants it; skipShowChestInfo is unused.
     void BuyStoreItem(const Config::StoreConfigData& data, bool skipShowChestInfo);
     void ShowOfflineEarning();
+    // The free chest's openings of the day start again at 0 once the local
+    // day has changed since the last one was counted: at load, at the timer
+    // manager's tick across midnight, and before the count is read. True
+    // when it reset the count (not saved by itself).
+    bool ResetDailyChestCount();
     // Whether the offline-earnings screen is due now.
     bool OfflineEarningDue() const;
 

@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/TimeHelper.h"
+#include "ui/UIManager.h"
 #include "engine/ComponentRegistry.h"
 
 namespace Quill::Whiskerdom::Manager {
@@ -45,11 +46,10 @@ void GameTimerManager::Tick() {
     Data::GameData& data = gm->GameData();
 
     int32_t left = static_cast<int32_t>(endOfDay - currentTime);
-    if (left < 0) {
-        // One day per tick: after a long pause the resets catch up tick by tick.
-        data.WoodenChestOpenCount = 0;
-        endOfDay += kDay;
-    }
+    if (left < 0) endOfDay = EndOfLocalDay(world().GetClock(), currentTime);
+    // Across midnight while running: the day of the last opening has ended.
+    if (gm->ResetDailyChestCount())
+        if (auto* ui = world().GetSingleton<UIManager>()) ui->RefreshChestSate();
 
     int32_t chestLeft = static_cast<int32_t>(data.NextTimeOpenWoodenChest - currentTime);
     if (chestLeft <= 0) {

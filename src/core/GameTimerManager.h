@@ -7,7 +7,8 @@
 namespace Quill::Whiskerdom::Manager {
 
 // A one-second tick that follows the wall clock: the daily reset of the free
-// chest's openings at local midnight and the free chest's countdown.
+// chest's openings once the local day of the last opening has ended (the
+// game manager also applies it at load), and the free chest's countdown.
 class GameTimerManager final : public Utils::SingletonMonoDontDestroy<GameTimerManager> {
     WK_COMPONENT(GameTimerManager)
 public:

@@ -1,6 +1,8 @@
 #include "core/GameUtilities.h"
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 
 #include <cmath>
 #include <cstdint>
@@ -131,6 +133,32 @@ std::string GameUtilities::ConvertGold(double num) {
     if (std::fabs(num) < 1e16) num = std::nearbyint(num * 1000) / 1000;
     if (num == 0) num = 0;  // no "-0"
     return fmt::format("{}{}", num, suffix[index]);
+}
+
+std::string GameUtilities::FormatNumber(double value, int significant, int maxDecimals) {
+    if (!std::isfinite(value)) return value != value ? "0" : (value > 0 ? "\u221e" : "-\u221e");
+    int decimals = maxDecimals;
+    if (value != 0) {
+        // Digits before the point: 1 for 1.x, 2 for 12.x, 0 for 0.x, -1 for 0.0x.
+        const int whole = static_cast<int>(std::floor(std::log10(std::fabs(value)))) + 1;
+        decimals = std::clamp(significant - whole, 0, maxDecimals);
+    }
+    const double scale = std::pow(10.0, decimals);
+    double rounded = std::round(value * scale) / scale;
+    if (rounded == 0) rounded = 0;  // no "-0"
+    // The shortest text that reads back as the rounded number has no noise and no trailing zeros.
+    return fmt::format("{}", rounded);
+}
+
+std::string GameUtilities::FormatPercent(float fraction) { return FormatNumber(static_cast<double>(fraction) * 100.0, 15, 1); }
+
+std::string GameUtilities::FormatSeconds(float seconds) { return FormatNumber(static_cast<double>(seconds), 3, 2) + " s"; }
+
+int32_t GameUtilities::WholePercent(float fraction) {
+    const double percent = static_cast<double>(fraction) * 100.0;
+    if (!(percent > -1e9 && percent < 1e9)) return percent > 0 ? std::numeric_limits<int32_t>::max() : 0;
+    // A float sum of a few hundredths is off by far less than a ten-thousandth of a percent.
+    return static_cast<int32_t>(std::floor(percent + 1e-4));
 }
 
 double GameUtilities::CalcRevenue(double revenue) {

@@ -53,6 +53,22 @@ public:
     // "1.235b". Amounts past the last suffix keep it: 10^42 is "1000n".
     static std::string ConvertGold(double num);
 
+    // How numbers read on screen, in one place for every screen. Float noise
+    // never shows: 0.88000005 is "0.88", 9.999999 is "10".
+    // At most `significant` significant digits and `maxDecimals` decimals,
+    // no trailing zeros: (1.3200001, 3, 2) "1.32", (12.345, 3, 2) "12.3",
+    // (0.6144, 3, 2) "0.61", (1234.5, 3, 2) "1235" (whole digits are kept).
+    static std::string FormatNumber(double value, int significant, int maxDecimals);
+    // A fraction as a percentage without its sign, to one decimal: 0.1 "10", 0.204 "20.4".
+    static std::string FormatPercent(float fraction);
+    // A duration in seconds with its unit: 0.88000005 "0.88 s", 12.34 "12.3 s".
+    static std::string FormatSeconds(float seconds);
+    // The whole percent a fraction stands for, for a draw of 0 to 99 to fall
+    // below: truncated as the rules say, but after taking off the float error
+    // of the fraction's sums (0.05 + 5 x 0.01 is 0.099999994: 10, not 9).
+    // A real fraction of a percent still truncates: 0.125 is 12.
+    static int32_t WholePercent(float fraction);
+
     // The gold a sale pays: buffs (expired ones are removed from the record),
     // then the equipped cosmetics' income bonus, rounded up.
     static double CalcRevenue(double revenue);

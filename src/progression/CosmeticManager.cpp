@@ -96,6 +96,22 @@ std::span<const Attribute> Raised(CosmeticAbilities ability) {
     return {};
 }
 
+// The attributes some behaviour reads: walking and production speeds, the
+// upgrade discounts and the main character's instant completion.
+bool AttributeIsRead(Attribute a) {
+    switch (a) {
+        case Attribute::MainPerfectDishRate:
+        case Attribute::EmployeePerfectDishRate:
+        case Attribute::CasherPerfectDishRate:
+        case Attribute::ChefPerfectDishRate:
+        case Attribute::EmployeeCharge:
+        case Attribute::CasherCharge:
+        case Attribute::RevenueFactor:
+        case Attribute::ExtremelyTipRate: return false;
+        default: return true;
+    }
+}
+
 LocalDataManager* Config() { return LocalDataManager::Instance(); }
 
 const Config::CosmeticConfigData* KindOf(const Data::CosmeticData& item) {
@@ -126,6 +142,11 @@ int32_t& EquippedId(Data::PlayerCosmeticData& inventory, CosmeticType slot) {
 constexpr CosmeticType kSlots[] = {CosmeticType::Hat, CosmeticType::Clothes, CosmeticType::Utensil};
 
 }  // namespace
+
+bool CosmeticManager::AbilityTakesEffect(CosmeticAbilities ability) {
+    const auto raised = Raised(ability);
+    return std::any_of(raised.begin(), raised.end(), AttributeIsRead);
+}
 
 int32_t CosmeticManager::QualitySteps(CosmeticRarity rarity) {
     switch (rarity) {

@@ -60,6 +60,18 @@ float MerchandiseManager::GetMerchandiseAtt(MerchandiseType type) const {
     return Utils::GameUtilities::baseMerchandise(type);
 }
 
+bool MerchandiseManager::TypeTakesEffect(Utils::MerchandiseType type) {
+    using Utils::MerchandiseType;
+    switch (type) {
+        case MerchandiseType::IncreaseTipRate:
+        case MerchandiseType::IncreaseTip:
+        case MerchandiseType::IncreaseCustomerSpeed:
+        case MerchandiseType::IncreaseOfflineTime:
+        case MerchandiseType::IncreaseGoldOffline: return true;
+        default: return false;
+    }
+}
+
 void MerchandiseManager::UpdateAttribute(MerchandiseType att, float value) {
     auto it = std::find_if(attributes.begin(), attributes.end(), [att](const auto& a) { return a.attribute == att; });
     if (it != attributes.end()) it->value += value;

@@ -29,6 +29,10 @@ public:
     void MerchandiseEventHandle(Utils::MerchandiseType type);
     // Adds value to the attribute (a new one starts at exactly value).
     void UpdateAttribute(Utils::MerchandiseType att, float value);
+    // Whether the game acts on the type: tip chance and amount, customer
+    // speed, offline time and gold. Diamond rewards, gold buffs, buff time
+    // and gold rewards have no reader (Part 5.2); config check refuses them.
+    static bool TypeTakesEffect(Utils::MerchandiseType type);
 
 private:
     // Shows the screen again with what was just bought.

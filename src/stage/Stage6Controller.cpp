@@ -51,7 +51,7 @@ void Stage6Controller::SpawnCustomer() {
     PlaceCustomer(customer, customerEnterPoint.front());
 }
 
-Stage6Controller::Orders Stage6Controller::GetOrderProduct() { return DrawOrder(true); }
+Stage6Controller::Orders Stage6Controller::GetOrderProduct(size_t bubbleEntries) { return DrawOrder(true, bubbleEntries); }
 
 void Stage6Controller::SetCargoToWaitingQueue(CargoCustomer* cargo) {
     if (!cargo) return;

@@ -40,7 +40,7 @@ public:
     void DeliveryProduct(std::shared_ptr<OrderData> orderData, Employee* employee, Engine::GameObject* product) override;
     // Cashers taking an order call no chef here: a queued order is handed out when it becomes current.
     void RequestChef() override {}
-    Orders GetOrderProduct() override;
+    Orders GetOrderProduct(size_t bubbleEntries = kAnyKinds) override;
 
     using StageController::AddOrder;
     void AddOrder(const Orders& order, CargoCustomer* cargo);

@@ -503,7 +503,7 @@ void StageController::RefreshCharacterSpeed(bool forCustomer, bool forMainCharac
             if (e != main) e->SetSpeed(speed);
     };
     if (forMainCharacter) {
-        mainCharacterSpeed = CosmeticAttribute(::CosmeticAttribute::MainCharacterMoveSpeed) * Constants::SPEED_FACTOR;
+        mainCharacterSpeed = MainCharacterSpeed();
         if (main) main->SetSpeed(mainCharacterSpeed);
     }
     if (forEmployee) {
@@ -588,9 +588,9 @@ Engine::Routine StageController::CheckFreeEmployee(std::vector<Employee*> list, 
     callBack(false);
 }
 
-StageController::Orders StageController::GetOrderProduct() { return DrawOrder(false); }
+StageController::Orders StageController::GetOrderProduct(size_t bubbleEntries) { return DrawOrder(false, bubbleEntries); }
 
-StageController::Orders StageController::DrawOrder(bool sumRepeats) {
+StageController::Orders StageController::DrawOrder(bool sumRepeats, size_t bubbleEntries) {
     Data::StageData* record = StageRecord();
     Orders order;
     if (!record || record->CurrentProducts.empty()) {
@@ -608,7 +608,10 @@ StageController::Orders StageController::DrawOrder(bool sumRepeats) {
     auto countBelow = [](const std::vector<int32_t>& t, int r) {
         return static_cast<int>(std::count_if(t.begin(), t.end(), [r](int32_t e) { return e < r; }));
     };
-    const int types = 1 + countBelow(table, rng.Range(0, 100));
+    int types = 1 + countBelow(table, rng.Range(0, 100));
+    // A kind the bubble cannot show would never be seen, and its customer never leave:
+    // the draw stops at the bubble's entries (config check refuses tables that ask for more).
+    if (bubbleEntries != kAnyKinds) types = std::min(types, static_cast<int>(std::max<size_t>(bubbleEntries, 1)));
     auto find = [&order](ProductType p) {
         return std::find_if(order.begin(), order.end(), [p](const auto& e) { return e.first == p; });
     };
@@ -916,6 +919,11 @@ void StageController::PayAndHandOver(std::shared_ptr<OrderData> orderData, Emplo
 
     if (!at && customer) at = customer->CurrentSlot();
     Engine::GameObject* tipPoint = at ? at->tipPoint : nullptr;
+    // Felt where it was paid: over the customer's head.
+    if (auto* ui = world().GetSingleton<Manager::UIManager>()) {
+        const Engine::Vec3 from = customer ? customer->transform().Position() : employee->transform().Position();
+        ui->ShowSale({from.x, from.y + 1.1f, 0}, price);
+    }
     Engine::ParticleEmitter* coinFx = nullptr;
     if (tipPoint && tipPoint->ChildCount() > 0) {
         Engine::GameObject* fx = tipPoint->Child(0);
@@ -948,7 +956,8 @@ void StageController::PayAndHandOver(std::shared_ptr<OrderData> orderData, Emplo
 
 int64_t StageController::TipFor(ProductType type, int roll) const {
     const float tipRate = MerchandiseAttribute(Utils::MerchandiseType::IncreaseTipRate);
-    if (roll >= static_cast<int>(std::trunc(tipRate * 100.0f))) return 0;
+    // The chance in whole percent, without the float error of the levels' sums (level 6 is 10 %, not 9).
+    if (roll >= Utils::GameUtilities::WholePercent(tipRate)) return 0;
     // The bare price: neither the shop's cost factor nor the revenue bonuses raise a tip.
     const Data::ProductData* data = FindProductData(type);
     return static_cast<int64_t>(std::trunc((data ? data->ProductCost : 0.0) * MerchandiseAttribute(Utils::MerchandiseType::IncreaseTip)));
@@ -1162,6 +1171,12 @@ void StageController::LoadStageUpgradeAttributes() {
     }
 }
 
+float StageController::MainCharacterSpeed() const {
+    // Its own cosmetic speed, and the speed upgrades bought for the staff it works among.
+    const float upgrades = UsesCashers() ? chefSpeedUpgrade : employeeSpeedUpgrade;
+    return CosmeticAttribute(::CosmeticAttribute::MainCharacterMoveSpeed) * Constants::SPEED_FACTOR * upgrades;
+}
+
 void StageController::ApplyUpgradeOnLoad(const Config::StageUpgradeConfigData& u) {
     const float v = u.upgradeValue;
     const auto w = static_cast<int32_t>(std::trunc(v));
@@ -1175,10 +1190,12 @@ void StageController::ApplyUpgradeOnLoad(const Config::StageUpgradeConfigData& u
         case ShopUpgradeType::IncreaseEmployeeSpeed:
             employeeSpeed *= v;
             employeeSpeedUpgrade *= v;
+            mainCharacterSpeed = MainCharacterSpeed();
             break;
         case ShopUpgradeType::IncreaseChefSpeed:
             chefSpeed *= v;
             chefSpeedUpgrade *= v;
+            mainCharacterSpeed = MainCharacterSpeed();
             break;
         case ShopUpgradeType::IncreaseCasherSpeed:
             casherSpeed *= v;
@@ -1188,6 +1205,13 @@ void StageController::ApplyUpgradeOnLoad(const Config::StageUpgradeConfigData& u
             for (auto& [type, factor] : ProductCostFactor) factor *= w;
             break;
     }
+}
+
+void StageController::SetGroupSpeed(const std::vector<Employee*>& group, float speed) {
+    // The main character among them keeps its own speed, which holds the same upgrade.
+    Employee* main = nullptr;
+    if (auto* gm = Manager::GameManager::Instance()) main = gm->MainCharacter();
+    for (Employee* e : group) e->SetSpeed(e == main ? mainCharacterSpeed : speed);
 }
 
 void StageController::ApplyUpgradeOnPurchase(const Config::StageUpgradeConfigData& u) {
@@ -1212,12 +1236,14 @@ void StageController::ApplyUpgradeOnPurchase(const Config::StageUpgradeConfigDat
         case ShopUpgradeType::IncreaseEmployeeSpeed:
             employeeSpeed *= u.upgradeValue;
             employeeSpeedUpgrade *= u.upgradeValue;
-            for (Employee* e : currentEmployees) e->SetSpeed(employeeSpeed);
+            mainCharacterSpeed = MainCharacterSpeed();
+            SetGroupSpeed(currentEmployees, employeeSpeed);
             break;
         case ShopUpgradeType::IncreaseChefSpeed:
             chefSpeed *= u.upgradeValue;
             chefSpeedUpgrade *= u.upgradeValue;
-            for (Employee* e : currentChefs) e->SetSpeed(chefSpeed);
+            mainCharacterSpeed = MainCharacterSpeed();
+            SetGroupSpeed(currentChefs, chefSpeed);
             break;
         case ShopUpgradeType::IncreaseCasherSpeed:
             casherSpeed *= u.upgradeValue;

@@ -125,7 +125,10 @@ public:
     // --- Orders and dispatch ---
     virtual std::shared_ptr<OrderData> GetNextOrder(std::shared_ptr<ProductSlot>& slot);
     virtual void AddOrderTask(Customer* customer);
-    virtual Orders GetOrderProduct();
+    // What a customer orders. An order never holds more kinds of product than
+    // the customer's bubble has entries (bubbleEntries; any number by default).
+    static constexpr size_t kAnyKinds = static_cast<size_t>(-1);
+    virtual Orders GetOrderProduct(size_t bubbleEntries = kAnyKinds);
     virtual void CallStaff(std::shared_ptr<TaskInfo> task);
     virtual void RequestChef();
     virtual Engine::Routine CallChefForProduct();
@@ -214,7 +217,7 @@ protected:
     // The casher rest point tried first while it is free; none: the nearest free one.
     virtual PointRoadController* PreferredCasherRest() const { return nullptr; }
     // An order drawn from the rate tables; a repeated product adds its units instead of replacing them when sumRepeats.
-    Orders DrawOrder(bool sumRepeats);
+    Orders DrawOrder(bool sumRepeats, size_t bubbleEntries);
     // A customer from the pool, and its placement on the stage at an entry point.
     Customer* TakeCustomer(std::string_view poolName);
     void PlaceCustomer(Customer* customer, Engine::GameObject* enter);
@@ -227,6 +230,11 @@ protected:
     void ApplyUpgradeOnPurchase(const Config::StageUpgradeConfigData& upgrade);
     void PlaceAddBox(Engine::Vec3 position, std::function<void(Engine::Vec3)> onOpen, const char* name = nullptr);
     void OpenProductSlot(const std::shared_ptr<ProductSlot>& slot);
+    // The main character's walking speed: its cosmetic speed times the speed
+    // upgrades of the staff it works among (employees, or chefs from stage 5).
+    float MainCharacterSpeed() const;
+    // Writes speed into a staff group, the main character among it getting its own.
+    void SetGroupSpeed(const std::vector<Employee*>& group, float speed);
     std::vector<std::shared_ptr<ProductSlot>> SlotsOf(Utils::ProductType type) const;
     void FrameFloor();
     void ShowProgress();

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/UILayout.h"
+#include "ui/TextFitter.h"
 
 namespace Quill::Whiskerdom::UI {
 
@@ -41,7 +42,9 @@ CosmeticItemUI* CosmeticItemUI::Create(Engine::GameObject* parent, const std::st
         Engine::Image* dot = Img(cell, fmt::format("Dot{}", i), "Sprites/UI/Star", {(-8.0f + 20.0f * i) * k, -80 * k}, {20 * k, 20 * k});
         item->qualityDots.push_back(&dot->gameObject());
     }
-    item->levelText = Txt(cell, "LevelText", "", 32 * k, {-50 * k, -72 * k}, {90 * k, 44 * k}, kInk, true, 4);
+    // Inside the frame's rim, clear of its border.
+    item->levelText = Txt(cell, "LevelText", "", 32 * k, {-44 * k, -60 * k}, {90 * k, 40 * k}, kInk, true, 4);
+    TextFitter::On(item->levelText);
     Engine::Image* worn = Img(cell, "Equipped", "Sprites/UI/PriceLabel", {0, -100 * k}, {120 * k, 48 * k}, {0.5f, 0.5f}, true);
     Txt(&worn->gameObject(), "Text", "Worn", 28 * k, {0, 0}, {110 * k, 40 * k}, kInk, true);
     item->equippedObj = &worn->gameObject();

@@ -41,7 +41,6 @@ CosmeticRewardUI* CosmeticRewardUI::Create(Engine::GameObject* canvas) {
     ui->button = screen->AddComponent<Engine::Button>();
     ui->button->transition = Engine::ButtonTransition::None;
 
-    Txt(screen, "Title", "You found", 64, {0, 640}, {900, 100}, kCream, true);
     Engine::RectTransform* chest = Rect(screen, "Chest", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -620}, {520, 420}, {0.5f, 0.0f});
     ui->skeleton = chest->gameObject().AddComponent<Engine::SkeletonGraphic>();
     ui->skeleton->skeleton = "Skeletons/Chest";
@@ -50,6 +49,8 @@ CosmeticRewardUI* CosmeticRewardUI::Create(Engine::GameObject* canvas) {
 
     Engine::GameObject* card = &Rect(screen, "Card", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {760, 860})->gameObject();
     ui->anim = card;
+    // On the card, so it shows with the prize once the lid is off, not over a closed chest.
+    Txt(card, "Title", "You found", 64, {0, 520}, {900, 100}, kCream, true);
     Img(card, "Glow", "Sprites/UI/Glow", {0, 90}, {760, 760})->raycastTarget = false;
     ui->rarityBoxImg = Img(card, "RarityBox", "Sprites/UI/RarityBox0", {0, 90}, {460, 460}, {0.5f, 0.5f}, true);
     ui->rarityBoxImg->raycastTarget = false;

@@ -24,6 +24,7 @@
 #include "ui/CosmeticMergeConfirm.h"
 #include "ui/CosmeticMergeResult.h"
 #include "ui/UILayout.h"
+#include "ui/TextFitter.h"
 
 namespace Quill::Whiskerdom::UI {
 
@@ -130,6 +131,7 @@ CosmeticUI* CosmeticUI::Create(Engine::GameObject* canvas) {
     }
     Txt(equip, "IncomeLabel", "Income bonus", 44, {-100, 182}, {440, 64}, kInk, true, 5);
     ui->incomeTotalText = Txt(equip, "IncomeTotalText", "+0%", 56, {280, 182}, {300, 70}, "#3f8a2a", true, 3);
+    TextFitter::On(ui->incomeTotalText);
     ui->statInfoBtn = LabelledBtn(equip, "StatInfoBtn", "Sprites/UI/ButtonBlue", "Abilities", {-200, 90}, {340, 104});
     ui->mergeBtn = LabelledBtn(equip, "MergeBtn", "Sprites/UI/ButtonOrange", "Merge", {200, 90}, {340, 104});
 
@@ -184,6 +186,7 @@ CosmeticUI* CosmeticUI::Create(Engine::GameObject* canvas) {
     ui->rarityBand->raycastTarget = false;
     ui->rarityText = Txt(&ui->rarityBand->gameObject(), "RarityText", "", 42, {0, 2}, {360, 62}, kCream);
     ui->levelText = Txt(info, "LevelText", "", 44, {0, 95}, {500, 60});
+    TextFitter::On(ui->levelText);
     Txt(info, "IncomeLabel", "Income", 40, {-250, 30}, {220, 56}, "#6b3f22", true, 5);
     ui->revenueText = Txt(info, "RevenueText", "", 50, {-35, 30}, {170, 64}, "#3f8a2a", true, 3);
     ui->additionRevunueText = Txt(info, "AdditionRevenueText", "", 36, {125, 30}, {160, 56}, "#3f8a2a", true, 5);
@@ -211,6 +214,7 @@ CosmeticUI* CosmeticUI::Create(Engine::GameObject* canvas) {
     Txt(&statsHeader->gameObject(), "Title", "Abilities", 54, {0, 4}, {560, 90}, kCream);
     Txt(statsPanel, "TotalLabel", "Income bonus", 42, {-110, -140}, {420, 60}, kInk, true, 5)->gameObject().GetComponent<Engine::RectTransform>()->SetAnchors({0.5f, 1}, {0.5f, 1});
     ui->totalIncomeText = Txt(statsPanel, "TotalIncomeText", "", 52, {260, -140}, {280, 66}, "#3f8a2a", true, 3);
+    TextFitter::On(ui->totalIncomeText);
     ui->totalIncomeText->gameObject().GetComponent<Engine::RectTransform>()->SetAnchors({0.5f, 1}, {0.5f, 1});
     ui->popupMiddle = Rect(statsPanel, "PopupMiddle", {0.5f, 1}, {0.5f, 1}, {0, -200}, {800, 200}, {0.5f, 1});
     ui->abilityBox = Rect(&ui->popupMiddle->gameObject(), "AbilityBox", {0.5f, 1}, {0.5f, 1}, {0, 0}, {800, 200}, {0.5f, 1});
@@ -588,7 +592,10 @@ void CosmeticUI::OpenStatInfo() {
     auto* config = Manager::LocalDataManager::Instance();
     if (!cm || !config) return;
     GameUtilities::SetText(totalIncomeText, Bonus(cm->TotalIncom()));
-    const size_t n = cm->cosmeticAbilities.size();
+    // The totals list what the worn items really give: an ability without effect is left out.
+    const size_t n = static_cast<size_t>(std::count_if(cm->cosmeticAbilities.begin(), cm->cosmeticAbilities.end(), [](const auto& entry) {
+        return Manager::CosmeticManager::AbilityTakesEffect(entry.second.ability);
+    }));
     // With nothing to list, one line says how to get an ability.
     const float shown = static_cast<float>(std::max<size_t>(n, 1));
     abilityBoxMiddle->sizeDelta.y = itemSize.y * shown + layout->spacing * (shown - 1);
@@ -597,6 +604,7 @@ void CosmeticUI::OpenStatInfo() {
     const Data::SpriteDataAssets& sprites = config->SpriteDataAssets();
     size_t row = 0;
     for (const auto& [key, ability] : cm->cosmeticAbilities) {
+        if (!Manager::CosmeticManager::AbilityTakesEffect(ability.ability)) continue;
         // Row 0 of the box is the "nothing yet" line; ability rows follow it.
         Engine::GameObject* r = middle->Child(row + 1);
         if (!r) {

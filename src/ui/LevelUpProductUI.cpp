@@ -14,6 +14,7 @@
 #include "ui/UIButton.h"
 #include "ui/UILayout.h"
 #include "ui/WiggleEffect.h"
+#include "ui/TextFitter.h"
 
 namespace Quill::Whiskerdom::UI {
 
@@ -72,7 +73,10 @@ LevelUpProductUI* LevelUpProductUI::Create(Engine::GameObject* root) {
     ui->upgradeBtn->_Effect = wiggle;
     Txt(&btnImg->gameObject(), "Label", "Level up", 30, {0, 34}, {360, 40}, kCream);
     ui->coinObj = &Img(&btnImg->gameObject(), "Coin", "Sprites/UI/IconGold", {-90, -12}, {58, 58})->gameObject();
-    ui->upgradeCostText = Txt(&btnImg->gameObject(), "UpgradeCostText", "", 46, {24, -12}, {220, 60}, kCream);
+    ui->upgradeCostText = Txt(&btnImg->gameObject(), "UpgradeCostText", "", 46, {0, -12}, {340, 60}, kCream);
+    TextFitter::On(ui->upgradeCostText, ui->coinObj);
+    TextFitter::On(ui->productCostText);
+    TextFitter::On(ui->productTimeText);
     popup->SetActive(false);
     return ui;
 }
@@ -110,7 +114,7 @@ void LevelUpProductUI::Show(const Data::ProductData* data) {
     const double factor = stage ? static_cast<double>(stage->CostFactor(productData.ProductType)) : 1.0;
     GameUtilities::SetText(productCostText, GameUtilities::ConvertGold(productData.ProductCost * factor));
     const float time = productData.ProductTime * (stage ? stage->TimeFactor(productData.ProductType) : 1.0f);
-    GameUtilities::SetText(productTimeText, fmt::format("{} s", time));
+    GameUtilities::SetText(productTimeText, GameUtilities::FormatSeconds(time));
     GameUtilities::SetText(upgradeCostText, GameUtilities::ConvertGold(productData.ProductUpgradeCost));
     if (productData.ProductLevel < maxProductLevel) {
         maxLevel = false;

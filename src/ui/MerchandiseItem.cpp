@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/UILayout.h"
+#include "ui/TextFitter.h"
 
 namespace Quill::Whiskerdom::UI {
 
@@ -32,7 +33,8 @@ Engine::GameObject* MerchandiseItem::CreateRow(Engine::GameObject* container) {
     // The value sits on a dark strip: the description's number is set in white.
     Engine::Image* strip = Img(row, "DescriptionBg", "Sprites/UI/CounterBg", {-30, 4}, {460, 72}, {0.5f, 0.5f}, true);
     strip->raycastTarget = false;
-    Txt(&strip->gameObject(), "DescriptionText", "", 28, {0, 0}, {420, 64}, "#f6dcb2", true, 4);
+    // Cream on the dark strip at a size that reads on a phone; a long value shrinks to the strip.
+    TextFitter::On(Txt(&strip->gameObject(), "DescriptionText", "", 38, {0, 0}, {430, 64}, kCream, true, 4));
 
     Engine::GameObject* lock = &Rect(row, "LockObj", {0, 0}, {1, 1}, {0, 0}, {0, 0})->gameObject();
     Img(lock, "Padlock", "Sprites/UI/IconLock", {-272, -44}, {50, 55})->raycastTarget = false;
@@ -68,7 +70,7 @@ MerchandiseItem::MerchandiseItem(Engine::GameObject* row) : rootObj(row) {
     });
 }
 
-std::string MerchandiseItem::Percent(float value) { return fmt::format("{:.7g}", value * 100.0f); }
+std::string MerchandiseItem::Percent(float value) { return GameUtilities::FormatPercent(value); }
 
 std::string MerchandiseItem::Description(const std::string& format, float value) {
     const std::string shown = fmt::format("<size=30><color=white>{}</color></size>", Percent(value));

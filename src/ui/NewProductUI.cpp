@@ -12,6 +12,7 @@
 #include "stage/StageController.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/UILayout.h"
+#include "ui/TextFitter.h"
 
 namespace Quill::Whiskerdom::UI {
 
@@ -35,8 +36,10 @@ NewProductUI* NewProductUI::Create(Engine::GameObject* root) {
     ui->unlockBtn = Btn(popup, "UnlockBtn", "Sprites/UI/ButtonGreen", {0, -60}, {320, 130});
     ui->unlockBtn->transition = Engine::ButtonTransition::SpriteSwap;
     ui->unlockBtn->disabledSprite = "Sprites/UI/ButtonGrey";
-    Img(&ui->unlockBtn->gameObject(), "Coin", "Sprites/UI/IconGold", {-90, 6}, {70, 70})->raycastTarget = false;
-    ui->costText = Txt(&ui->unlockBtn->gameObject(), "CostText", "", 50, {30, 6}, {200, 80}, kCream);
+    Engine::Image* coin = Img(&ui->unlockBtn->gameObject(), "Coin", "Sprites/UI/IconGold", {-90, 6}, {70, 70});
+    coin->raycastTarget = false;
+    ui->costText = Txt(&ui->unlockBtn->gameObject(), "CostText", "", 50, {0, 6}, {300, 80}, kCream);
+    TextFitter::On(ui->costText, &coin->gameObject());
     popup->SetActive(false);
     return ui;
 }

@@ -6,7 +6,6 @@
 
 #include <fmt/format.h>
 
-#include "ads/AdsManager.h"
 #include "audio/GameAudioManager.h"
 #include "core/Constants.h"
 #include "core/GameManager.h"
@@ -19,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "progression/MerchandiseManager.h"
 #include "ui/UILayout.h"
+#include "ui/TextFitter.h"
 
 namespace Quill::Whiskerdom::UI {
 
@@ -33,7 +33,7 @@ constexpr const char* kBrown = "#6b3f22";
 constexpr int kLeft = 3, kRight = 5;  // middle left, middle right
 
 // A factor as the player reads it: "x1.15", never "x1.1500001".
-std::string Factor(float f) { return fmt::format("x{}", std::round(static_cast<double>(f) * 100) / 100); }
+std::string Factor(float f) { return "x" + GameUtilities::FormatNumber(static_cast<double>(f), 15, 2); }
 
 // The cap in whole seconds: the time factor's share of three hours, kept
 // inside the integer range whatever a save's merchandise says.
@@ -98,17 +98,15 @@ OfflineEarningUI* OfflineEarningUI::Create(Engine::GameObject* canvas) {
     Engine::GameObject* a = &amount->gameObject();
     Img(a, "GoldIcon", "Sprites/UI/IconGold", {-250, 4}, {110, 115});
     ui->revenueText = Txt(a, "RevenueText", "", 70, {-10, 4}, {340, 100});
+    TextFitter::On(ui->revenueText);
     Txt(a, "GoldBonusLabel", "Gold bonus", 32, {245, 30}, {180, 44}, kBrown, false);
     ui->offlineGoldIncreaseText = Txt(a, "OfflineGoldIncreaseText", "", 40, {245, -16}, {170, 56}, kInk);
 
     ui->exitBtn = Btn(p, "ExitBtn", "Sprites/UI/ButtonGreen", {-200, -440}, {380, 150});
     Txt(&ui->exitBtn->gameObject(), "Text", "Collect", 58, {0, 6}, {340, 90}, kCream);
+    // Part 5.3: the doubled collection asks for nothing more, so no advert mark on it.
     ui->x2RevenueBtn = Btn(p, "X2RevenueBtn", "Sprites/UI/ButtonOrange", {200, -440}, {380, 150});
-    // Greyed while no advert is ready to watch.
-    ui->x2RevenueBtn->transition = Engine::ButtonTransition::SpriteSwap;
-    ui->x2RevenueBtn->disabledSprite = "Sprites/UI/ButtonGrey";
-    Img(&ui->x2RevenueBtn->gameObject(), "AdIcon", "Sprites/UI/IconAd", {-90, 8}, {100, 88});
-    Txt(&ui->x2RevenueBtn->gameObject(), "Text", "x2", 66, {60, 6}, {180, 90}, kCream);
+    Txt(&ui->x2RevenueBtn->gameObject(), "Text", "Collect x2", 52, {0, 6}, {340, 90}, kCream);
     screen->SetActive(false);
     return ui;
 }
@@ -122,26 +120,8 @@ void OfflineEarningUI::Start() {
     GameUtilities::AddListener(closeBg, once);
     GameUtilities::AddListener(x2RevenueBtn, [this] {
         Manager::GameAudioManager::Play(Utils::AudioType::ButtonOpen);
-        WatchAdvert();
+        GetOfflineRevenue(true);
     });
-}
-
-void OfflineEarningUI::Update() { RefreshAdvertButton(); }
-
-void OfflineEarningUI::RefreshAdvertButton() {
-    // An advert for twice nothing is no offer.
-    auto* ads = world().GetSingleton<AdsManager>();
-    if (x2RevenueBtn) x2RevenueBtn->SetInteractable(offlineRevenue > 0 && ads && ads->isRewardVideoAvaiable());
-}
-
-void OfflineEarningUI::WatchAdvert() {
-    AdsManager* ads = world().GetSingleton<AdsManager>();
-    if (offlineRevenue <= 0 || !ads || !ads->isRewardVideoAvaiable()) return;
-    Engine::Weak<Engine::Component> self(this);
-    // Paid when the reward is earned; an advert closed early leaves the offer open.
-    ads->ShowRewardVideo("", "", [self, this] {
-        if (self) GetOfflineRevenue(true);
-    }, nullptr, nullptr);
 }
 
 bool OfflineEarningUI::IsOpen() const { return gameObject().ActiveSelf(); }
@@ -172,7 +152,6 @@ void OfflineEarningUI::Show() {
     // The offline-gold merchandise is bought to raise this amount, so it does.
     offlineRevenue = std::nearbyint(perMinute / 60.0 * counted_ * static_cast<double>(g));
     GameUtilities::SetText(revenueText, GameUtilities::ConvertGold(offlineRevenue));
-    RefreshAdvertButton();
     // What is counted is on the screen now; a second absence counts from here.
     save.LastTime = now;
 }

@@ -15,7 +15,7 @@ class Text;
 namespace Quill::Whiskerdom::UI {
 
 // What the shop earned while the player was away, up to a time limit;
-// collected once, or twice over for watching an advert.
+// collected once, or twice over (Part 5.3's x2RevenueBtn: no advert asked).
 class OfflineEarningUI final : public Engine::Component {
     WK_COMPONENT(OfflineEarningUI)
 public:
@@ -43,14 +43,11 @@ public:
     std::int32_t LimitSeconds() const { return limit_; }
 
     void Start() override;
-    void Update() override;
 
     // Builds the screen, hidden, on the given canvas.
     static OfflineEarningUI* Create(Engine::GameObject* canvas);
 
 private:
-    void WatchAdvert();
-    void RefreshAdvertButton();
     void PlayCat();
 
     std::int32_t counted_ = 0;

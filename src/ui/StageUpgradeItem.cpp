@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/UILayout.h"
+#include "ui/TextFitter.h"
 
 namespace Quill::Whiskerdom::UI {
 
@@ -27,8 +28,9 @@ Engine::GameObject* StageUpgradeItem::CreateRow(Engine::GameObject* container) {
     Engine::Button* buy = Btn(row, "UnlockBtn", "Sprites/UI/ButtonGreen", {290, 0}, {230, 116});
     buy->transition = Engine::ButtonTransition::SpriteSwap;
     buy->disabledSprite = "Sprites/UI/ButtonGrey";
-    Img(&buy->gameObject(), "Coin", "Sprites/UI/IconGold", {-70, 4}, {60, 60})->raycastTarget = false;
-    Txt(&buy->gameObject(), "CostText", "", 40, {24, 4}, {140, 60}, kCream);
+    Engine::Image* coin = Img(&buy->gameObject(), "Coin", "Sprites/UI/IconGold", {-70, 4}, {60, 60});
+    coin->raycastTarget = false;
+    TextFitter::On(Txt(&buy->gameObject(), "CostText", "", 40, {0, 4}, {200, 60}, kCream), &coin->gameObject());
     return row;
 }
 

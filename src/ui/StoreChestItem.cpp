@@ -108,6 +108,8 @@ void StoreChestItem::SetData(const Config::StoreConfigData& data, Callback cb) {
         GameUtilities::SetText(specialText, EpicCounterText(save.DiamondCosmeticBoxOpen));
     }
     if (wooden) {
+        // A count from an earlier day is no longer the day's.
+        gm->ResetDailyChestCount();
         const int32_t count = save.WoodenChestOpenCount;
         for (size_t i = 0; i < nextObjs.size(); ++i) Show(nextObjs[i], static_cast<int32_t>(i) == count);
         for (size_t i = 0; i < currentObjs.size(); ++i)
@@ -115,15 +117,13 @@ void StoreChestItem::SetData(const Config::StoreConfigData& data, Callback cb) {
         Show(adObj, count == 1);
         if (count == 0) {
             GameUtilities::SetText(costText, "Free");
-            Show(normalObj, true);
-            Show(waitObj, false);
+            ShowWaiting(false);
         } else {
             showChestOpen = false;
             // Until the first tick reports, the row waits rather than offering what may not be due.
             const int64_t now = world().GetClock().UnixNow();
             const bool due = save.NextTimeOpenWoodenChest <= now;
-            Show(normalObj, due);
-            Show(waitObj, !due);
+            ShowWaiting(!due);
             canOpenBox = due;
             if (due) GameUtilities::SetText(costText, "Free");
             else GameUtilities::SetText(waitTimeText, GameUtilities::LeftTimeToString(static_cast<int32_t>(save.NextTimeOpenWoodenChest - now)));
@@ -132,16 +132,14 @@ void StoreChestItem::SetData(const Config::StoreConfigData& data, Callback cb) {
                 timers->SetNextWoodenChestOpen(
                     [this, self](int32_t left) {
                         if (!self) return;
-                        Show(normalObj, false);
-                        Show(waitObj, true);
+                        ShowWaiting(true);
                         GameUtilities::SetText(waitTimeText, GameUtilities::LeftTimeToString(left));
                         canOpenBox = false;
                     },
                     [this, self] {
                         if (!self) return;
                         GameUtilities::SetText(costText, "Free");
-                        Show(normalObj, true);
-                        Show(waitObj, false);
+                        ShowWaiting(false);
                         // The free chest has no key to show; its advert mark stays as SetData left it.
                         canOpenBox = true;
                     });
@@ -149,6 +147,14 @@ void StoreChestItem::SetData(const Config::StoreConfigData& data, Callback cb) {
     }
     Show(diamondObj, !keyShown);
     Show(keyObj, keyShown);
+}
+
+void StoreChestItem::ShowWaiting(bool waiting) {
+    Show(normalObj, !waiting);
+    Show(waitObj, waiting);
+    // A chest still on its timer does not look like something to press.
+    if (auto* image = buyBtn ? buyBtn->GetComponent<Engine::Image>() : nullptr)
+        image->SetSprite(waiting ? "Sprites/UI/ButtonGrey" : "Sprites/UI/ButtonGreen");
 }
 
 void StoreChestItem::Wire() {

@@ -44,6 +44,10 @@ public:
 
 protected:
     void Wire() override;
+
+private:
+    // The free chest on its timer: the countdown on a grey button instead of the price.
+    void ShowWaiting(bool waiting);
 };
 
 }  // namespace Quill::Whiskerdom::UI

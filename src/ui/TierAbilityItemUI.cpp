@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "core/GameUtilities.h"
+#include "progression/CosmeticManager.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -29,12 +30,12 @@ void TierAbilityItemUI::SetData(const Config::CosmeticAbilityConfigData& data, b
 
 std::string TierAbilityItemUI::Percent(float fraction) {
     // Floats carry noise (0.002 × 100 is 0.20000002); one decimal is all a player reads.
-    const double tenths = std::round(static_cast<double>(fraction) * 1000.0);
-    if (std::fmod(tenths, 10.0) == 0) return fmt::format("{}", static_cast<long long>(tenths / 10));
-    return fmt::format("{:.1f}", tenths / 10);
+    return GameUtilities::FormatPercent(fraction);
 }
 
 std::string TierAbilityItemUI::Describe(const Config::CosmeticAbilityConfigData& data) {
+    // An ability nothing reads (a configuration may still carry one) is not shown as a bonus.
+    if (!Manager::CosmeticManager::AbilityTakesEffect(data.ability)) return "No bonus";
     return GameUtilities::FormatText(data.description, Percent(data.value));
 }
 

@@ -33,6 +33,7 @@
 #include "ui/MerchandiseUI.h"
 #include "ui/OfflineEarningUI.h"
 #include "ui/PopCurrency.h"
+#include "ui/SaleEffect.h"
 #include "ui/ProductUIManager.h"
 #include "ui/SettingUI.h"
 #include "ui/StageUpgradeUI.h"
@@ -41,6 +42,7 @@
 #include "ui/CosmeticUI.h"
 #include "ui/UILayout.h"
 #include "ui/WorldMapUI.h"
+#include "ui/TextFitter.h"
 
 namespace Quill::Whiskerdom::Manager {
 
@@ -159,6 +161,7 @@ void UIManager::BuildHud(Engine::GameObject* canvas) {
     Engine::Image* diamondIcon = nullptr;
     counter("GoldCounter", "Sprites/UI/IconGold", -85, commonUI->goldText, goldIcon);
     commonUI->diamondObj = counter("DiamondCounter", "Sprites/UI/IconDiamond", -215, commonUI->diamondText, diamondIcon);
+    saleEffect = UI::SaleEffect::Create(hud, &goldIcon->gameObject());
 
     // Store and settings, top right.
     auto round = [&](Engine::GameObject* parent, const char* name, const char* icon, Engine::Vec2 pos, Engine::Vec2 anchor) {
@@ -195,8 +198,9 @@ void UIManager::BuildHud(Engine::GameObject* canvas) {
     // Side offers.
     // Beside the diamonds, whatever the screen's width.
     instantGoldBtn = Btn(hud, "InstantGoldBtn", "Sprites/UI/ButtonOrange", {580, -220}, {250, 100}, {0, 1});
-    Img(&instantGoldBtn->gameObject(), "Icon", "Sprites/UI/IconGold", {-82, 4}, {76, 76});
-    instantGoldText = Txt(&instantGoldBtn->gameObject(), "Text", "+0", 44, {30, 4}, {170, 70}, kCream);
+    Engine::Image* instantCoin = Img(&instantGoldBtn->gameObject(), "Icon", "Sprites/UI/IconGold", {-82, 4}, {76, 76});
+    instantGoldText = Txt(&instantGoldBtn->gameObject(), "Text", "+0", 44, {0, 4}, {210, 70}, kCream);
+    UI::TextFitter::On(instantGoldText, &instantCoin->gameObject());
     instantGoldBtn->persistentCalls.push_back({&gameObject(), kTypeName, "GetInstantGold"});
     marketingBtn = round(hud, "MarketingBtn", "Sprites/UI/IconMap", {100, 100}, {0, 0.5f});
     buffTimeBtn = round(hud, "BuffTimeBtn", "Sprites/UI/IconClock", {100, -60}, {0, 0.5f});
@@ -511,6 +515,10 @@ void UIManager::ShowLoadingMessages(const std::vector<std::string>& messages) {
 
 void UIManager::PopCurrency(Engine::GameObject* from, Utils::CurrencyType type, std::function<void()> onDone) {
     if (popCurrencyUI) popCurrencyUI->Show(from, type, std::move(onDone));
+}
+
+void UIManager::ShowSale(Engine::Vec3 worldFrom, double amount) {
+    if (saleEffect) saleEffect->Play(worldFrom, amount);
 }
 
 void UIManager::ShowInstantGold() {

@@ -31,6 +31,7 @@ class OfflineEarningUI;
 class StoreUI;
 class CosmeticRewardUI;
 class CosmeticUI;
+class SaleEffect;
 }  // namespace Quill::Whiskerdom::UI
 
 namespace Quill::Whiskerdom::Manager {
@@ -76,6 +77,7 @@ public:
     ::CheatUI* cheatUI = nullptr;
     UI::OfflineEarningUI* offlineUI = nullptr;
     Engine::GameObject* loadingUI = nullptr;
+    UI::SaleEffect* saleEffect = nullptr;
     // The offline earnings' canvas: above the product popups and the tutorial, below the loading screen.
     Engine::GameObject* offlineCanvas = nullptr;
     Engine::Text* loadingText = nullptr;
@@ -110,6 +112,8 @@ public:
     // Shows start-up's messages on the loading screen.
     void ShowLoadingMessages(const std::vector<std::string>& messages);
     void PopCurrency(Engine::GameObject* from, Utils::CurrencyType type, std::function<void()> onDone);
+    // The sale's amount rising from where it was paid and its coin flying to the gold counter.
+    void ShowSale(Engine::Vec3 worldFrom, double amount);
     void ShowInstantGold();
     void GetInstantGold();
     void RefreshCurrency();

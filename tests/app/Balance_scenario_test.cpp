@@ -165,7 +165,7 @@ TEST_F(BalanceRun, ComparedRunSharesThePlots) {
         EXPECT_NE(plot.find(">compared run<"), std::string::npos);
     }
     EXPECT_NE(plots[1].find("no seed reached this stage"), std::string::npos);
-    EXPECT_NE(html.find("<th>median change</th>"), std::string::npos);
+    EXPECT_NE(html.find("<th>median, this run against the compared</th>"), std::string::npos);
     fs::remove_all(after);
 }
 

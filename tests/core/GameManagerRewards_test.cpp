@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "ads/AdOverlay.h"
 #include "ads/SimulatedAdNetwork.h"
 #include "core/DataFolder.h"
 #include "core/GameManager.h"
+#include "core/GameUtilities.h"
 #include "core/LocalDataManager.h"
 #include "core/RewardData.h"
 #include "core/StoreConfigData.h"
@@ -48,7 +50,11 @@ struct RewardsTest : ::testing::Test {
         store->rates = {{100, 100, 100, 100}, {100, 100, 100, 100}, {100, 100, 100, 100}};
         config->SetStoreConfig(std::move(store));
     }
-    void TearDown() override { fs::remove_all(dir); }
+    // The world first: its save thread may still be writing into the folder.
+    void TearDown() override {
+        world.reset();
+        fs::remove_all(dir);
+    }
     Engine::ManualClock& Clock() { return static_cast<Engine::ManualClock&>(world->GetClock()); }
     Data::GameData Saved() {
         if (auto* gm = world->GetSingleton<GameManager>()) gm->FlushSaves();  // saves are written after the frame
@@ -98,6 +104,41 @@ TEST_F(RewardsTest, RevenueBuffsStackPerKind) {
     EXPECT_EQ(data->BuffRevenue[0].EndTime, kNow + 1200);
     EXPECT_EQ(data->BuffRevenue[1].BuffType, RewardType::x5Revenue);
     EXPECT_EQ(data->BuffRevenue[1].EndTime, kNow + 60 + 300);
+}
+
+// Issue 15: a booster bought while an entry of its kind has already ended
+// starts from now; one still running is lengthened. The new end is
+// max(old end, now) + duration, so it never lies in the past.
+TEST_F(RewardsTest, ABoosterBoughtAfterItsKindEndedRunsFromNow) {
+    struct Case {
+        const char* what;
+        std::optional<std::int64_t> oldEnd;  // relative to now; none: no entry of the kind
+        std::int64_t newEnd;                 // relative to now
+    };
+    const Case cases[] = {
+        {"no entry", std::nullopt, 1800},
+        {"running for 100 s more", 100, 1900},
+        {"ends this very second (still running)", 0, 1800},
+        {"ended a second ago", -1, 1800},
+        {"ended an hour ago", -3600, 1800},
+        {"ended two days ago", -2 * 86400, 1800},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::int64_t now = Clock().UnixNow();
+        data->BuffRevenue.clear();
+        if (c.oldEnd) data->BuffRevenue.push_back({RewardType::x2Revenue, now + *c.oldEnd});
+        data->BuffRevenue.push_back({RewardType::x5Revenue, now - 50});  // another kind is left alone
+        gm->AddPlayerReward({Reward(RewardType::x2Revenue, 1800)}, 1);
+        ASSERT_EQ(data->BuffRevenue.size(), 2u);
+        const auto& x2 = data->BuffRevenue[c.oldEnd ? 0 : 1];
+        EXPECT_EQ(x2.BuffType, RewardType::x2Revenue);
+        EXPECT_EQ(x2.EndTime - now, c.newEnd);
+        EXPECT_EQ(data->BuffRevenue[c.oldEnd ? 1 : 0].EndTime, now - 50);
+        // A sale now is doubled by it.
+        EXPECT_EQ(Utils::GameUtilities::CalcRevenue(10, *data, 0, now), 20);
+        Clock().Advance(7);
+    }
 }
 
 TEST_F(RewardsTest, EveryFifthDiamondChestIsEpic) {

@@ -27,7 +27,11 @@ struct GameManagerTest : ::testing::Test {
     std::unique_ptr<Engine::World> world = TestSupport::MakeCoreWorld(kNow);
 
     void SetUp() override { Data::DataFolder::Set(*world, dir.string()); }
-    void TearDown() override { fs::remove_all(dir); }
+    // The world first: its save thread may still be writing into the folder.
+    void TearDown() override {
+        world.reset();
+        fs::remove_all(dir);
+    }
     Engine::ManualClock& Clock() { return static_cast<Engine::ManualClock&>(world->GetClock()); }
     std::string SaveText() { return TestSupport::SavedText(dir); }
     void WriteSave(const Data::GameData& d) { std::ofstream(dir / "data.json", std::ios::binary) << d.ToJsonText(); }
@@ -169,4 +173,33 @@ TEST(GameManagerContent, BrokenConfigurationStopsStartUpInWords) {
     EXPECT_EQ(world->GetSingleton<StageManager>(), nullptr);
     world.reset();
     fs::remove_all(content);
+}
+
+// Issue 15: at load, a free chest count of an earlier local day starts again
+// at 0; one of today is kept. (Local time is UTC here.)
+TEST_F(GameManagerTest, AtLoadTheFreeChestCountOfAnEarlierDayStartsAgain) {
+    struct Case {
+        const char* what;
+        std::int64_t last;  // relative to kNow, which is 00:00:00
+        std::int32_t after;
+    };
+    const Case cases[] = {
+        {"opened a second before midnight", -1, 0},
+        {"opened yesterday morning", -16 * 3600, 0},
+        {"opened this very second", 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world = TestSupport::MakeCoreWorld(kNow);
+        Data::DataFolder::Set(*world, dir.string());
+        Data::GameData d = Data::GameData::NewGame(kNow - 3600);
+        d.WoodenChestOpenCount = 2;
+        d.LastWoodenChestOpen = kNow + c.last;
+        d.NextTimeOpenWoodenChest = kNow + c.last + 1080;
+        WriteSave(d);
+        GameManager* gm = GameManager::Instance();
+        ASSERT_NE(gm, nullptr);
+        ASSERT_FALSE(gm->StartupStopped());
+        EXPECT_EQ(gm->GameData().WoodenChestOpenCount, c.after);
+    }
 }

@@ -221,3 +221,59 @@ TEST(GameUtilities, LookupsByName) {
     EXPECT_EQ(GameUtilities::GetComponentByName<Manager::LocalDataManager>(root, "Target"), comp);
     EXPECT_EQ(GameUtilities::GetComponentByName<Manager::LocalDataManager>(root, "A"), nullptr);
 }
+
+// Issue 15: the chance a merchandise level gives, as the draw of 0 to 99 is
+// compared with it. The level's value is a float sum, reached two ways: at
+// load (base + step x (L - 1)) and by levelling one step at a time. Levels 6,
+// 11, 16 and 19 used to come out one percent short (0.099999994 x 100 -> 9).
+TEST(GameUtilities, WholePercentOfATipChanceIsTheLevelsPercent) {
+    const float base = 0.05f, step = 0.01f;  // the shipped tip chance: 5 %, +1 % a level
+    for (int level : {1, 2, 5, 6, 10, 11, 15, 16, 18, 19, 20}) {
+        SCOPED_TRACE(level);
+        const float loaded = base + step * static_cast<float>(level - 1);
+        float levelled = base;
+        for (int l = 1; l < level; ++l) levelled += step;
+        EXPECT_EQ(GameUtilities::WholePercent(loaded), 4 + level);
+        EXPECT_EQ(GameUtilities::WholePercent(levelled), 4 + level);
+        // And the screen reads the same whole number.
+        EXPECT_EQ(GameUtilities::FormatPercent(loaded), std::to_string(4 + level));
+        EXPECT_EQ(GameUtilities::FormatPercent(levelled), std::to_string(4 + level));
+    }
+    struct Case {
+        float fraction;
+        int32_t percent;
+    } cases[] = {
+        {0, 0}, {0.25f, 25}, {0.099999994f, 10}, {0.1f, 10}, {0.125f, 12},  // a real fraction of a percent still truncates
+        {0.0999f, 9}, {0.75f, 75}, {1.0f, 100}, {-0.5f, -50},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GameUtilities::WholePercent(c.fraction), c.percent) << c.fraction;
+    EXPECT_EQ(GameUtilities::WholePercent(std::numeric_limits<float>::quiet_NaN()), 0);
+}
+
+// Issue 15: numbers as a player reads them, without float noise.
+TEST(GameUtilities, NumbersOnScreenHaveNoFloatNoise) {
+    struct Case {
+        const char* text;
+        std::string got;
+    } cases[] = {
+        {"0.88 s", GameUtilities::FormatSeconds(1.1f * 0.8f)},  // 0.88000005
+        {"0.88 s", GameUtilities::FormatSeconds(0.88000005f)},
+        {"1 s", GameUtilities::FormatSeconds(1.0f)},
+        {"1.32 s", GameUtilities::FormatSeconds(1.65f * 0.8f)},
+        {"1.06 s", GameUtilities::FormatSeconds(1.65f * 0.8f * 0.8f)},  // 1.0560001: three digits
+        {"0.61 s", GameUtilities::FormatSeconds(0.6144f)},
+        {"12.3 s", GameUtilities::FormatSeconds(12.345f)},
+        {"123 s", GameUtilities::FormatSeconds(123.4f)},
+        {"0 s", GameUtilities::FormatSeconds(0.0f)},
+        {"10", GameUtilities::FormatPercent(0.099999994f)},
+        {"20.4", GameUtilities::FormatPercent(0.204f)},
+        {"0.2", GameUtilities::FormatPercent(0.002f)},
+        {"310", GameUtilities::FormatPercent(1.2f + 0.1f * 19)},
+        {"123", GameUtilities::FormatPercent(0.66f + 0.03f * 19)},
+        {"1.15", GameUtilities::FormatNumber(1.1500001, 15, 2)},
+        {"1235", GameUtilities::FormatNumber(1234.5, 3, 2)},
+        {"-0.5", GameUtilities::FormatNumber(-0.5, 3, 2)},
+        {"0", GameUtilities::FormatNumber(-0.0001, 3, 2)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got, c.text);
+}

@@ -81,7 +81,7 @@ TEST_F(SaveTest, ExactTextOfAKnownRecord) {
         R"("Rarity":3,"QualityLevel":1,"Level":2,"TotalUpgradeCost":40}],"HatEquiped":1,"ClothEquiped":0,)"
         R"("UtensilEquiped":0,"BestHat":0,"BestCloth":0,"BestUtensil":0},"CosmeticIndex":2,"DiamondCosmeticBoxOpen":0,)"
         R"("BuffRevenue":[{"BuffType":10,"EndTime":1767226200}],"LastTime":1767225600,)"
-        R"("NextTimeOpenWoodenChest":1767225600,"WoodenChestOpenCount":0,"VibrationOn":true,"SoundOn":true,)"
+        R"("NextTimeOpenWoodenChest":1767225600,"WoodenChestOpenCount":0,"LastWoodenChestOpen":0,"VibrationOn":true,"SoundOn":true,)"
         R"("MusicOn":false,"TutorialStep":1001})";
     SaveFile file(dir);
     ASSERT_TRUE(file.Save(KnownRecord(), log));

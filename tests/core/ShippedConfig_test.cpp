@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 
 #include "core/ConfigCheck.h"
@@ -99,5 +100,77 @@ TEST(ShippedConfig, CheckGuardsTheTutorialChain) {
                                  "nextId: step 1018 leads to 1019, which is no step"})
         EXPECT_NE(all.find(expected), std::string::npos) << expected << "\n" << all;
     EXPECT_EQ(faults.size(), 6u) << all;
+    std::filesystem::remove_all(dir);
+}
+
+// Issue 15: the check holds the configuration to what the templates and the
+// game can do, naming the stage and the field: no more kinds per order than a
+// bubble holds, no workstation the template lacks, whole gold prices, and no
+// good or ability that changes nothing.
+TEST(ShippedConfig, CheckRefusesPromisesTheGameCannotKeep) {
+    auto dir = TestSupport::FreshTempDir("config_promises");
+    for (const char* folder : {"Configs", "Stages", "Pools", "UI"})
+        std::filesystem::copy(kContent + "/" + folder, dir / folder, std::filesystem::copy_options::recursive);
+    auto edit = [&](const std::string& file, const std::function<void(nlohmann::json&)>& change) {
+        std::ifstream in(dir / file);
+        nlohmann::json j = nlohmann::json::parse(in);
+        in.close();
+        change(j);
+        std::ofstream(dir / file) << j.dump();
+    };
+    // Boundaries: three kinds pass, four do not; a table stage 1 never draws (three products) is not held to it.
+    edit("Configs/Stages/2.json", [](nlohmann::json& s) { s["orderTypeCountRate4"] = {45, 80, 95, 100}; });
+    edit("Configs/Stages/3.json", [](nlohmann::json& s) {
+        s["orderTypeCountRate3"] = {55, 99, 100};  // the draw of 99 is not below 99: still three kinds
+        s["products"][0]["starUnlockSlot"] = {1, 2};
+    });
+    edit("Configs/Stages/6.json", [](nlohmann::json& s) { s["orderTypeCountRate2"] = {30, 60, 100}; });  // two products, two kinds at most
+    edit("Configs/Stages/1.json", [](nlohmann::json& s) {
+        s["orderTypeCountRate4"] = {10, 20, 30, 100};
+        s["products"][0]["startUpgradeCost"] = 0.6;
+        s["upgrades"][1]["upgradeCost"] = 6.5;
+    });
+    edit("Configs/merchandise_config.json", [](nlohmann::json& m) {
+        m["dataList"].push_back({{"id", 9}, {"type", 1}, {"description", "Diamond rewards +{0}%"}, {"baseValue", 0.05}, {"upgradeValue", 0.01},
+                                 {"costType", 1}, {"costValue", 40}});
+    });
+    edit("Configs/cosmetic_config.json", [](nlohmann::json& c) { c["dataList"][0]["mystic_ability"]["ability"] = 3; });
+    auto faults = CheckContent(dir.string());
+    std::string all;
+    for (const auto& f : faults) all += f + "\n";
+    const char* expected[] = {
+        "Stages/2.json: orderTypeCountRate4: stage 2 draws up to 4 kinds of product for one order, but a customer's bubble (Pools/Customer) shows 3",
+        "Stages/3.json: products[0].starUnlockSlot[1]: star 2 of stage 3 opens workstation 2 of Medium HP Potion, but its template "
+        "Stages/Stage3 has workstations 0, 1 only",
+        "Stages/1.json: products[0].startUpgradeCost: 0.6 is not a whole number of gold",
+        "Stages/1.json: upgrades[1].upgradeCost: 6.5 is not a whole number of gold",
+        "merchandise_config.json: dataList[5].type: IncreaseDiamondRewardRate changes nothing in the game",
+        "cosmetic_config.json: dataList[0].mystic_ability.ability: IncreaseRevenue changes nothing in the game",
+    };
+    for (const char* e : expected) EXPECT_NE(all.find(e), std::string::npos) << e << "\nin:\n" << all;
+    EXPECT_EQ(faults.size(), std::size(expected)) << all;
+
+    // A template with a third workstation makes star 2 a promise it keeps.
+    edit("Stages/Stage3.json", [](nlohmann::json& t) {
+        std::function<bool(nlohmann::json&)> add = [&](nlohmann::json& node) {
+            if (auto cs = node.find("components"); cs != node.end())
+                for (auto& c : *cs)
+                    if (auto slots = c.find("productSlots"); slots != c.end()) {
+                        nlohmann::json third = (*slots)[1];
+                        third["index"] = 2;
+                        slots->push_back(third);
+                        return true;
+                    }
+            if (auto ch = node.find("children"); ch != node.end())
+                for (auto& child : *ch)
+                    if (add(child)) return true;
+            return false;
+        };
+        ASSERT_TRUE(add(t));
+    });
+    faults = CheckContent(dir.string());
+    all.clear();
+    for (const auto& f : faults) all += f + "\n";
+    EXPECT_EQ(all.find("starUnlockSlot"), std::string::npos) << all;
     std::filesystem::remove_all(dir);
 }

@@ -91,6 +91,7 @@ TEST(GameTimerManager, ResetsAtTheFirstTickAfterLocalMidnight) {
     int64_t beforeMidnight = kNewYear + 86400 - kOffset - 3;  // local 23:59:57
     TimerWorld t(beforeMidnight, kOffset);
     t.data->WoodenChestOpenCount = 2;
+    t.data->LastWoodenChestOpen = beforeMidnight - 3600;  // counted at 22:59:57 that day
     GameTimerManager* m = t.Start();
     EXPECT_EQ(m->EndOfDay(), kNewYear + 86400 - kOffset - 1);
     EXPECT_EQ(m->CurrentTime(), 0);
@@ -99,19 +100,55 @@ TEST(GameTimerManager, ResetsAtTheFirstTickAfterLocalMidnight) {
     t.Run(2);
     EXPECT_EQ(t.data->WoodenChestOpenCount, 0);
     EXPECT_EQ(m->EndOfDay(), kNewYear + 2 * 86400 - kOffset - 1);
+    // An opening of the new day counts on for the rest of it.
     t.data->WoodenChestOpenCount = 1;
+    t.data->LastWoodenChestOpen = t.clock->UnixNow();
     t.Run(3);
     EXPECT_EQ(t.data->WoodenChestOpenCount, 1) << "one reset per day";
 }
 
-TEST(GameTimerManager, ADayPassedWhileClosedDoesNotReset) {
+// Issue 15: the count starts again whenever the local day has changed since
+// the last opening was counted, also for a game that was closed over
+// midnight (it used to keep the count for ever, so the advert-paid second
+// opening happened once and never again).
+TEST(GameTimerManager, ADayPassedWhileClosedResetsAtTheFirstTick) {
     // Closed at 22:00 local with two openings, started again at 08:00 the next day.
     TimerWorld t(kNewYear + 86400 + 8 * 3600 - kOffset, kOffset);
     t.data->WoodenChestOpenCount = 2;
+    t.data->LastWoodenChestOpen = kNewYear + 22 * 3600 - kOffset;
     GameTimerManager* m = t.Start();
-    t.Run(5);
-    EXPECT_EQ(t.data->WoodenChestOpenCount, 2);
+    t.Run(2);
+    EXPECT_EQ(t.data->WoodenChestOpenCount, 0);
     EXPECT_EQ(m->EndOfDay(), kNewYear + 2 * 86400 - kOffset - 1);
+}
+
+// The rule itself, at its boundaries: local day of the last counted opening
+// against the local day of now (two hours ahead of UTC).
+TEST(GameTimerManager, TheFreeChestCountBelongsToTheLocalDayOfItsLastOpening) {
+    const int64_t day = kNewYear - kOffset;  // local 2026-01-01 00:00:00
+    struct Case {
+        const char* what;
+        int64_t last, now;
+        int32_t count, after;
+    };
+    const Case cases[] = {
+        {"same second", day + 3600, day + 3600, 2, 2},
+        {"00:00:00 and 23:59:59 of one day", day, day + 86399, 2, 2},
+        {"23:59:59 and the next 00:00:00", day + 86399, day + 86400, 2, 0},
+        {"22:00 and 08:00 the next day", day + 22 * 3600, day + 86400 + 8 * 3600, 1, 0},
+        {"a week later", day, day + 7 * 86400, 3, 0},
+        {"nothing counted", day, day + 86400, 0, 0},
+        {"a clock set back a day", day + 86400 + 60, day + 60, 2, 2},
+        {"a save from before the field (0)", 0, day + 60, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TimerWorld t(c.now, kOffset);
+        t.data->WoodenChestOpenCount = c.count;
+        t.data->LastWoodenChestOpen = c.last;
+        EXPECT_EQ(Manager::GameManager::Instance()->ResetDailyChestCount(), c.count != c.after);
+        EXPECT_EQ(t.data->WoodenChestOpenCount, c.after);
+    }
 }
 
 TEST(GameTimerManager, FreeChestCountdownThenOpen) {

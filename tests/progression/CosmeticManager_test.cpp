@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "core/GameData.h"
 #include "progression/CosmeticManager.h"
 #include "stage/ShopFixture.h"
+#include "ui/TierAbilityItemUI.h"
 
 using Quill::Whiskerdom::Controller::Employee;
 using Quill::Whiskerdom::Controller::StageController;
@@ -343,9 +345,11 @@ TEST(Cosmetics, PuttingOnAndTakingOffAbilitiesChangesTheStaffAtOnce) {
     faster.upgradeValue = 1.5f;
     stage->UpgradeStage(faster);
     EXPECT_FLOAT_EQ(helper->Speed(), Walk(1.0f) * 1.5f);
+    EXPECT_FLOAT_EQ(main->Speed(), Walk(1.0f) * 1.5f) << "the main character works among the employees";
     m->CosmeticHandle(Item(2, kCoat, Rare), true);
     EXPECT_FLOAT_EQ(helper->Speed(), Walk(1.05f) * 1.5f);
-    EXPECT_FLOAT_EQ(main->Speed(), Walk(1.05f));
+    // Issue 15: the upgrade held for the other staff but was lost for the main character.
+    EXPECT_FLOAT_EQ(main->Speed(), Walk(1.05f) * 1.5f) << "its own cosmetic speed and the bought upgrade";
 }
 
 TEST(Cosmetics, ChangesAreRestoredWhenTheGameStartsAgain) {
@@ -370,4 +374,22 @@ TEST(Cosmetics, ChangesAreRestoredWhenTheGameStartsAgain) {
     again.Save().CurrentStage.Gold = 5;
     stage->UpgradeProduct(*stage->FindProductData(ProductType::HPPotion));
     EXPECT_EQ(again.Save().CurrentStage.Gold, 3);
+}
+
+// Issue 15: only abilities some behaviour reads are presented as bonuses;
+// the five that feed only unread attributes (Part 5.1) say "No bonus".
+TEST(Cosmetics, OnlyAbilitiesThatTakeEffectReadAsBonuses) {
+    using A = Quill::Whiskerdom::Utils::CosmeticAbilities;
+    const std::set<A> inert = {A::IncreaseRevenue, A::IncreaseMainPerfectDishRate, A::IncreaseEmployeePerfectDishRate,
+                               A::IncreaseExtremelyGenerousTipRate, A::IncreaseCasherCharge};
+    for (int32_t v = 0; v <= 15; ++v) {
+        const A a = static_cast<A>(v);
+        SCOPED_TRACE(v);
+        EXPECT_EQ(CosmeticManager::AbilityTakesEffect(a), !inert.count(a));
+        Quill::Whiskerdom::Config::CosmeticAbilityConfigData data;
+        data.ability = a;
+        data.description = "Something +{0}%";
+        data.value = 0.08f;
+        EXPECT_EQ(Quill::Whiskerdom::UI::TierAbilityItemUI::Describe(data), inert.count(a) ? "No bonus" : "Something +8%");
+    }
 }

@@ -57,7 +57,9 @@ struct NewPlayer {
     TutorialManager* Tutorial() { return W().GetSingleton<TutorialManager>(); }
     Quill::Whiskerdom::Data::GameData& Save() { return GameManager::Instance()->GameData(); }
     Quill::Whiskerdom::Controller::StageController* Stage() { return StageManager::Instance()->CurrentStage; }
-    Data::GameData ReadSave() const {
+    // What is on disk once the saves asked for so far are written.
+    Data::GameData ReadSave() {
+        if (auto* gm = W().GetSingleton<GameManager>()) gm->FlushSaves();
         return Data::GameData::FromJsonText(TestSupport::SavedText(dir));
     }
     // What the game warned about, for a failure's message.
@@ -150,9 +152,9 @@ TEST(NewPlayer, PlaysTheTutorialThroughFourShopsAndEveryRestartLeadsOn) {
     Data::GameData stageOne;
     Engine::PlayScript::Hooks hooks;
     hooks.afterStep = [&](const Engine::PlayScript::Step&) {
-        std::ifstream in(p.dir / "data.json");
-        if (!in) return;
-        std::string json(std::istreambuf_iterator<char>(in), {});
+        // What a quit here would leave: every save asked for so far, on disk.
+        std::string json = TestSupport::SavedText(p.dir);
+        if (json.empty()) return;
         Data::GameData saved = Data::GameData::FromJsonText(json);
         const bool ready = TriggerReady(saved);
         const bool seen = std::any_of(snapshots.begin(), snapshots.end(), [&](const Snapshot& s) {

@@ -92,7 +92,7 @@ TEST(OfflineEarning, OpensFromStageTwoAfterThreeMinutesAway) {
 
 // The time counted stops at the limit, which the time merchandise raises;
 // the gold merchandise raises the amount. Each case pays what it showed.
-// With an advert ready, doubling is offered whenever there is gold to double.
+// Doubling is always offered and needs no advert (Part 5.3).
 TEST(OfflineEarning, CountsTheTimeAwayUpToItsLimit) {
     struct Case {
         const char* what;
@@ -114,8 +114,6 @@ TEST(OfflineEarning, CountsTheTimeAwayUpToItsLimit) {
     Folder f{AwaySave("offline-cap", 2, 0)};
     ShippedGame game(f.dir);
     ASSERT_FALSE(Open(game));
-    AdsManager* ads = game.W().GetSingleton<AdsManager>();
-    ASSERT_TRUE(game.W().RunUntil(70 * 10, [&] { return ads->isRewardVideoAvaiable(); }));
     GameManager* gm = GameManager::Instance();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -134,7 +132,7 @@ TEST(OfflineEarning, CountsTheTimeAwayUpToItsLimit) {
         EXPECT_EQ(ui.offlineGoldIncreaseText->text, c.goldFactor == 1 ? "x1" : "x1.2");
         EXPECT_DOUBLE_EQ(ui.offlineRevenue, c.amount);
         EXPECT_EQ(ui.revenueText->text, GameUtilities::ConvertGold(c.amount));
-        EXPECT_EQ(ui.x2RevenueBtn->Interactable(), c.amount > 0) << "nothing to double, no advert offered";
+        EXPECT_TRUE(ui.x2RevenueBtn->Interactable());
         const double before = Gold(game);
         ui.GetOfflineRevenue(false);
         EXPECT_DOUBLE_EQ(Gold(game), before + c.amount);
@@ -168,38 +166,24 @@ TEST(OfflineEarning, CollectingPaysOnceAndIsSaved) {
     EXPECT_FALSE(Open(again));
 }
 
-// The doubled offer pays twice the amount once the advert was watched; an
-// advert closed early pays nothing and leaves the offer open.
-TEST(OfflineEarning, DoublingPaysAfterTheAdvertIsWatched) {
-    Folder f{AwaySave("offline-ad", 2, 7200)};
+// Issue 15, Part 5.3: the doubled offer pays twice the amount at once, with
+// no advert (none is loaded here, and none is played).
+TEST(OfflineEarning, DoublingPaysTwiceWithoutAnAdvert) {
+    Folder f{AwaySave("offline-x2", 2, 7200)};
     ShippedGame game(f.dir);
     ASSERT_TRUE(Open(game));
-    AdsManager* ads = game.W().GetSingleton<AdsManager>();
-    ASSERT_TRUE(game.W().RunUntil(70 * 10, [&] { return ads->isRewardVideoAvaiable(); }));
-    game.W().RunFrames(1);
     EXPECT_TRUE(Screen(game).x2RevenueBtn->Interactable());
+    EXPECT_EQ(GameUtilities::GetGameObjectByName(&Screen(game).x2RevenueBtn->gameObject(), "AdIcon"), nullptr) << "no advert promised";
     const double before = Gold(game) - Sales(game);
     auto& network = Ads::SimulatedAdNetwork::Of(game.W());
 
     game.Tap("OfflineEarningUI/X2RevenueBtn");
-    ASSERT_NE(network.CurrentOverlay(), nullptr);
-    game.Run(1);
-    game.Tap("Card/CloseBtn");
-    EXPECT_EQ(network.CurrentOverlay(), nullptr);
-    EXPECT_TRUE(Open(game));
-    EXPECT_DOUBLE_EQ(Gold(game) - Sales(game), before);
-
-    ASSERT_TRUE(game.W().RunUntil(70 * 10, [&] { return ads->isRewardVideoAvaiable(); }));
-    game.W().RunFrames(1);
-    game.Tap("OfflineEarningUI/X2RevenueBtn");
-    ASSERT_NE(network.CurrentOverlay(), nullptr);
-    game.Run(network.GetSettings().countdownSeconds + 0.5f);
+    EXPECT_EQ(network.CurrentOverlay(), nullptr) << "no advert is shown";
     EXPECT_FALSE(Open(game));
     const double paid = before + 2 * kPerMinute * 120;
     EXPECT_DOUBLE_EQ(Gold(game) - Sales(game), paid);
     EXPECT_DOUBLE_EQ(game.OnDisk()["CurrentStage"]["Gold"].get<double>() - Sales(game), paid);
-    game.Tap("Card/ContinueBtn");
-    game.Run(1);
+    Screen(game).GetOfflineRevenue(true);  // closed: a late second press finds nothing
     EXPECT_DOUBLE_EQ(Gold(game) - Sales(game), paid);
 }
 

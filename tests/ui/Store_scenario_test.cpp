@@ -90,7 +90,9 @@ TEST(StoreScenario, TheInformationPanelShowsForTheWoodenChestOnlyWhileNoneWasOpe
     };
     for (const Case c : {Case{0, true}, Case{2, false}, Case{3, false}}) {
         SCOPED_TRACE(c.count);
-        Store s("\"WoodenChestOpenCount\":" + std::to_string(c.count) + ",\"NextTimeOpenWoodenChest\":0");
+        // Counted today: a count of an earlier day would start again at 0.
+        Store s("\"WoodenChestOpenCount\":" + std::to_string(c.count) + ",\"LastWoodenChestOpen\":" + std::to_string(Store::kNow) +
+                ",\"NextTimeOpenWoodenChest\":0");
         s.Run(1.5f);
         s.TapChest("WoodenChest");
         EXPECT_EQ(s.PanelShown(), c.panel);
@@ -98,6 +100,25 @@ TEST(StoreScenario, TheInformationPanelShowsForTheWoodenChestOnlyWhileNoneWasOpe
         EXPECT_EQ(s.Save().WoodenChestOpenCount, c.panel ? c.count : c.count + 1);
         EXPECT_EQ(s.RewardShown(), !c.panel);
     }
+}
+
+// Issue 15: a new day, also one that began while the game was closed, gives
+// the day's free opening and then the advert-paid second one again.
+TEST(StoreScenario, ANewDayOffersTheFreeAndTheAdvertPaidOpeningAgain) {
+    // Two openings yesterday evening (local time is UTC here).
+    Store s("\"WoodenChestOpenCount\":2,\"LastWoodenChestOpen\":" + std::to_string(Store::kNow - 4 * 3600) +
+            ",\"NextTimeOpenWoodenChest\":" + std::to_string(Store::kNow - 4 * 3600 + 1080));
+    EXPECT_EQ(s.Save().WoodenChestOpenCount, 0);
+    EXPECT_FALSE(s.Chest(0).adObj->ActiveSelf());
+    s.TapChest("WoodenChest");
+    ASSERT_TRUE(s.PanelShown()) << "the day's first opening";
+    s.OpenFromPanel();
+    EXPECT_EQ(s.Save().WoodenChestOpenCount, 1);
+    EXPECT_EQ(s.Save().LastWoodenChestOpen, Store::kNow);
+    s.TakeReward();
+    s.Clock().Advance(90);
+    s.Run(1.5f);
+    EXPECT_TRUE(s.Chest(0).adObj->ActiveSelf()) << "the second is paid by an advert";
 }
 
 TEST(StoreScenario, AKeyChestSpendsItsKeyBeforeDiamondsAndIsRefusedWhenDiamondsFallShort) {

@@ -196,7 +196,8 @@ def chest(w):
     o.attachment("rays", [(0, "rays")])
     o.rotate("chest", [(0, 0), (0.1, -5), (0.2, 5), (0.3, -6), (0.4, 6), (0.5, -4), (0.6, 0)])
     o.scale("chest", [(0, 1, 1), (0.6, 1, 1), (0.75, 1.12, 0.86), (0.9, 0.94, 1.08), (1.05, 1.03, 0.97), (1.2, 1, 1)], EASE)
-    o.translate("lid", [(0, 0, 0), (0.75, 0, -0.04), (0.85, 0, 0.1), (1.0, 0, 0.22), (1.4, 0, 0.2)], EASE)
+    # the lid pops, then settles back on its hinge at the chest's back edge
+    o.translate("lid", [(0, 0, 0), (0.75, 0, -0.04), (0.85, 0, 0.14), (1.0, 0, 0.08), (1.4, 0, 0.02)], EASE)
     o.rotate("lid", [(0, 0), (0.85, 0), (1.0, 8), (1.2, -3), (1.4, 0)], EASE)
     o.color("rays", [(0, "#ffffff00"), (0.85, "#ffffff00"), (1.05, "#ffffffff"), (1.4, "#ffffffdd")])
     o.scale("rays", [(0, 0.2, 0.2), (0.85, 0.2, 0.2), (1.1, 1.1, 1.1), (1.4, 1, 1)], EASE)
@@ -209,7 +210,7 @@ def chest(w):
     i_.attachment("lid", [(0, "lid_open")])
     i_.attachment("inside", [(0, "inside")])
     i_.attachment("rays", [(0, "rays")])
-    i_.translate("lid", [(0, 0, 0.2), (1.0, 0, 0.23), (2.0, 0, 0.2)], EASE)
+    i_.translate("lid", [(0, 0, 0.02), (1.0, 0, 0.03), (2.0, 0, 0.02)], EASE)
     i_.rotate("lid", [(0, 0)])
     i_.rotate("chest", [(0, 0)])
     i_.scale("chest", [(0, 1, 1), (1.0, 1.02, 0.98), (2.0, 1, 1)], EASE)

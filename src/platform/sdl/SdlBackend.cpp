@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 
@@ -40,6 +41,9 @@ private:
     static int Px(float size) { return std::max(1, static_cast<int>(std::lround(size))); }
     TextCache& texts_;
 };
+
+// Made as the program loads, so the first frame's time counts from there.
+const auto kProgramStart = std::chrono::steady_clock::now();
 
 // A GPU shows itself as a render node; without one a GL renderer is Mesa's
 // software rasteriser, far slower at showing a frame than a plain copy.
@@ -312,6 +316,11 @@ void SdlBackend::DrawNow(Engine::World& world) {
     painter_->DrawWorld(world);
     if (locked) SDL_UnlockSurface(surface_);
     Present();
+    if (lastDrawTicks_ == 0 && window_ && world_) {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - kProgramStart);
+        world_->GetLog().Info("Window: first frame shown " + std::to_string(ms.count()) + " ms after start (" +
+                              (renderer_ ? "GPU" : "software") + " presentation)");
+    }
     lastDrawTicks_ = SDL_GetTicks64();
     texts_->EndFrame();
     sprites_->EndFrame();
