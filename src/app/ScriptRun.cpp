@@ -19,16 +19,20 @@ bool LoadScript(const std::string& path, std::optional<Engine::PlayScript>& scri
 
 bool HasScreenshots(const Engine::PlayScript& script) { return script.Uses(Engine::PlayScript::Kind::Screenshot); }
 
-bool RunScript(const Engine::PlayScript& script, Engine::World& world, Platform::SdlBackend* pictures,
-               const std::function<bool()>& quit) {
+Engine::PlayScript::Hooks PictureHooks(Engine::World& world, Platform::SdlBackend* pictures) {
     Engine::PlayScript::Hooks hooks;
     if (pictures)
         hooks.screenshot = [pictures, &world](const std::string& file, std::string& error) {
             pictures->DrawNow(world);
             return pictures->SavePng(file, error);
         };
+    return hooks;
+}
+
+bool RunScript(const Engine::PlayScript& script, Engine::World& world, Platform::SdlBackend* pictures,
+               const std::function<bool()>& quit) {
     std::string error;
-    if (script.Run(world, hooks, error, quit)) return true;
+    if (script.Run(world, PictureHooks(world, pictures), error, quit)) return true;
     fmt::print(stderr, "whiskerdom: {}\n", error);
     return false;
 }

@@ -21,5 +21,8 @@ bool LoadScript(const std::string& path, std::optional<Engine::PlayScript>& scri
 bool HasScreenshots(const Engine::PlayScript& script);
 bool RunScript(const Engine::PlayScript& script, Engine::World& world, Platform::SdlBackend* pictures,
                const std::function<bool()>& quit);
+// The hooks of a run whose 'screenshot' steps draw the current frame through
+// pictures (none without one).
+Engine::PlayScript::Hooks PictureHooks(Engine::World& world, Platform::SdlBackend* pictures);
 
 }  // namespace App

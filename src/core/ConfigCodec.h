@@ -1,8 +1,8 @@
 #pragma once
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <limits>
@@ -205,11 +205,17 @@ private:
     nlohmann::ordered_json Value(int32_t v) { return v; }
     nlohmann::ordered_json Value(bool v) { return v; }
     nlohmann::ordered_json Value(double v) { return NumberJson(v); }
+    // The float's bit pattern (std::bit_cast is missing from some libraries).
+    static uint32_t Bits(float f) {
+        uint32_t u;
+        std::memcpy(&u, &f, sizeof u);
+        return u;
+    }
     nlohmann::ordered_json Value(float v) {
         double d = ShortestFloat(v);
         // The short decimal must read back as the same float; where rounding
         // through double would miss, print the float's exact value instead.
-        if (std::optional<float> back = ToFloat(d); !back || std::bit_cast<uint32_t>(*back) != std::bit_cast<uint32_t>(v)) d = v;
+        if (std::optional<float> back = ToFloat(d); !back || Bits(*back) != Bits(v)) d = v;
         return NumberJson(d);
     }
     nlohmann::ordered_json Value(const std::string& v) { return v; }

@@ -38,7 +38,6 @@ private:
     std::vector<Call> calls_;
     Id nextId_ = 1;
     double now_ = 0, nowUnscaled_ = 0;
-    bool ticking_ = false;
 };
 
 }  // namespace Engine

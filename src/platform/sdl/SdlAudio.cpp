@@ -22,14 +22,14 @@ SdlAudio::~SdlAudio() {
     if (subsystemUp_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool SdlAudio::Open(std::string& error) {
+bool SdlAudio::Open(std::string& error, int bufferSamples) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return false;
     }
     subsystemUp_ = true;
     Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, bufferSamples) != 0) {
         error = Mix_GetError();
         Mix_Quit();
         // Shutting SDL's audio down now would wait ~100 ms on its device-watching

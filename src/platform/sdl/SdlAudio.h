@@ -15,7 +15,8 @@ namespace Platform {
 class SdlAudio final : public Engine::AudioOutput {
 public:
     ~SdlAudio() override;
-    bool Open(std::string& error);
+    // bufferSamples: the device's buffer; browsers need a larger one than desktops.
+    bool Open(std::string& error, int bufferSamples = 1024);
     bool IsOpen() const { return open_; }
 
     Voice Start(const Engine::AudioClip& clip, float volume, bool loop) override;

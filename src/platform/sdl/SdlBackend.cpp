@@ -87,7 +87,7 @@ std::unique_ptr<SdlBackend> SdlBackend::CreateWindow(Engine::World& world, const
     b->minimised_ = (SDL_GetWindowFlags(b->window_) & SDL_WINDOW_MINIMIZED) != 0;
     b->FitFrame();
     b->deferNewArt_ = true;
-    b->Init(world, o.audio);
+    b->Init(world, o.audio, o.audioBufferSamples);
     return b;
 }
 
@@ -99,7 +99,7 @@ std::unique_ptr<SdlBackend> SdlBackend::CreateOffscreen(Engine::World& world, in
     return b;
 }
 
-void SdlBackend::Init(Engine::World& world, bool audio) {
+void SdlBackend::Init(Engine::World& world, bool audio, int audioBufferSamples) {
     world_ = &world;
     compositor_ = std::make_unique<Compositor>();
     sprites_ = std::make_unique<SvgCache>();
@@ -110,7 +110,7 @@ void SdlBackend::Init(Engine::World& world, bool audio) {
     if (audio) {
         audio_ = std::make_unique<SdlAudio>();
         std::string err;
-        if (audio_->Open(err)) {
+        if (audio_->Open(err, audioBufferSamples)) {
             Engine::AudioSystem::Of(world).SetOutput(audio_.get());
             audio_->SetPaused(Engine::AudioSystem::Of(world).Paused());
         } else {
@@ -355,5 +355,6 @@ uint32_t SdlBackend::PixelAt(int x, int y) const {
 
 size_t SdlBackend::CachedSprites() const { return sprites_->Count(); }
 size_t SdlBackend::CachedTexts() const { return texts_->Count(); }
+int SdlBackend::PendingArt() const { return sprites_->Pending(); }
 
 }  // namespace Platform

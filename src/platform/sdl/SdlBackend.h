@@ -35,6 +35,7 @@ struct WindowOptions {
     int height = 960;
     std::string title = "Whiskerdom";
     bool audio = true;
+    int audioBufferSamples = 1024;
     Presentation presentation = Presentation::Auto;
 };
 
@@ -87,10 +88,12 @@ public:
     // Number of sprite rasters made at the current scale.
     size_t CachedSprites() const;
     size_t CachedTexts() const;
+    // Art the last frame asked for that is still being decoded (browser only).
+    int PendingArt() const;
 
 private:
     SdlBackend() = default;
-    void Init(Engine::World& world, bool audio);
+    void Init(Engine::World& world, bool audio, int audioBufferSamples = 1024);
     void HandleEvent(Engine::World& world, const SDL_Event& e);
     Engine::Vec2 ToScreen(float windowX, float windowY) const;
     void SetMinimised(Engine::World& world, bool minimised);
