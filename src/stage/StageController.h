@@ -47,6 +47,8 @@ public:
     using ProductSlotCallback = std::function<void(std::shared_ptr<ProductSlot>, std::shared_ptr<TaskObjInfo>)>;
     // Which products a search may hand out; empty: every product.
     using ProductFilter = std::function<bool(Utils::ProductType)>;
+    // The stage-2 total of product levels from which the tutorial shows the Goods.
+    static constexpr int32_t kGoodsTutorialLevel = 10;
 
     // --- Template and run-time state, in declaration order ---
     std::vector<Engine::GameObject*> customerEnterPoint;
