@@ -1,5 +1,7 @@
 #pragma once
 #include <CLI/CLI.hpp>
+#include <cstdint>
+#include <string>
 
 namespace App {
 
@@ -13,6 +15,10 @@ struct CommonOptions {
 // Checks (and makes, if missing) the save folder a command is about to use;
 // false, with the reason printed and exitCode set, when it cannot hold a save.
 bool UsableDataDir(const std::string& given, int& exitCode);
+
+// Every bad argument exits with 2 and one line naming it.
+// The whole of a regular input file of at most cap bytes; false with the reason printed otherwise.
+bool ReadInputFile(const std::string& path, std::uintmax_t cap, std::string& text, int& exitCode);
 
 void AddSimulateCommand(CLI::App& app, int& exitCode);
 void AddPlayCommand(CLI::App& app, int& exitCode);

@@ -1,6 +1,5 @@
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -16,12 +15,8 @@ namespace App {
 
 namespace {
 
-bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
+// Far above any configuration file; a larger one is not one.
+constexpr std::uintmax_t kMaxConfigBytes = 64u << 20;
 
 }  // namespace
 
@@ -34,12 +29,9 @@ void AddConfigCommand(CLI::App& app, int& exitCode) {
     auto* decode = cmd->add_subcommand("decode", "Print a binary configuration file as the JSON of its root record");
     decode->add_option("FILE", *file, "binary configuration file")->required();
     decode->callback([file, &exitCode] {
-        std::vector<uint8_t> bytes;
-        if (!ReadFile(*file, bytes)) {
-            std::fprintf(stderr, "whiskerdom: %s: cannot read the file\n", file->c_str());
-            exitCode = 1;
-            return;
-        }
+        std::string text;
+        if (!ReadInputFile(*file, kMaxConfigBytes, text, exitCode)) return;
+        const std::vector<uint8_t> bytes(text.begin(), text.end());
         try {
             std::printf("%s\n", Cfg::DecodeConfig(bytes, *file).dump(2).c_str());
         } catch (const Cfg::ConfigError& e) {
@@ -62,13 +54,8 @@ void AddConfigCommand(CLI::App& app, int& exitCode) {
             exitCode = 2;
             return;
         }
-        std::ifstream in(*input);
-        if (!in) {
-            std::fprintf(stderr, "whiskerdom: %s: cannot read the file\n", input->c_str());
-            exitCode = 1;
-            return;
-        }
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string text;
+        if (!ReadInputFile(*input, kMaxConfigBytes, text, exitCode)) return;
         std::string error;
         auto j = Engine::ParseJson(text, error);
         if (!j) {

@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include <charconv>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -229,7 +230,16 @@ void AddPathmapCommand(CLI::App& app, int& exitCode) {
     CLI::App* cmd = app.add_subcommand("pathmap", "Path-map files of the stages' walk graphs");
     cmd->require_subcommand(1);
     CLI::App* exp = cmd->add_subcommand("export", "Work out a walk graph's path maps and write its path-map file");
-    exp->add_option("--stage", opts->stage, "Stage number (the template Stages/StageN)")->required()->check(CLI::PositiveNumber);
+    exp->add_option("--stage", opts->stage, "Stage number (the template Stages/StageN)")
+        ->required()
+        ->check(CLI::Validator(
+            [](std::string& v) -> std::string {
+                int n = 0;
+                auto r = std::from_chars(v.data(), v.data() + v.size(), n);
+                if (r.ec == std::errc() && r.ptr == v.data() + v.size() && n >= 1 && n <= 999) return {};
+                return "expected a stage number from 1 to 999, got '" + v.substr(0, 20) + "'";
+            },
+            "STAGE"));
     exp->add_option("--graph", opts->graph, "Which graph: customer, employee or casher")
         ->required()
         ->check(CLI::IsMember({"customer", "employee", "casher"}));

@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::fprintf(stderr, "whiskerdom: %s\nRun 'whiskerdom --help' for the commands and their flags.\n", e.what());
+        std::fprintf(stderr, "whiskerdom: %s (see 'whiskerdom --help')\n", e.what());
         return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "whiskerdom: %s\n", e.what());

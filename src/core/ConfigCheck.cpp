@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <functional>
 #include <map>
 #include <set>
@@ -57,6 +58,10 @@ class Checker {
 public:
     explicit Checker(Engine::Resources& res) : res_(res) {}
     std::vector<std::string> faults;
+    // Off at start-up: what the content promises beyond a shop that plays
+    // (every good and ability working, every star's workstation in the
+    // template) is the content check's to hold it to.
+    bool promises = true;
 
     // Every object node of a template, nested templates followed; a broken
     // file yields nothing (the instantiation check reports it).
@@ -138,6 +143,10 @@ public:
     }
     void Reward(const std::string& file, const std::string& field, const RewardData& r, const CosmeticConfigDataList* cosmetics) {
         Enum(file, field + ".type", r.type);
+        const bool chest = r.type == Utils::RewardType::OpenWoodenBox || r.type == Utils::RewardType::OpenIronBox ||
+                           r.type == Utils::RewardType::OpenDiamondBox;
+        // A chest draws from the cosmetic list: with none, it would take the price for nothing.
+        if (chest && (!cosmetics || cosmetics->dataList.empty())) Fault(file, field + ".type", "a chest, but the cosmetic configuration has no cosmetic to draw");
         if (r.type == Utils::RewardType::Cosmetic) {
             auto c = r.GetCosmeticData();
             bool known = false;
@@ -199,13 +208,48 @@ public:
             Enum(f, uf + ".upgradeType", u.upgradeType);
             Enum(f, uf + ".productTarget", u.productTarget);
             if (u.upgradeCost < 0) Fault(f, uf + ".upgradeCost", "negative");
+            UpgradeValue(f, uf + ".upgradeValue", u);
             if (!Whole(u.upgradeCost)) Fault(f, uf + ".upgradeCost", fmt::format("{} is not a whole number of gold", u.upgradeCost));
             bool needsTarget = u.upgradeType == Utils::ShopUpgradeType::ReduceProductTime || u.upgradeType == Utils::ShopUpgradeType::IncreaseProductCost;
             if (needsTarget && !seen.count(u.productTarget))
                 Fault(f, uf + ".productTarget", "the upgrade needs one of the stage's products");
         }
         Reward(f, "expandReward", s->expandReward, cosmetics);
-        TemplatePromises(id, f, *s);
+        // Price factors multiply in whole numbers; their product must stay far from overflowing.
+        double factors = 1;
+        for (const auto& u : s->upgrades)
+            if (u.upgradeType == Utils::ShopUpgradeType::IncreaseProductCost || u.upgradeType == Utils::ShopUpgradeType::IncreaseAllProductCost)
+                factors *= std::max(1.0, std::trunc(double(u.upgradeValue)));
+        if (factors > kMaxPriceFactor)
+            Fault(f, "upgrades", fmt::format("the price upgrades multiply prices by {} in all, more than {}", factors, kMaxPriceFactor));
+        if (promises) TemplatePromises(id, f, *s);
+    }
+
+    static constexpr double kMaxPriceFactor = 1e6;
+
+    // What each kind of shop upgrade can take: whole counts of customers and
+    // price factors, time and speed factors that keep the shop moving.
+    void UpgradeValue(const std::string& f, const std::string& field, const StageUpgradeConfigData& u) {
+        using Utils::ShopUpgradeType;
+        const double v = u.upgradeValue;
+        auto whole = [&](double lo, double hi, const char* what) {
+            if (!(v >= lo && v <= hi && v == std::floor(v))) Fault(f, field, fmt::format("{} is not {} from {} to {}", v, what, lo, hi));
+        };
+        auto factor = [&](double lo, double hi, const char* what) {
+            if (!(v > lo && v <= hi)) Fault(f, field, fmt::format("{} is not {} above {} and at most {}", v, what, lo, hi));
+        };
+        switch (u.upgradeType) {
+            case ShopUpgradeType::AddCustomer: whole(1, 10, "a whole number of customers"); break;
+            case ShopUpgradeType::AddEmployee:
+            case ShopUpgradeType::AddChef:
+            case ShopUpgradeType::AddCasher: whole(1, 1, "one more cat"); break;
+            case ShopUpgradeType::ReduceProductTime: factor(0, 1, "a time factor"); break;
+            case ShopUpgradeType::IncreaseProductCost:
+            case ShopUpgradeType::IncreaseAllProductCost: whole(1, 100, "a whole price factor"); break;
+            case ShopUpgradeType::IncreaseEmployeeSpeed:
+            case ShopUpgradeType::IncreaseChefSpeed:
+            case ShopUpgradeType::IncreaseCasherSpeed: factor(0, 10, "a speed factor"); break;
+        }
     }
 
     // What the configuration asks of the stage's template and customers: no
@@ -248,6 +292,11 @@ public:
     }
 
     void Run() {
+        Records();
+        Sprites();
+    }
+
+    void Records() {
         auto merch = Load<MerchandiseConfigDataList>(LocalDataManager::kMerchandisePath);
         auto cosmetics = Load<CosmeticConfigDataList>(LocalDataManager::kCosmeticPath);
         auto store = Load<StoreConfigDataList>(LocalDataManager::kStorePath);
@@ -261,7 +310,7 @@ public:
                 Enum(f, fmt::format("dataList[{}].costType", i), merch->dataList[i].costType);
                 if (merch->dataList[i].description.find("{0}") == std::string::npos)
                     Fault(f, fmt::format("dataList[{}].description", i), "has no {0} for the value");
-                if (Utils::IsDefined(merch->dataList[i].type) && !Manager::MerchandiseManager::TypeTakesEffect(merch->dataList[i].type))
+                if (promises && Utils::IsDefined(merch->dataList[i].type) && !Manager::MerchandiseManager::TypeTakesEffect(merch->dataList[i].type))
                     Fault(f, fmt::format("dataList[{}].type", i),
                           fmt::format("{} changes nothing in the game: a good must do what it is bought for", Utils::EnumName(merch->dataList[i].type)));
             }
@@ -281,7 +330,7 @@ public:
                 for (const auto& [name, a] : abilities) {
                     std::string af = cf + "." + name;
                     Enum(f, af + ".ability", a->ability);
-                    if (Utils::IsDefined(a->ability) && !Manager::CosmeticManager::AbilityTakesEffect(a->ability))
+                    if (promises && Utils::IsDefined(a->ability) && !Manager::CosmeticManager::AbilityTakesEffect(a->ability))
                         Fault(f, af + ".ability", fmt::format("{} changes nothing in the game: an ability must do what it says", Utils::EnumName(a->ability)));
                     if (a->rarity != expected) Fault(f, af + ".rarity", fmt::format("expected {}", Utils::EnumName(expected)));
                     if (a->description.find("{0}") == std::string::npos) Fault(f, af + ".description", "has no {0} for the value");
@@ -296,6 +345,18 @@ public:
                     Fault(f, fmt::format("incomes[{}].qualities", it - cosmetics->incomes.begin()),
                           fmt::format("{} needs {} quality rows, found {}", r.name, steps, it->qualities.size()));
             }
+            for (size_t i = 0; i < cosmetics->incomes.size(); ++i)
+                for (size_t k = 0; k < cosmetics->incomes[i].qualities.size(); ++k) {
+                    const auto& q = cosmetics->incomes[i].qualities[k];
+                    const std::string qf = fmt::format("incomes[{}].qualities[{}]", i, k);
+                    if (q.max_level < 1) Fault(f, qf + ".max_level", "an item has at least level 1");
+                    if (q.levelup_cost < 0) Fault(f, qf + ".levelup_cost", "negative");
+                    Enum(f, qf + ".levelup_costtype", q.levelup_costtype);
+                    // Every level-up paid on the way to the top is kept as the refund, a 32-bit sum.
+                    const double total = double(q.levelup_cost) * double(q.max_level) * double(q.max_level - 1) / 2;
+                    if (total > double(std::numeric_limits<int32_t>::max()))
+                        Fault(f, qf, fmt::format("levelling to {} costs {} in all, more than a save can count", q.max_level, total));
+                }
         }
         if (store) {
             std::string f = FileOf(LocalDataManager::kStorePath);
@@ -349,7 +410,9 @@ public:
             std::set<int32_t> ids;
             for (const auto& t : tutorial->dataList) ids.insert(t.id);
             using Config::TutorialConfig;
-            for (int32_t id = TutorialConfig::kFirstStep; id < TutorialConfig::kEndStep; ++id)
+            // No steps at all is content without a tutorial, which plays; a
+            // tutorial that is there must be whole.
+            for (int32_t id = TutorialConfig::kFirstStep; id < TutorialConfig::kEndStep && !ids.empty(); ++id)
                 if (!ids.count(id)) Fault(f, "dataList", fmt::format("no step {}: the game leads the player through it", id));
             for (size_t i = 0; i < tutorial->dataList.size(); ++i) {
                 const TutorialConfig& t = tutorial->dataList[i];
@@ -367,7 +430,6 @@ public:
                           fmt::format("\"{}\" has {} fields separated by '|', its type needs {}", t.param, fields, TutorialConfig::FieldsFor(t.type)));
             }
         }
-        Sprites();
     }
 
     void Sprites() {
@@ -406,6 +468,13 @@ std::vector<std::string> CheckContent(const std::string& contentDir) {
             checker.faults.push_back(fmt::format("{}: {}", p, e.what()));
         }
     }
+    return checker.faults;
+}
+
+std::vector<std::string> CheckConfigRecords(Engine::Resources& resources) {
+    Checker checker(resources);
+    checker.promises = false;
+    checker.Records();
     return checker.faults;
 }
 

@@ -232,10 +232,10 @@ private:
 
 class NrbfIn {
 public:
-    // Shared references could otherwise expand a small file into a huge graph.
-    static constexpr size_t kMaxMaterialised = NrbfDocument::kMaxValues;
-
-    NrbfIn(const NrbfDocument& doc, std::string file) : doc_(doc), file_(std::move(file)) {}
+    // Shared references could otherwise expand a small file into a huge
+    // graph: what is built stays in proportion to the stream.
+    NrbfIn(const NrbfDocument& doc, std::string file, size_t streamBytes)
+        : doc_(doc), file_(std::move(file)), limit_(2 * NrbfDocument::ValueBudget(streamBytes)) {}
 
     // Paths of the records that were null and so kept their defaults.
     const std::vector<std::string>& NullRecords() const { return nulls_; }
@@ -281,8 +281,9 @@ private:
             Fail(path, owner, "a reference to an object of the stream", e.what());
         }
     }
-    void Spend(const std::string& path, const NrbfObject* owner) {
-        if (++spent_ > kMaxMaterialised) Fail(path, owner, fmt::format("at most {} values once references are followed", kMaxMaterialised), "more");
+    void Spend(const std::string& path, const NrbfObject* owner, size_t n = 1) {
+        spent_ += n;
+        if (spent_ > limit_) Fail(path, owner, fmt::format("at most {} values once references are followed", limit_), "more");
     }
     static bool IsIntegral(NrbfPrimitive p) {
         switch (p) {
@@ -334,6 +335,7 @@ private:
         if (v.IsNull()) { out.clear(); return; }
         const NrbfObject* o = v.kind == NrbfValue::Kind::Primitive ? nullptr : Resolve(v, path, owner);
         if (!o || o->kind != NrbfObject::Kind::String) Fail(path, owner, "a string", Describe(v));
+        Spend(path, owner, o->text.size() / 8);  // each copy of a shared string costs its length
         out = o->text;
     }
     template <EnumType E> void Value(const NrbfValue& v, E& out, const std::string& path, const NrbfObject* owner) {
@@ -384,6 +386,7 @@ private:
 
     const NrbfDocument& doc_;
     std::string file_;
+    size_t limit_;
     size_t spent_ = 0;
     std::vector<std::string> nulls_;
 };
@@ -531,7 +534,7 @@ std::unique_ptr<R> RecordFromNrbf(std::span<const uint8_t> bytes, const std::str
         const NrbfObject* root = doc.Root();
         if (!root || root->kind != NrbfObject::Kind::Class || doc.ClassOf(*root).name != R::kClassName) return nullptr;
         auto r = std::make_unique<R>();
-        detail::NrbfIn in(doc, file);
+        detail::NrbfIn in(doc, file, bytes.size());
         in.Record(root, *r, "");
         if (nullRecords) *nullRecords = in.NullRecords();
         return r;

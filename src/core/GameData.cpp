@@ -23,7 +23,9 @@ GameData GameData::NewGame(std::int64_t now) {
     return d;
 }
 
-std::string GameData::ToJsonText() const { return SaveWriter::Write(*this).dump(); }
+// Text that is not UTF-8 (a name from a damaged file) is written as U+FFFD
+// rather than failing the save.
+std::string GameData::ToJsonText() const { return SaveWriter::Write(*this).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace); }
 
 GameData GameData::FromJsonText(const std::string& text) {
     std::string error;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <exception>
+#include <limits>
 #include <optional>
 
 #include <fmt/format.h>
@@ -14,6 +16,7 @@
 #include "core/DataFolder.h"
 #include "core/LocalDataManager.h"
 #include "core/RewardData.h"
+#include "core/SaveRepair.h"
 #include "core/StoreConfigData.h"
 #include "core/StageManager.h"
 #include "progression/CosmeticManager.h"
@@ -58,10 +61,22 @@ void GameManager::Awake() {
 void GameManager::StartUp() {
     world().GetTime().SetTargetFrameRate(70);
     if (auto* ui = UIManager::Instance()) ui->ShowLoading(true);
-    if (LocalDataManager* config = LocalDataManager::Instance()) config->LoadGameConfigData();
+    LocalDataManager* config = LocalDataManager::Instance();
+    if (config) {
+        config->LoadGameConfigData();
+        // What the content check refuses cannot make a shop to play in.
+        config->CheckContentRecords();
+    }
     if (!LoadGameData()) {
         StopStartup(kClockBehindMessage);
         return;
+    }
+    if (config) MendStageRecord(*config);
+    if (!saveMends_.empty()) {
+        for (const std::string& mend : saveMends_) world().GetLog().Warning("Save: " + mend);
+        playerMessages_.push_back(Data::SaveRepair::PlayerMessage(saveMends_.size()));
+        // Mended once: the next start finds nothing to say.
+        SaveGameData();
     }
     // A day that began while the game was closed starts the free chest's count afresh.
     ResetDailyChestCount();
@@ -102,11 +117,21 @@ bool GameManager::LoadGameData() {
     gameData = std::move(loaded.data);
     saves_ = &world().AddSystem(std::make_unique<Data::SaveQueue>(std::move(file)));
     saves_->Attach(&gameData);
+    saves_->onWritten = [this](bool ok, const std::string& reason) { SaveWritten(ok, reason); };
     if (!loaded.playerMessage.empty()) {
         world().GetLog().Warning(loaded.playerMessage);
         playerMessages_.push_back(loaded.playerMessage);
     }
+    saveMends_ = std::move(loaded.mends);
+    for (std::string& mend : Data::SaveRepair::Mend(gameData, Now())) saveMends_.push_back(std::move(mend));
     return Now() >= gameData.LastTime;
+}
+
+void GameManager::MendStageRecord(LocalDataManager& config) {
+    // A stage this game does not have is the stage manager's to report.
+    if (!world().GetResources().Locate(LocalDataManager::StagePath(gameData.StageId), {".json", ".bytes"})) return;
+    if (auto stage = config.LoadStageConfig(gameData.StageId))
+        for (std::string& mend : Data::SaveRepair::MendStage(gameData.CurrentStage, *stage)) saveMends_.push_back(std::move(mend));
 }
 
 bool GameManager::SaveGameData() {
@@ -120,6 +145,23 @@ bool GameManager::SaveGameData() {
     return true;
 }
 
+void GameManager::SaveWritten(bool ok, const std::string& reason) {
+    if (ok) {
+        if (!saveFailing_) return;
+        saveFailing_ = false;
+        world().GetLog().Info("Save: written again");
+        if (auto* ui = UIManager::Instance()) ui->ShowNotice("");
+        return;
+    }
+    // Said once per run of failures, and tried again until it works.
+    retrySaveIn_ = kSaveRetrySeconds;
+    if (saveFailing_) return;
+    saveFailing_ = true;
+    const std::string words = fmt::format("Your progress could not be saved: {}. The game keeps trying.", reason);
+    world().GetLog().Error(words);
+    if (auto* ui = UIManager::Instance()) ui->ShowNotice(words);
+}
+
 bool GameManager::FlushSaves() {
     if (!saves_ || startupStopped_) return false;
     return saves_->Flush(world().GetLog());
@@ -127,11 +169,16 @@ bool GameManager::FlushSaves() {
 
 void GameManager::AddPlayerCurrency(Utils::CurrencyType type, double amout) {
     using Utils::CurrencyType;
+    // Counted amounts stop at the edges of their type instead of wrapping.
+    auto add = [amout](std::int32_t& v) {
+        constexpr double lo = std::numeric_limits<std::int32_t>::min(), hi = std::numeric_limits<std::int32_t>::max();
+        v = static_cast<std::int32_t>(std::clamp(static_cast<double>(v) + std::trunc(amout), lo, hi));
+    };
     switch (type) {
         case CurrencyType::Gold: gameData.CurrentStage.Gold += amout; break;
-        case CurrencyType::Diamond: gameData.Diamond += static_cast<std::int32_t>(amout); break;
-        case CurrencyType::IronKey: gameData.IronKey += static_cast<std::int32_t>(amout); break;
-        case CurrencyType::DiamondKey: gameData.DiamondKey += static_cast<std::int32_t>(amout); break;
+        case CurrencyType::Diamond: add(gameData.Diamond); break;
+        case CurrencyType::IronKey: add(gameData.IronKey); break;
+        case CurrencyType::DiamondKey: add(gameData.DiamondKey); break;
         default: break;
     }
     gameData.LastTime = Now();
@@ -202,7 +249,11 @@ void GameManager::AddPlayerReward(const std::vector<Config::RewardData>& rewards
                 break;
             case RewardType::IronKey: AddPlayerCurrency(Utils::CurrencyType::IronKey, reward.value); break;
             case RewardType::DiamondKey: AddPlayerCurrency(Utils::CurrencyType::DiamondKey, reward.value); break;
-            case RewardType::Cosmetic: AddPlayerCosmetic(reward.GetCosmeticData()); break;
+            case RewardType::Cosmetic:
+                // An item of no configured kind could never be shown, worn or merged.
+                if (FindCosmeticConfig(reward.GetCosmeticData().CosmeticId)) AddPlayerCosmetic(reward.GetCosmeticData());
+                else world().GetLog().Error(fmt::format("Reward: \"{}\" names no configured cosmetic; not granted", reward.data));
+                break;
             case RewardType::x2Revenue:
             case RewardType::x5Revenue: AddRevenueBuff(reward.type, reward.value); break;
             default: break;  // x4hRevenue and unknown kinds grant nothing
@@ -281,9 +332,38 @@ bool GameManager::ChargeAndGrant(const Config::StoreConfigData& data, const std:
     return true;
 }
 
+bool GameManager::CanGrant(const std::vector<Config::RewardData>& rewards) const {
+    using Utils::RewardType;
+    LocalDataManager* config = LocalDataManager::Instance();
+    const Config::StoreConfigDataList* store = config ? config->StoreConfig() : nullptr;
+    const Config::CosmeticConfigDataList* cosmetics = config ? config->CosmeticConfig() : nullptr;
+    const bool anyCosmetic = cosmetics && !cosmetics->dataList.empty();
+    for (const Config::RewardData& reward : rewards) {
+        switch (reward.type) {
+            case RewardType::OpenWoodenBox:
+            case RewardType::OpenIronBox:
+            case RewardType::OpenDiamondBox: {
+                const size_t row = reward.type == RewardType::OpenWoodenBox ? 0 : reward.type == RewardType::OpenIronBox ? 1 : 2;
+                if (!anyCosmetic || !store || row >= store->rates.size()) return false;
+                break;
+            }
+            case RewardType::Cosmetic:
+                if (!FindCosmeticConfig(reward.GetCosmeticData().CosmeticId)) return false;
+                break;
+            default: break;
+        }
+    }
+    return true;
+}
+
 void GameManager::BuyStoreItem(const Config::StoreConfigData& data, bool) {
     using Utils::Constants;
     const Config::StoreConfigData entry = data;  // the caller's row may be rebuilt meanwhile
+    // Nothing is paid, watched or used up for what cannot be handed out.
+    if (!CanGrant(entry.rewards)) {
+        world().GetLog().Error(fmt::format("Store: entry '{}' has a reward the configuration cannot give; nothing bought", entry.product_id));
+        return;
+    }
     auto grant = [this, entry] {
         AddPlayerReward(entry.rewards, 1);
         RefreshStoreChests();
@@ -328,6 +408,10 @@ void GameManager::ShowOfflineEarning() {
 }
 
 void GameManager::Update() {
+    if (saveFailing_ && (retrySaveIn_ -= world().GetTime().UnscaledDeltaTime()) <= 0) {
+        retrySaveIn_ = kSaveRetrySeconds;
+        SaveGameData();
+    }
     StageManager* stages = StageManager::Instance();
     Controller::StageController* stage = stages ? stages->CurrentStage : nullptr;
     if (stage && stage->canSpawn) {
@@ -381,6 +465,7 @@ void GameManager::OnDestroy() {
     if (saves_) {
         FlushSaves();
         saves_->Attach(nullptr);
+        saves_->onWritten = nullptr;
     }
     SingletonMonoDontDestroy<GameManager>::OnDestroy();
 }

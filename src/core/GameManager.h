@@ -24,6 +24,8 @@ class MainCharacter;
 
 namespace Quill::Whiskerdom::Manager {
 
+class LocalDataManager;
+
 // The root of the game's own logic: runs the start-up, owns the save record,
 // and is the one door through which currencies and rewards enter it.
 class GameManager final : public Utils::SingletonMonoDontDestroy<GameManager> {
@@ -61,6 +63,9 @@ public:
     void AddPlayerCosmetic(Data::CosmeticData cosmeticData);
     // Pays for one store entry and grants it; skipShowChestInfo is unused.
     void BuyStoreItem(const Config::StoreConfigData& data, bool skipShowChestInfo);
+    // Whether every reward can be handed out as configured (a chest needs
+    // cosmetics to draw and its rate row, a cosmetic reward a configured kind).
+    bool CanGrant(const std::vector<Config::RewardData>& rewards) const;
     void ShowOfflineEarning();
     // The free chest's openings of the day start again at 0 once the local
     // day has changed since the last one was counted: at load, at the timer
@@ -101,12 +106,21 @@ private:
     const Config::CosmeticConfigData* FindCosmeticConfig(int32_t cosmeticId) const;
     void AddRevenueBuff(Utils::RewardType type, std::int32_t seconds);
     void StopStartup(std::string message);
+    // Mends the current stage's record against the stage's configuration.
+    void MendStageRecord(LocalDataManager& config);
+    // What the save writer reports of each write, on the game's thread.
+    void SaveWritten(bool ok, const std::string& reason);
     std::int64_t Now() const;
 
     Data::GameData gameData;
     Controller::MainCharacter* mainCharacter = nullptr;
     Data::SaveQueue* saves_ = nullptr;  // owned by the world, which outlives us
     bool startupStopped_ = false;
+    std::vector<std::string> saveMends_;
+    // A failed save is tried again this often until one works.
+    static constexpr float kSaveRetrySeconds = 5;
+    bool saveFailing_ = false;
+    float retrySaveIn_ = 0;
     std::vector<std::string> playerMessages_;
 };
 

@@ -114,6 +114,24 @@ double GameUtilities::CalcProductCost(const Data::ProductData& product) {
     return (c + 1) + (c / 13) * static_cast<double>(g);
 }
 
+Data::ProductData GameUtilities::UnlockedProduct(const Config::StageProductConfigData& config) {
+    Data::ProductData product;
+    product.ProductType = config.product;
+    product.ProductLevel = 1;
+    product.ProductUpgradeCost = product.upgradeCost = config.startUpgradeCost;
+    product.ProductCost = config.startCost;
+    product.ProductTime = config.startProductionTime;
+    product.ProductName = config.productName;
+    return product;
+}
+
+void GameUtilities::LevelUpProduct(Data::ProductData& product) {
+    product.ProductLevel += 1;
+    product.upgradeCost = CalcProductUpgrade(product);
+    product.ProductCost = RoundHalfEven(CalcProductCost(product));
+    product.ProductUpgradeCost = RoundHalfEven(product.upgradeCost);
+}
+
 double GameUtilities::RoundHalfEven(double v) {
     // nearbyint follows the current rounding mode, which we never change from
     // to-nearest-even; rint/round would not make that explicit.

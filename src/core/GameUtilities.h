@@ -13,6 +13,7 @@
 #include "core/Enums.h"
 #include "core/GameData.h"
 #include "core/ProductData.h"
+#include "core/StageConfigData.h"
 #include "core/StoreConfigData.h"
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
@@ -49,6 +50,10 @@ public:
     static double CalcProductCost(const Data::ProductData& product);
     // Half to even, as the stored prices and costs are rounded.
     static double RoundHalfEven(double v);
+    // A product as unlocking it makes it: level 1 with the stage's starting figures.
+    static Data::ProductData UnlockedProduct(const Config::StageProductConfigData& config);
+    // One level more: the level, the running and shown upgrade costs and the price.
+    static void LevelUpProduct(Data::ProductData& product);
 
     // "1.235b". Amounts past the last suffix keep it: 10^42 is "1000n".
     static std::string ConvertGold(double num);

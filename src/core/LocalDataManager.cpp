@@ -1,5 +1,8 @@
 #include "core/LocalDataManager.h"
 
+#include <fmt/format.h>
+
+#include "core/ConfigCheck.h"
 #include "core/ConfigCodec.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/FieldVisitor.h"
@@ -19,6 +22,14 @@ void LocalDataManager::LoadGameConfigData() {
     storeConfig_ = Config::LoadConfigResource<Config::StoreConfigDataList>(res, kStorePath);
     worldMapConfig_ = Config::LoadConfigResource<Config::WorldMapConfigDataList>(res, kWorldMapPath);
     tutorialConfig = Config::LoadConfigResource<Config::TutorialConfigDataList>(res, kTutorialPath);
+}
+
+void LocalDataManager::CheckContentRecords() {
+    const auto faults = Config::CheckConfigRecords(world().GetResources());
+    if (faults.empty()) return;
+    throw Config::ConfigError(faults.size() == 1 ? faults.front()
+                                                 : fmt::format("{} (and {} more; 'whiskerdom config check' lists them)", faults.front(),
+                                                               faults.size() - 1));
 }
 
 std::unique_ptr<Config::StageConfigData> LocalDataManager::LoadStageConfig(int stageId) {

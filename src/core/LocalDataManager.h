@@ -29,6 +29,9 @@ public:
     // Loads the five start-up files in the order merchandise, cosmetic, store,
     // world map, tutorial. Throws Config::ConfigError naming the file.
     void LoadGameConfigData();
+    // Throws Config::ConfigError with the first fault `config check` would
+    // report about the configuration records, if any.
+    void CheckContentRecords();
     // A fresh record each call, never cached; null when the file's root is null.
     std::unique_ptr<Config::StageConfigData> LoadStageConfig(int stageId);
 

@@ -1,9 +1,12 @@
 #include "core/NrbfReader.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
 #include <fmt/format.h>
+
+#include "engine/Utf8.h"
 
 namespace Quill::Whiskerdom::Config {
 
@@ -154,13 +157,15 @@ private:
         }
         Need(len, fmt::format("{} ({} bytes)", what, len));
         std::string s(reinterpret_cast<const char*>(bytes_.data() + pos_), len);
+        if (!Engine::IsValidUtf8(s)) Fail(pos_, fmt::format("{} in UTF-8", what), "bytes that are not UTF-8");
         pos_ += len;
         return s;
     }
 
+    // Values, nulls and member names together stay in proportion to the input.
     void Budget(size_t n, size_t at) {
-        if (n > NrbfDocument::kMaxValues - values_)
-            Fail(at, fmt::format("at most {} values in the stream", NrbfDocument::kMaxValues), fmt::format("{} more", n));
+        const size_t limit = NrbfDocument::ValueBudget(bytes_.size());
+        if (n > limit - values_) Fail(at, fmt::format("at most {} values in a stream of {} bytes", limit, bytes_.size()), fmt::format("{} more", n));
         values_ += n;
     }
 
@@ -245,6 +250,7 @@ private:
         int32_t n = Count("a member count");
         // Each member name takes at least one byte: a larger count cannot be real.
         if (size_t(n) > Remaining()) Fail(pos_ - 4, "a member count that fits the data", fmt::format("{} members", n));
+        Budget(size_t(n), pos_ - 4);
         ci.memberNames.reserve(n);
         for (int32_t k = 0; k < n; ++k) ci.memberNames.push_back(LengthPrefixedString("a member name"));
     }
@@ -464,6 +470,10 @@ private:
     size_t values_ = 0;
     const NrbfSchema* schema_ = nullptr;
 };
+
+size_t NrbfDocument::ValueBudget(size_t streamBytes) {
+    return std::min(kMaxValues, kValuesPerByte * streamBytes + kValueSlack);
+}
 
 NrbfDocument NrbfDocument::Parse(std::span<const uint8_t> bytes, const NrbfSchema* schema) {
     NrbfDocument doc;

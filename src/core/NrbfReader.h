@@ -133,6 +133,12 @@ public:
     // Hard limits against hostile files: no allocation beyond these.
     static constexpr size_t kMaxValues = size_t(1) << 20;
     static constexpr int32_t kMaxArrayRank = 32;
+    // Every real value takes a byte or more and a list's spare room is never
+    // larger than its content, so more than this many per byte is a bomb.
+    static constexpr size_t kValuesPerByte = 4;
+    static constexpr size_t kValueSlack = 4096;
+    // Values, nulls and member names a stream of this size may hold.
+    static size_t ValueBudget(size_t streamBytes);
 
     // Throws NrbfError on malformed input. Without a schema, members of
     // untyped class records must each be a record.

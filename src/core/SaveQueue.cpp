@@ -28,6 +28,7 @@ bool SaveQueue::Write(const std::string& text) {
     const bool ok = file_->SaveText(text, local);
     std::lock_guard lock(mutex_);
     lastOk_ = ok;
+    results_.emplace_back(ok, ok ? std::string() : file_->LastFailure());
     for (const Engine::LogEntry& e : local.Entries()) messages_.push_back(e);
     return ok;
 }
@@ -66,12 +67,15 @@ void SaveQueue::Queue() {
 
 void SaveQueue::TakeMessages(Engine::Log& log) {
     std::vector<Engine::LogEntry> taken;
+    std::vector<std::pair<bool, std::string>> results;
     {
         std::lock_guard lock(mutex_);
-        if (messages_.empty()) return;
         taken.swap(messages_);
+        results.swap(results_);
     }
     for (Engine::LogEntry& e : taken) log.Write(e.level, std::move(e.text));
+    if (onWritten)
+        for (const auto& [ok, reason] : results) onWritten(ok, reason);
 }
 
 void SaveQueue::FrameEnd(Engine::World& world) {

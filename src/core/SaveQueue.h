@@ -47,6 +47,9 @@ public:
     bool Background() const { return thread_.joinable(); }
     // Called with each text as it is queued, on the game's thread.
     std::function<void(const std::string& text)> onQueued;
+    // Called on the game's thread after each write with whether it worked
+    // and, when not, why in the player's words.
+    std::function<void(bool ok, const std::string& reason)> onWritten;
 
 private:
     void Queue();
@@ -66,6 +69,7 @@ private:
     bool stop_ = false;
     bool lastOk_ = true;
     std::vector<Engine::LogEntry> messages_;
+    std::vector<std::pair<bool, std::string>> results_;  // writes not yet reported
     std::thread thread_;
 };
 

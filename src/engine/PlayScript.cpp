@@ -4,10 +4,10 @@
 #include <cctype>
 #include <cstdint>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include "engine/Camera.h"
+#include "engine/Files.h"
 #include "engine/GameObject.h"
 #include "engine/Physics2D.h"
 #include "engine/Scene.h"
@@ -292,6 +292,8 @@ PlayScript PlayScript::Parse(const std::string& text, const std::string& fileNam
         if (step.seconds < 0) throw Error(where + ": seconds must not be negative");
         std::string extra;
         if (in >> extra) throw Error(where + ": unexpected '" + extra + "'");
+        if (block && open.size() >= kMaxNesting)
+            throw Error(where + ": blocks nest deeper than " + std::to_string(kMaxNesting) + " levels");
         if (block)
             open.push_back(std::move(step));
         else
@@ -316,11 +318,10 @@ bool AnyOf(const std::vector<PlayScript::Step>& steps, PlayScript::Kind kind) {
 bool PlayScript::Uses(Kind kind) const { return AnyOf(steps_, kind); }
 
 PlayScript PlayScript::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw Error(path + ": cannot read the script");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path);
+    std::string why;
+    auto text = ReadRegularFile(path, kMaxBytes, why);
+    if (!text) throw Error(path + ": cannot read the script: it " + why);
+    return Parse(*text, path);
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -64,6 +65,10 @@ public:
     struct Error : std::runtime_error {
         using std::runtime_error::runtime_error;
     };
+
+    // Deeper blocks than this are refused (the line that opens one too many is named).
+    static constexpr size_t kMaxNesting = 64;
+    static constexpr std::uintmax_t kMaxBytes = 4u << 20;
 
     // Parses a script; a bad line throws Error naming the file and line.
     static PlayScript Parse(const std::string& text, const std::string& fileName);

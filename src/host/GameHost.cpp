@@ -40,7 +40,7 @@ std::string GameHost::PrepareDataDir(const std::string& dir) {
         return "cannot make the folder (" + ec.message() + ")";
     }
     // Permission bits do not tell the whole story (read-only mounts, root), so write a file.
-    const fs::path probe = fs::path(dir) / fmt::format(".whiskerdom-probe-{}", static_cast<long>(::getpid()));
+    const fs::path probe = fs::path(dir) / fmt::format("{}{}", Quill::Whiskerdom::Data::SaveFile::kProbePrefix, static_cast<long>(::getpid()));
     const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return std::string("cannot write in the folder (") + std::strerror(errno) + ")";
     ::close(fd);

@@ -1034,14 +1034,7 @@ void StageController::UnlockProduct(const Config::StageProductConfigData& data) 
     Data::StageData* record = StageRecord();
     if (!config || !record || record->Gold < config->unlockCost) return;
     Pay(config->unlockCost);
-    Data::ProductData product;
-    product.ProductType = config->product;
-    product.ProductLevel = 1;
-    product.ProductUpgradeCost = product.upgradeCost = config->startUpgradeCost;
-    product.ProductCost = config->startCost;
-    product.ProductTime = config->startProductionTime;
-    product.ProductName = config->productName;
-    record->CurrentProducts.push_back(product);
+    record->CurrentProducts.push_back(Utils::GameUtilities::UnlockedProduct(*config));
     SaveGame();
     ++stats_.productsUnlocked;
 
@@ -1079,10 +1072,7 @@ void StageController::UpgradeProduct(Data::ProductData data) {
     }
     Pay(std::trunc(data.ProductUpgradeCost * (1.0 - CosmeticAttribute(::CosmeticAttribute::UpgradeItemDiscount))));
 
-    data.ProductLevel += 1;
-    data.upgradeCost = Utils::GameUtilities::CalcProductUpgrade(data);
-    data.ProductCost = Utils::GameUtilities::RoundHalfEven(Utils::GameUtilities::CalcProductCost(data));
-    data.ProductUpgradeCost = Utils::GameUtilities::RoundHalfEven(data.upgradeCost);
+    Utils::GameUtilities::LevelUpProduct(data);
 
     if (Utils::GameUtilities::IsProductLevelStar(data.ProductLevel)) {
         // Saved as it is granted: the new level is on disk already, and a quit
@@ -1179,7 +1169,8 @@ float StageController::MainCharacterSpeed() const {
 
 void StageController::ApplyUpgradeOnLoad(const Config::StageUpgradeConfigData& u) {
     const float v = u.upgradeValue;
-    const auto w = static_cast<int32_t>(std::trunc(v));
+    // Whole counts and factors; the content check keeps them small, this keeps any value defined.
+    const auto w = static_cast<int32_t>(std::clamp(std::trunc(v), 0.0f, 1000.0f));
     switch (u.upgradeType) {
         case ShopUpgradeType::AddCustomer: RaiseCustomerLimit(w); break;
         case ShopUpgradeType::AddEmployee: ++limitEmployee; break;

@@ -120,6 +120,22 @@ void UIManager::BuildLayout() {
     offlineCanvas = OwnCanvas("OfflineEarningCanvas", 1200);
     offlineUI = UI::OfflineEarningUI::Create(offlineCanvas);
     BuildLoading();
+    BuildNotice(&root);
+}
+
+void UIManager::BuildNotice(Engine::GameObject* canvas) {
+    // A note under the HUD's two rows that the shop can be played around.
+    Engine::Image* card = Img(canvas, "Notice", "Sprites/UI/Bubble", {0, -400}, {940, 170}, {0.5f, 1}, true);
+    card->raycastTarget = false;
+    noticeText = Txt(&card->gameObject(), "Text", "", 38, {0, 0}, {860, 130}, kInk, true);
+    noticeText->raycastTarget = false;
+    card->gameObject().SetActive(false);
+}
+
+void UIManager::ShowNotice(const std::string& text) {
+    if (!noticeText) return;
+    noticeText->SetText(text);
+    noticeText->gameObject().Parent()->SetActive(!text.empty());
 }
 
 void UIManager::OnDestroy() {

@@ -84,6 +84,7 @@ public:
     Engine::SkeletonGraphic* loadingSkeleton = nullptr;
     // What start-up has to tell the player (a damaged save, a clock behind), on the loading screen.
     Engine::Text* loadingMessage = nullptr;
+    Engine::Text* noticeText = nullptr;
     std::vector<std::string> characSkinNames;
     std::vector<std::string> characterAnims;
     double instantGold = 0;
@@ -111,6 +112,8 @@ public:
     void ShowLoading(bool show);
     // Shows start-up's messages on the loading screen.
     void ShowLoadingMessages(const std::vector<std::string>& messages);
+    // A note that stays under the HUD while play goes on; empty takes it down.
+    void ShowNotice(const std::string& text);
     void PopCurrency(Engine::GameObject* from, Utils::CurrencyType type, std::function<void()> onDone);
     // The sale's amount rising from where it was paid and its coin flying to the gold counter.
     void ShowSale(Engine::Vec3 worldFrom, double amount);
@@ -140,6 +143,7 @@ private:
     void BuildLayout();
     void BuildHud(Engine::GameObject* canvas);
     void BuildLoading();
+    void BuildNotice(Engine::GameObject* canvas);
     // A canvas of its own, outside the HUD's, drawn in the given order and kept across scenes.
     Engine::GameObject* OwnCanvas(const char* name, int sortingOrder);
     // Esc and the back key close the topmost open popup.

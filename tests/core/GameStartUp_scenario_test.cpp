@@ -51,7 +51,7 @@ TEST(GameStartUp, SplashEndsAfterASecondAndAHalfOrOnATap) {
 TEST(GameStartUp, SplashThenGameSceneInHeadlessSimulate) {
     fs::path dir = TestSupport::FreshTempDir("startup");
     {
-        std::ofstream(dir / "data.json") << R"({"StageId":2,"LastTime":99999999999})";
+        std::ofstream(dir / "data.json") << R"({"StageId":2,"LastTime":4000000000})";
         auto r = TestSupport::RunWhiskerdom("simulate --minutes 0.1 --data-dir " + dir.string());
         EXPECT_NE(r.exitCode, 0);
         EXPECT_NE(r.output.find(GameManager::kClockBehindMessage), std::string::npos) << r.output;

@@ -124,7 +124,7 @@ TEST(Nrbf, MalformedStreamsNameOffsetAndExpectation) {
         {"unknown metadata", {0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 9, 0, 0, 0, 0x0B},
          "offset 22: expected the id of an earlier class record, found metadata id 9"},
         {"array longer than the data", hugeArray(), "expected 2147483647 elements of Int32"},
-        {"array beyond the value limit", hugeNulls(), "expected at most 1048576 values in the stream"},
+        {"array beyond the value limit", hugeNulls(), "expected at most 4224 values in a stream of 32 bytes"},
     };
     for (const auto& c : cases) {
         try {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -224,4 +226,30 @@ TEST_F(SaveTest, InterruptedSaveFallsBackToTheBackup) {
     EXPECT_TRUE(r.fromFile);
     EXPECT_EQ(r.data.Diamond, 12);
     EXPECT_TRUE(r.playerMessage.empty());
+}
+
+TEST_F(SaveTest, BothCopiesDamagedAreKeptAsideAndNeitherIsOverwritten) {
+    SaveFile file(dir);
+    Write(file.Path(), "{\"Diamond\":");
+    Write(file.BackupPath(), "{\"IronKey\":");
+    auto r = file.Load(kNow, log);
+    EXPECT_FALSE(r.fromFile);
+    EXPECT_NE(r.playerMessage.find("its last copy could not be read"), std::string::npos) << r.playerMessage;
+    EXPECT_EQ(Read(dir / "data.damaged-20260101-000000.json"), "{\"Diamond\":");
+    EXPECT_EQ(Read(dir / "data.damaged-20260101-000000-2.json"), "{\"IronKey\":");
+    // Two saves later the backup slot holds a good copy and both damaged files are still there.
+    ASSERT_TRUE(file.Save(r.data, log));
+    ASSERT_TRUE(file.Save(r.data, log));
+    EXPECT_EQ(Read(dir / "data.damaged-20260101-000000-2.json"), "{\"IronKey\":");
+    EXPECT_NO_THROW(GameData::FromJsonText(Read(file.BackupPath())));
+}
+
+TEST_F(SaveTest, WritingNeverFollowsALinkAtTheTemporaryName) {
+    const fs::path outside = fs::temp_directory_path() / ("wk_outside_" + std::to_string(::getpid()));
+    Write(outside, "not yours");
+    fs::create_symlink(outside, dir / SaveFile::kTempName);
+    ASSERT_TRUE(SaveFile::WriteText(dir, KnownRecord().ToJsonText()).ok);
+    EXPECT_EQ(Read(outside), "not yours");
+    EXPECT_EQ(GameData::FromJsonText(Read(dir / SaveFile::kFileName)).Diamond, 12);
+    fs::remove(outside);
 }

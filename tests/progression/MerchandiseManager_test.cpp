@@ -32,8 +32,10 @@ TEST(Merchandise, AttributesComeFromTheSave) {
     EXPECT_FLOAT_EQ(m->GetMerchandiseAtt(MerchandiseType::IncreaseTip), 1.5f + 0.1f * 19);
     EXPECT_FLOAT_EQ(m->GetMerchandiseAtt(MerchandiseType::IncreaseOfflineTime), 1.0f);
     EXPECT_EQ(m->attributes.size(), 3u);
-    EXPECT_TRUE(shop.world->GetLog().Contains("Save: merchandise 0 is listed twice; the second entry is ignored"));
-    EXPECT_TRUE(shop.world->GetLog().Contains("Save: merchandise 4 has level 99; counted as level 20"));
+    // Both are mended as the save is read.
+    EXPECT_TRUE(shop.world->GetLog().Contains("Save: merchandise 0 was listed twice; the second entry was dropped"));
+    EXPECT_TRUE(shop.world->GetLog().Contains("Save: the level of merchandise 4 was 99; set to 20"));
+    EXPECT_EQ(shop.Save().Merchandises.size(), 3u);
     // The stage reads them as it opens.
     ASSERT_NE(shop.Stage(), nullptr);
     shop.world->RunFrames(1);

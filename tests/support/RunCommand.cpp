@@ -1,5 +1,7 @@
 #include "support/RunCommand.h"
 
+#include <sys/resource.h>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -25,6 +27,12 @@ CommandResult RunShell(const std::string& commandLine) {
     int status = pclose(p);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+long LargestChildKb() {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return u.ru_maxrss;
 }
 
 CommandResult RunProgram(const std::vector<std::string>& argv) {

@@ -15,6 +15,10 @@ CommandResult RunWhiskerdom(const std::string& args);
 // Runs a shell command line (for another binary, folder or environment).
 CommandResult RunShell(const std::string& commandLine);
 
+// The largest resident size, in kilobytes, of any command this process has
+// run and waited for so far.
+long LargestChildKb();
+
 // Runs a program found on PATH with exactly these arguments (no shell);
 // exit code 127 when it could not be started.
 CommandResult RunProgram(const std::vector<std::string>& argv);

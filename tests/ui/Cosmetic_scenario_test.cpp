@@ -24,7 +24,8 @@ namespace {
 
 // Owned items: id, kind, rarity, quality, level. Kinds 1-5 are hats, 6-10 clothes.
 std::string Items(const std::string& list, const std::string& extra) {
-    return "\"CosmeticData\":{\"Cosmetics\":[" + list + "]" + extra + "}";
+    // Play hands out ids from CosmeticIndex, so it is above them all.
+    return "\"CosmeticIndex\":100,\"CosmeticData\":{\"Cosmetics\":[" + list + "]" + extra + "}";
 }
 std::string Item(int id, int kind, int rarity, int level) {
     return "{\"Id\":" + std::to_string(id) + ",\"CosmeticId\":" + std::to_string(kind) + ",\"Rarity\":" + std::to_string(rarity) +
@@ -152,7 +153,7 @@ TEST(CosmeticScenario, TheDotFollowsTheBestItemRecords) {
     };
     for (const Case& c : {Case{"", false}, Case{",\"BestCloth\":2", true}}) {
         SCOPED_TRACE(c.extra);
-        Wardrobe w(Items(Item(1, 1, 0, 1), ",\"HatEquiped\":1" + c.extra), false);
+        Wardrobe w(Items(Item(1, 1, 0, 1) + "," + Item(2, 6, 0, 1), ",\"HatEquiped\":1" + c.extra), false);
         w.Ui().RefreshCosmeticNoti();
         EXPECT_EQ(w.Ui().cosmeticNoti->ActiveSelf(), c.dot);
     }

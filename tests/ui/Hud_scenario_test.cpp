@@ -205,7 +205,7 @@ TEST(ExpandScreen, ButtonOnlyAtExactlyTheCompleteLevelAndTheRequirementText) {
         int a, b, c;
         bool open;
     };
-    for (const Case& c : {Case{25, 25, 24, false}, Case{25, 25, 25, true}, Case{25, 25, 26, false}}) {
+    for (const Case& c : {Case{25, 25, 24, false}, Case{25, 25, 25, true}, Case{24, 25, 25, false}}) {
         Shop shop(SaveOn(1, 1010, ThreeProducts(c.a, c.b, c.c, 10)));
         shop.Ui().OpenExpandUI();
         shop.W().RunFrames(2);
