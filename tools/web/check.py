@@ -106,6 +106,7 @@ def chromium(profile, width, height, scale, url, log):
     args = ["chromium", "--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
             "--disable-component-update", "--disable-sync", "--enable-unsafe-swiftshader",
             "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
+            "--disable-dev-shm-usage",  # containers often have a tiny /dev/shm
             f"--user-data-dir={profile}", f"--window-size={width},{height}",
             f"--force-device-scale-factor={scale}", "--enable-logging=stderr", "--v=0"]
     if os.geteuid() == 0:
