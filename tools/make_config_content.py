@@ -160,7 +160,7 @@ def stage(sid, name, maxlvl, products, scale, tscale, pace):
 
 def merchandise():
     # Only goods the game acts on: diamond rewards, gold buffs, buff time and
-    # gold rewards (types 1, 2, 6, 8) have no reader (Part 5.2) and are not sold.
+    # gold rewards (types 1, 2, 6, 8) have no reader and are not sold.
     # Bought in this order: tips first (the first is free), then quicker
     # customers, then what the shop earns while the player is away.
     rows = [  # type, description, base, per level, cost type, first price
@@ -185,7 +185,7 @@ def cosmetics():
         2: ["Wooden Spoon", "Golden Scale", "Feather Quill", "Magic Ladle", "Lucky Abacus"],
     }
     # Abilities by slot, gained at Rare, Epic, Legendary, Mystic. Only abilities
-    # the game reads (Part 5.1), each saying whom it speeds: "your cat" is the
+    # the game reads, each saying whom it speeds: "your cat" is the
     # main character, helpers the staff of stages 1-4, crafters and cashiers
     # those of stages 5-7. (IncreaseRevenue, the perfect-dish and charge
     # abilities change nothing and are not shipped.)

@@ -51,7 +51,7 @@ public:
 
     // How many quality steps a rarity climbs through before the next rarity.
     static int32_t QualitySteps(Utils::CosmeticRarity rarity);
-    // Whether anything in the game reads what the ability raises (Part 5.1:
+    // Whether anything in the game reads what the ability raises (the
     // revenue factor, perfect-dish rates, charges and the generous-tip rate
     // are computed and listed but read by nothing). Screens do not present an
     // ability without effect as a bonus, and config check refuses it.

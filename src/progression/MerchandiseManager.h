@@ -31,7 +31,7 @@ public:
     void UpdateAttribute(Utils::MerchandiseType att, float value);
     // Whether the game acts on the type: tip chance and amount, customer
     // speed, offline time and gold. Diamond rewards, gold buffs, buff time
-    // and gold rewards have no reader (Part 5.2); config check refuses them.
+    // and gold rewards have no reader; config check refuses them.
     static bool TypeTakesEffect(Utils::MerchandiseType type);
 
 private:

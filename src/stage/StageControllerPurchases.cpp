@@ -4,36 +4,21 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
-#include "audio/GameAudioManager.h"
 #include "characters/AddBoxController.h"
-#include "characters/CoinTipController.h"
 #include "characters/Customer.h"
 #include "characters/Employee.h"
 #include "characters/MainCharacter.h"
-#include "characters/ProductController.h"
-#include "characters/TipPointRenderConfig.h"
 #include "core/Constants.h"
 #include "core/GameManager.h"
 #include "core/GameUtilities.h"
-#include "core/LocalDataManager.h"
 #include "core/ObjectPoolManager.h"
-#include "core/StageManager.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/DelayedCalls.h"
-#include "engine/ParticleEmitter.h"
-#include "engine/Renderer.h"
-#include "navigation/PathFindingSystem.h"
 #include "progression/CosmeticManager.h"
-#include "progression/MerchandiseManager.h"
 #include "tutorial/TutorialManager.h"
-#include "ui/CameraManager.h"
-#include "ui/FitScreenBackGround.h"
-#include "ui/ProductCanvas.h"
 #include "ui/ProductUIManager.h"
 #include "ui/UIManager.h"
-#include "stage/PointRoadController.h"
 
 namespace Quill::Whiskerdom::Controller {
 

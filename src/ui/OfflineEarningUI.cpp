@@ -104,7 +104,7 @@ OfflineEarningUI* OfflineEarningUI::Create(Engine::GameObject* canvas) {
 
     ui->exitBtn = Btn(p, "ExitBtn", "Sprites/UI/ButtonGreen", {-200, -440}, {380, 150});
     Txt(&ui->exitBtn->gameObject(), "Text", "Collect", 58, {0, 6}, {340, 90}, kCream);
-    // Part 5.3: the doubled collection asks for nothing more, so no advert mark on it.
+    // The doubled collection asks for nothing more, so no advert mark on it.
     ui->x2RevenueBtn = Btn(p, "X2RevenueBtn", "Sprites/UI/ButtonOrange", {200, -440}, {380, 150});
     Txt(&ui->x2RevenueBtn->gameObject(), "Text", "Collect x2", 52, {0, 6}, {340, 90}, kCream);
     screen->SetActive(false);

@@ -15,7 +15,7 @@ class Text;
 namespace Quill::Whiskerdom::UI {
 
 // What the shop earned while the player was away, up to a time limit;
-// collected once, or twice over (Part 5.3's x2RevenueBtn: no advert asked).
+// collected once, or twice over (x2RevenueBtn: no advert asked).
 class OfflineEarningUI final : public Engine::Component {
     WK_COMPONENT(OfflineEarningUI)
 public:

@@ -106,7 +106,7 @@ TEST_F(RewardsTest, RevenueBuffsStackPerKind) {
     EXPECT_EQ(data->BuffRevenue[1].EndTime, kNow + 60 + 300);
 }
 
-// Issue 15: a booster bought while an entry of its kind has already ended
+// A booster bought while an entry of its kind has already ended
 // starts from now; one still running is lengthened. The new end is
 // max(old end, now) + duration, so it never lies in the past.
 TEST_F(RewardsTest, ABoosterBoughtAfterItsKindEndedRunsFromNow) {

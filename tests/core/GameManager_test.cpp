@@ -175,7 +175,7 @@ TEST(GameManagerContent, BrokenConfigurationStopsStartUpInWords) {
     fs::remove_all(content);
 }
 
-// Issue 15: at load, a free chest count of an earlier local day starts again
+// At load, a free chest count of an earlier local day starts again
 // at 0; one of today is kept. (Local time is UTC here.)
 TEST_F(GameManagerTest, AtLoadTheFreeChestCountOfAnEarlierDayStartsAgain) {
     struct Case {

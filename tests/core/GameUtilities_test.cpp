@@ -222,7 +222,7 @@ TEST(GameUtilities, LookupsByName) {
     EXPECT_EQ(GameUtilities::GetComponentByName<Manager::LocalDataManager>(root, "A"), nullptr);
 }
 
-// Issue 15: the chance a merchandise level gives, as the draw of 0 to 99 is
+// The chance a merchandise level gives, as the draw of 0 to 99 is
 // compared with it. The level's value is a float sum, reached two ways: at
 // load (base + step x (L - 1)) and by levelling one step at a time. Levels 6,
 // 11, 16 and 19 used to come out one percent short (0.099999994 x 100 -> 9).
@@ -250,7 +250,7 @@ TEST(GameUtilities, WholePercentOfATipChanceIsTheLevelsPercent) {
     EXPECT_EQ(GameUtilities::WholePercent(std::numeric_limits<float>::quiet_NaN()), 0);
 }
 
-// Issue 15: numbers as a player reads them, without float noise.
+// Numbers as a player reads them, without float noise.
 TEST(GameUtilities, NumbersOnScreenHaveNoFloatNoise) {
     struct Case {
         const char* text;

@@ -103,7 +103,7 @@ TEST(ShippedConfig, CheckGuardsTheTutorialChain) {
     std::filesystem::remove_all(dir);
 }
 
-// Issue 15: the check holds the configuration to what the templates and the
+// The check holds the configuration to what the templates and the
 // game can do, naming the stage and the field: no more kinds per order than a
 // bubble holds, no workstation the template lacks, whole gold prices, and no
 // good or ability that changes nothing.

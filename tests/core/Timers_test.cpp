@@ -107,7 +107,7 @@ TEST(GameTimerManager, ResetsAtTheFirstTickAfterLocalMidnight) {
     EXPECT_EQ(t.data->WoodenChestOpenCount, 1) << "one reset per day";
 }
 
-// Issue 15: the count starts again whenever the local day has changed since
+// The count starts again whenever the local day has changed since
 // the last opening was counted, also for a game that was closed over
 // midnight (it used to keep the count for ever, so the advert-paid second
 // opening happened once and never again).

@@ -348,7 +348,7 @@ TEST(Cosmetics, PuttingOnAndTakingOffAbilitiesChangesTheStaffAtOnce) {
     EXPECT_FLOAT_EQ(main->Speed(), Walk(1.0f) * 1.5f) << "the main character works among the employees";
     m->CosmeticHandle(Item(2, kCoat, Rare), true);
     EXPECT_FLOAT_EQ(helper->Speed(), Walk(1.05f) * 1.5f);
-    // Issue 15: the upgrade held for the other staff but was lost for the main character.
+    // The upgrade held for the other staff but was lost for the main character.
     EXPECT_FLOAT_EQ(main->Speed(), Walk(1.05f) * 1.5f) << "its own cosmetic speed and the bought upgrade";
 }
 
@@ -376,8 +376,8 @@ TEST(Cosmetics, ChangesAreRestoredWhenTheGameStartsAgain) {
     EXPECT_EQ(again.Save().CurrentStage.Gold, 3);
 }
 
-// Issue 15: only abilities some behaviour reads are presented as bonuses;
-// the five that feed only unread attributes (Part 5.1) say "No bonus".
+// Only abilities some behaviour reads are presented as bonuses;
+// the five that feed only unread attributes say "No bonus".
 TEST(Cosmetics, OnlyAbilitiesThatTakeEffectReadAsBonuses) {
     using A = Quill::Whiskerdom::Utils::CosmeticAbilities;
     const std::set<A> inert = {A::IncreaseRevenue, A::IncreaseMainPerfectDishRate, A::IncreaseEmployeePerfectDishRate,

@@ -1,4 +1,4 @@
-// Issue 15: the shipped content and the economy keep their promises. Each
+// The shipped content and the economy keep their promises. Each
 // rule is played on the shipped game at its boundary values.
 #include <gtest/gtest.h>
 

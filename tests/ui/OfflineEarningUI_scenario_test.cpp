@@ -92,7 +92,7 @@ TEST(OfflineEarning, OpensFromStageTwoAfterThreeMinutesAway) {
 
 // The time counted stops at the limit, which the time merchandise raises;
 // the gold merchandise raises the amount. Each case pays what it showed.
-// Doubling is always offered and needs no advert (Part 5.3).
+// Doubling is always offered and needs no advert.
 TEST(OfflineEarning, CountsTheTimeAwayUpToItsLimit) {
     struct Case {
         const char* what;
@@ -166,7 +166,7 @@ TEST(OfflineEarning, CollectingPaysOnceAndIsSaved) {
     EXPECT_FALSE(Open(again));
 }
 
-// Issue 15, Part 5.3: the doubled offer pays twice the amount at once, with
+// The doubled offer pays twice the amount at once, with
 // no advert (none is loaded here, and none is played).
 TEST(OfflineEarning, DoublingPaysTwiceWithoutAnAdvert) {
     Folder f{AwaySave("offline-x2", 2, 7200)};

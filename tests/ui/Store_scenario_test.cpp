@@ -102,7 +102,7 @@ TEST(StoreScenario, TheInformationPanelShowsForTheWoodenChestOnlyWhileNoneWasOpe
     }
 }
 
-// Issue 15: a new day, also one that began while the game was closed, gives
+// A new day, also one that began while the game was closed, gives
 // the day's free opening and then the advert-paid second one again.
 TEST(StoreScenario, ANewDayOffersTheFreeAndTheAdvertPaidOpeningAgain) {
     // Two openings yesterday evening (local time is UTC here).
