@@ -59,7 +59,6 @@ struct NewPlayer {
     Quill::Whiskerdom::Controller::StageController* Stage() { return StageManager::Instance()->CurrentStage; }
     // What is on disk once the saves asked for so far are written.
     Data::GameData ReadSave() {
-        if (auto* gm = W().GetSingleton<GameManager>()) gm->FlushSaves();
         return Data::GameData::FromJsonText(TestSupport::SavedText(dir));
     }
     // What the game warned about, for a failure's message.
