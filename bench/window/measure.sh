@@ -1,6 +1,7 @@
 #!/bin/bash
 # Window figures under Xvfb: CPU per frame, resident memory, unfocused CPU and
-# the first frame, on a stage-5 save (every product at level 25).
+# the first frame, on a stage-5 save (every product at level 25). CPU per
+# frame is the game's CPU time over the frames it showed, not an assumed rate.
 #   bench/window/measure.sh BINARY [play options...]
 # Needs xvfb, python3 and a C compiler with libx11-dev (for unfocus.c).
 set -euo pipefail
@@ -8,7 +9,7 @@ bin=$(realpath "$1"); shift
 here=$(cd "$(dirname "$0")" && pwd)
 content="$here/../../content"
 work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'kill $(jobs -p) 2>/dev/null || true; [ -n "${KEEP_LOG:-}" ] && cp "$work/log" "$KEEP_LOG"; rm -rf "$work"' EXIT
 cc -O1 -o "$work/unfocus" "$here/unfocus.c" -lX11
 python3 - "$content" "$work/data" <<'PY'
 import json, os, sys
@@ -26,20 +27,32 @@ disp=:$((90 + RANDOM % 9))
 Xvfb "$disp" -screen 0 1280x1024x24 -nolisten tcp &
 sleep 1
 export DISPLAY=$disp
-cpu() { awk '{print $14 + $15}' "/proc/$1/stat"; }  # clock ticks
-tick=$(getconf CLK_TCK)
-"$bin" play --data-dir "$work/data" "$@" 2>"$work/log" &
+# The game logs its own figures on SIGUSR1: frames shown, frames played, CPU
+# seconds (all its threads) and seconds since start. Prints them as
+# "shown played cpu wall".
+figures() {
+  local n; n=$(grep -c "Window figures" "$work/log" || true)
+  kill -USR1 "$pid"
+  for _ in $(seq 50); do
+    [ "$(grep -c "Window figures" "$work/log" || true)" -gt "$n" ] && break
+    sleep 0.02
+  done
+  grep "Window figures" "$work/log" | tail -1 | sed -E 's/.*: ([0-9]+) frames shown, ([0-9]+) frames played, ([0-9.]+) s CPU, ([0-9.]+) s since start.*/\1 \2 \3 \4/'
+}
+"$bin" play --content "$content" --data-dir "$work/data" "$@" 2>"$work/log" &
 pid=$!
 sleep 8  # splash, loading screen, the shop open and busy
-a=$(cpu $pid); sleep 10; b=$(cpu $pid)
+a=$(figures); sleep 10; b=$(figures)
 rss=$(awk '/VmRSS/ {print $2}' /proc/$pid/status)
 "$work/unfocus" & uf=$!
 sleep 2
-c=$(cpu $pid); sleep 10; d=$(cpu $pid)
+c=$(figures); sleep 10; d=$(figures)
 kill $uf
 kill -TERM $pid; wait $pid || true
-awk -v a=$a -v b=$b -v c=$c -v d=$d -v t=$tick -v rss=$rss 'BEGIN {
-  printf "focused:   %.1f %% CPU, %.2f ms CPU per frame at 70 fps\n", (b-a)/t*10, (b-a)/t/700*1000;
-  printf "unfocused: %.1f %% CPU\n", (d-c)/t*10;
-  printf "RSS:       %.0f MiB\n", rss/1024 }'
+echo "$a $b $c $d $rss" | awk '{
+  shown = $5 - $1; cpu = $7 - $3; wall = $8 - $4;
+  printf "focused:   %.1f fps shown (%.1f played), %.1f %% CPU, %.2f ms CPU per frame shown\n", shown / wall, ($6 - $2) / wall, cpu / wall * 100, cpu / shown * 1000;
+  ushown = $13 - $9; ucpu = $15 - $11; uwall = $16 - $12;
+  printf "unfocused: %.1f fps shown (%.1f played), %.1f %% CPU\n", ushown / uwall, ($14 - $10) / uwall, ucpu / uwall * 100;
+  printf "RSS:       %.0f MiB\n", $17 / 1024 }'
 grep -h "first frame" "$work/log" || true

@@ -1,7 +1,10 @@
 #include <SDL.h>
 #include <fmt/format.h>
+#include <sys/resource.h>
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 #include "app/Commands.h"
@@ -11,6 +14,20 @@
 #include "platform/sdl/SdlBackend.h"
 
 namespace App {
+
+namespace {
+
+// SIGUSR1 asks for the frame figures, so a measurement can take them between two instants.
+std::atomic<bool> figuresAsked{false};
+void AskFigures(int) { figuresAsked = true; }
+
+double CpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+}  // namespace
 
 void AddPlayCommand(CLI::App& app, int& exitCode) {
     struct Options {
@@ -59,7 +76,16 @@ void AddPlayCommand(CLI::App& app, int& exitCode) {
         }
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
+        const auto started = last;
+        uint64_t played = 0;
+        auto logFigures = [&] {
+            world.GetLog().Info(fmt::format("Window figures: {} frames shown, {} frames played, {:.3f} s CPU, {:.3f} s since start",
+                                            backend->FramesShown(), played, CpuSeconds(),
+                                            std::chrono::duration<double>(Clock::now() - started).count()));
+        };
+        std::signal(SIGUSR1, AskFigures);
         while (!game.ShouldQuit()) {
+            if (figuresAsked.exchange(false)) logFigures();
             if (backend->Minimised()) {
                 // Nothing to draw: sleep in the event queue until the window comes back.
                 backend->WaitForEvents(world, 500);
@@ -70,12 +96,15 @@ void AddPlayCommand(CLI::App& app, int& exitCode) {
             float dt = std::chrono::duration<float>(now - last).count();
             last = now;
             world.Frame(dt);
+            ++played;
             int fps = world.GetTime().TargetFrameRate();
             if (fps > 0) {
                 auto next = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
                 std::this_thread::sleep_until(next);
             }
         }
+        logFigures();
+        std::signal(SIGUSR1, SIG_DFL);
         exitCode = game.ExitCode();
     });
 }

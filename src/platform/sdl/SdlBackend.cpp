@@ -316,6 +316,7 @@ void SdlBackend::DrawNow(Engine::World& world) {
     painter_->DrawWorld(world);
     if (locked) SDL_UnlockSurface(surface_);
     Present();
+    ++framesShown_;
     if (lastDrawTicks_ == 0 && window_ && world_) {
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - kProgramStart);
         world_->GetLog().Info("Window: first frame shown " + std::to_string(ms.count()) + " ms after start (" +

@@ -90,6 +90,8 @@ public:
     size_t CachedTexts() const;
     // Art the last frame asked for that is still being decoded (browser only).
     int PendingArt() const;
+    // Frames drawn and shown so far (a held or throttled frame is not one).
+    uint64_t FramesShown() const { return framesShown_; }
 
 private:
     SdlBackend() = default;
@@ -111,6 +113,7 @@ private:
     bool ownsSurface_ = true;
     Presentation presentation_ = Presentation::Software;
     uint64_t lastDrawTicks_ = 0;
+    uint64_t framesShown_ = 0;
     std::unique_ptr<Compositor> compositor_;
     std::unique_ptr<SvgCache> sprites_;
     std::unique_ptr<TextCache> texts_;
