@@ -1,6 +1,7 @@
 #include "platform/sdl/Compositor.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #ifdef __SSE2__
@@ -177,6 +178,11 @@ template <bool kSoft, bool kPlain>
 
 }  // namespace
 
+uint64_t NextImageId() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 void Image::MeasureContent() {
     int x0 = w, y0 = h, x1 = 0, y1 = 0;
     for (int y = 0; y < h; ++y) {
@@ -233,53 +239,93 @@ void Compositor::FillRect(const PixelRect& r, Color c) {
     }
 }
 
-void Compositor::DrawImage(const Image& img, const Affine& m, Color tintColor, Edge edge, const Limits& limits) {
+namespace {
+
+// What every draw of an image works out first: the inverse map, the tint,
+// the content's texels and the target pixels it can reach, before any clip.
+struct Prepared {
+    Affine inv;
+    Tint tint;
+    float cx0, cy0, cx1, cy1;
+    PixelRect area;
+};
+
+bool Prepare(const Image& img, const Affine& m, Color tintColor, Compositor::Edge edge, const DrawLimits& limits, Prepared& p) {
     const PixelRect* within = limits.within;
     const Vec2* tri = limits.triangle;
-    const Engine::Rect* region = limits.texels;
-    if (img.w <= 0 || img.h <= 0 || tintColor.a <= 0) return;
-    Affine inv;
-    if (!Invert(m, inv)) return;
-    const Tint tint = TintOf(tintColor);
-    if (tint.a == 0) return;
-    const bool plainTint = tint.Identity();
+    if (img.w <= 0 || img.h <= 0 || tintColor.a <= 0) return false;
+    if (!Invert(m, p.inv)) return false;
+    p.tint = TintOf(tintColor);
+    if (p.tint.a == 0) return false;
 
     // Soft edges: only the image's content (and a texel of fade around it) can show.
     const bool measured = img.contentX1 >= 0;
-    const float cx0 = measured ? img.contentX0 : 0, cy0 = measured ? img.contentY0 : 0;
-    const float cx1 = measured ? img.contentX1 : img.w, cy1 = measured ? img.contentY1 : img.h;
-    if (edge == Edge::Soft && (cx1 <= cx0 || cy1 <= cy0)) return;
+    p.cx0 = measured ? img.contentX0 : 0;
+    p.cy0 = measured ? img.contentY0 : 0;
+    p.cx1 = measured ? img.contentX1 : img.w;
+    p.cy1 = measured ? img.contentY1 : img.h;
+    if (edge == Compositor::Edge::Soft && (p.cx1 <= p.cx0 || p.cy1 <= p.cy0)) return false;
 
     // Rows the draw can reach: the image (and a texel of fade around it) through the map.
-    PixelRect area = clip_;
+    constexpr int kFar = 100000000;
+    PixelRect area{-kFar, -kFar, kFar, kFar};
     if (within) area = area.Intersect(*within);
-    {
-        // A clamped image extends past its edges: only `within` and the triangle bound it.
-        float minX = -1e8f, maxX = 1e8f, minY = -1e8f, maxY = 1e8f;
-        if (edge == Edge::Soft) {
-            Vec2 corners[4] = {m.Apply({cx0 - 1, cy0 - 1}), m.Apply({cx1 + 1, cy0 - 1}), m.Apply({cx0 - 1, cy1 + 1}), m.Apply({cx1 + 1, cy1 + 1})};
-            minX = maxX = corners[0].x;
-            minY = maxY = corners[0].y;
-            for (const Vec2& c : corners) {
-                minX = std::min(minX, c.x);
-                maxX = std::max(maxX, c.x);
-                minY = std::min(minY, c.y);
-                maxY = std::max(maxY, c.y);
-            }
+    // A clamped image extends past its edges: only `within` and the triangle bound it.
+    float minX = -1e8f, maxX = 1e8f, minY = -1e8f, maxY = 1e8f;
+    if (edge == Compositor::Edge::Soft) {
+        Vec2 corners[4] = {m.Apply({p.cx0 - 1, p.cy0 - 1}), m.Apply({p.cx1 + 1, p.cy0 - 1}), m.Apply({p.cx0 - 1, p.cy1 + 1}),
+                           m.Apply({p.cx1 + 1, p.cy1 + 1})};
+        minX = maxX = corners[0].x;
+        minY = maxY = corners[0].y;
+        for (const Vec2& c : corners) {
+            minX = std::min(minX, c.x);
+            maxX = std::max(maxX, c.x);
+            minY = std::min(minY, c.y);
+            maxY = std::max(maxY, c.y);
         }
-        if (tri) {
-            float tx0 = std::min({tri[0].x, tri[1].x, tri[2].x}), tx1 = std::max({tri[0].x, tri[1].x, tri[2].x});
-            float ty0 = std::min({tri[0].y, tri[1].y, tri[2].y}), ty1 = std::max({tri[0].y, tri[1].y, tri[2].y});
-            minX = std::max(minX, tx0);
-            maxX = std::min(maxX, tx1);
-            minY = std::max(minY, ty0);
-            maxY = std::min(maxY, ty1);
-        }
-        if (!(maxX > minX && maxY > minY)) return;
-        auto lo = [](float v) { return static_cast<int>(std::max(-1e8f, std::floor(v))); };
-        auto hi = [](float v) { return static_cast<int>(std::min(1e8f, std::ceil(v))); };
-        area = area.Intersect({lo(minX), lo(minY), hi(maxX), hi(maxY)});
     }
+    if (tri) {
+        float tx0 = std::min({tri[0].x, tri[1].x, tri[2].x}), tx1 = std::max({tri[0].x, tri[1].x, tri[2].x});
+        float ty0 = std::min({tri[0].y, tri[1].y, tri[2].y}), ty1 = std::max({tri[0].y, tri[1].y, tri[2].y});
+        minX = std::max(minX, tx0);
+        maxX = std::min(maxX, tx1);
+        minY = std::max(minY, ty0);
+        maxY = std::min(maxY, ty1);
+    }
+    if (!(maxX > minX && maxY > minY)) return false;
+    auto lo = [](float v) { return static_cast<int>(std::max(-1e8f, std::floor(v))); };
+    auto hi = [](float v) { return static_cast<int>(std::min(1e8f, std::ceil(v))); };
+    p.area = area.Intersect({lo(minX), lo(minY), hi(maxX), hi(maxY)});
+    return !p.area.Empty();
+}
+
+}  // namespace
+
+const Image& Compositor::White() {
+    static const Image white{1, 1, {0xffffffffu}};
+    return white;
+}
+
+PixelRect Compositor::Reach(const Image& img, const Affine& m, Color tint, Edge edge, const Limits& limits, const PixelRect& clip) {
+    Prepared p;
+    if (!Prepare(img, m, tint, edge, limits, p)) return {};
+    PixelRect r = p.area.Intersect(clip);
+    return r.Empty() ? PixelRect{} : r;
+}
+
+void Compositor::DrawImage(const Image& img, const Affine& m, Color tintColor, Edge edge, const Limits& limits) {
+    const Vec2* tri = limits.triangle;
+    const Engine::Rect* region = limits.texels;
+    Prepared prep;
+    if (!Prepare(img, m, tintColor, edge, limits, prep)) return;
+    const Affine& inv = prep.inv;
+    const Tint tint = prep.tint;
+    const bool plainTint = tint.Identity();
+    const float cx0 = prep.cx0, cy0 = prep.cy0, cx1 = prep.cx1, cy1 = prep.cy1;
+    // Texel steps are counted from a column the clip does not move, so a
+    // pixel comes out the same however the picture is cut into parts.
+    const int anchorX = std::clamp(prep.area.x0, -(1 << 24), 1 << 24);
+    const PixelRect area = prep.area.Intersect(clip_);
     if (area.Empty()) return;
 
     // A copy at whole pixels, unscaled (mirrored or not): no filtering needed.
@@ -345,8 +391,8 @@ void Compositor::DrawImage(const Image& img, const Affine& m, Color tintColor, E
         }
         if (x1 <= x0) continue;
         // Texel coordinates of the first pixel's centre, less half a texel (bilinear taps).
-        const double u0 = inv.a * (x0 + 0.5) + cu - 0.5, v0 = inv.b * (x0 + 0.5) + cv - 0.5;
-        const int64_t U = std::llround(u0 * kOne), V = std::llround(v0 * kOne);
+        const double ua = inv.a * (anchorX + 0.5) + cu - 0.5, va = inv.b * (anchorX + 0.5) + cv - 0.5;
+        const int64_t U = std::llround(ua * kOne) + du * (x0 - anchorX), V = std::llround(va * kOne) + dv * (x0 - anchorX);
         // The whole row's texel coordinates must fit the 16.16 steps (a map all but flat does not).
         const int64_t n = x1 - x0 - 1, limit = int64_t{1} << 30;
         if (std::max({std::abs(U), std::abs(V), std::abs(U + du * n), std::abs(V + dv * n)}) >= limit) continue;
@@ -358,11 +404,10 @@ void Compositor::DrawImage(const Image& img, const Affine& m, Color tintColor, E
 }
 
 void Compositor::FillTriangle(const Vec2* tri, Color c) {
-    static const Image white{1, 1, {0xffffffffu}};
     // Any map will do: clamped, a 1×1 white image is white everywhere.
     Limits limits;
     limits.triangle = tri;
-    DrawImage(white, Affine{}, c, Edge::Clamp, limits);
+    DrawImage(White(), Affine{}, c, Edge::Clamp, limits);
 }
 
 }  // namespace Platform

@@ -7,14 +7,20 @@
 
 namespace Platform {
 
+// A new number for each picture made, never reused: a frame's draws name
+// their pictures by it when compared with the last frame's.
+uint64_t NextImageId();
+
 // A picture in memory: premultiplied ARGB, one uint32_t (0xAARRGGBB) a pixel,
-// rows top to bottom.
+// rows top to bottom. Its pixels are filled once, before it is first drawn;
+// a different picture is a new Image (with a new id).
 struct Image {
     int w = 0, h = 0;
     std::vector<uint32_t> px;
     // The texels that are not transparent, x0 ≤ x < x1, y0 ≤ y < y1; draws skip
     // the rest. Unmeasured (x1 < 0): the whole image.
     int contentX0 = 0, contentY0 = 0, contentX1 = -1, contentY1 = -1;
+    uint64_t id = NextImageId();
     size_t Bytes() const { return px.size() * sizeof(uint32_t); }
     void MeasureContent();
 };
@@ -24,6 +30,7 @@ struct PixelRect {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool Empty() const { return x1 <= x0 || y1 <= y0; }
     PixelRect Intersect(const PixelRect& o) const;
+    bool operator==(const PixelRect&) const = default;
 };
 
 // What a draw may cover besides the clip, each optional: a whole-pixel
@@ -53,9 +60,12 @@ public:
     void SetTarget(uint32_t* pixels, int w, int h, int pitchPixels);
     int Width() const { return w_; }
     int Height() const { return h_; }
+    const uint32_t* Pixels() const { return px_; }
+    int Pitch() const { return pitch_; }
     // Later draws stay inside this rectangle (clipped to the target).
     void SetClip(const PixelRect& clip);
     void ResetClip() { clip_ = {0, 0, w_, h_}; }
+    const PixelRect& Clip() const { return clip_; }
 
     void Clear(Engine::Color c);
     void FillRect(const PixelRect& r, Engine::Color c);
@@ -63,11 +73,18 @@ public:
     // texToScreen maps image pixel space ((0, 0) the top-left corner of the
     // image, y down) to target pixels.
     void DrawImage(const Image& image, const Engine::Affine& texToScreen, Engine::Color tint, Edge edge, const Limits& limits = {});
+    // The pixels such a draw may change inside `clip`; empty when none. What
+    // a draw puts in a pixel does not depend on the clip, so a picture can be
+    // redrawn in parts.
+    static PixelRect Reach(const Image& image, const Engine::Affine& texToScreen, Engine::Color tint, Edge edge, const Limits& limits,
+                           const PixelRect& clip);
     // A solid colour over a triangle of target points.
     void FillTriangle(const Engine::Vec2* triangle, Engine::Color c);
 
     // Premultiplied 0xAARRGGBB of a straight-alpha colour.
     static uint32_t Premultiply(Engine::Color c);
+    // The 1×1 white picture solid triangles are drawn with.
+    static const Image& White();
 
 private:
     uint32_t* px_ = nullptr;

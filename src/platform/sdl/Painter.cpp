@@ -48,7 +48,7 @@ Affine UvOfImage(const Image& img) { return {1.0f / img.w, 0, 0, -1.0f / img.h, 
 // A turned slice of an image (texels: its part of the image): where it was cut
 // it shares its pixels with its neighbours by their centres; along the
 // image's own edge it fades like a whole image, so a turned panel is smooth.
-void DrawTurnedSlice(Compositor& out, const Image& img, const Affine& m, Color c, const Rect& texels) {
+void DrawTurnedSlice(DrawList& out, const Image& img, const Affine& m, Color c, const Rect& texels) {
     constexpr float kFar = 1e6f, kEps = 1e-3f;
     float x0 = texels.x <= kEps ? -kFar : texels.x, y0 = texels.y <= kEps ? -kFar : texels.y;
     float x1 = texels.x + texels.w >= img.w - kEps ? kFar : texels.x + texels.w;
@@ -70,7 +70,7 @@ void Painter::BeginFrame(World& world, Vec2 output) {
     ppu_ = output.y / (2 * std::max(size, 0.001f));
     view_ = {ppu_, 0, 0, -ppu_, output.x / 2 - centre.x * ppu_, output.y / 2 + centre.y * ppu_};
     sprites_.SetScale(ppu_ / kPixelsPerUnit);
-    out_.ResetClip();
+    out_.Reset(static_cast<int>(output.x), static_cast<int>(output.y));
     out_.Clear(bg);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/Renderer.h"
 #include "engine/World.h"
 #include "platform/sdl/Compositor.h"
+#include "platform/sdl/DrawList.h"
 
 namespace Engine {
 class ParticleEmitter;
@@ -19,11 +20,11 @@ namespace Platform {
 class SvgCache;
 class TextCache;
 
-// Turns the world's drawing data into compositor draws. Maps are from local
-// units to screen pixels (y down).
+// Turns the world's drawing data into compositor draws, listed for the frame
+// to be drawn from. Maps are from local units to screen pixels (y down).
 class Painter {
 public:
-    Painter(Compositor& out, SvgCache& sprites, TextCache& texts) : out_(out), sprites_(sprites), texts_(texts) {}
+    Painter(DrawList& out, SvgCache& sprites, TextCache& texts) : out_(out), sprites_(sprites), texts_(texts) {}
 
     // Clears to the camera's background and prepares the world-to-screen map.
     void BeginFrame(Engine::World& world, Engine::Vec2 output);
@@ -61,7 +62,7 @@ private:
     void DrawSkeleton(const Engine::SkeletonAnimation& sk);
     void DrawSliced(const Engine::Sprite& s, const Engine::Affine& m, Engine::Vec2 size, Engine::Color color);
 
-    Compositor& out_;
+    DrawList& out_;
     SvgCache& sprites_;
     TextCache& texts_;
     Engine::Affine view_;

@@ -14,7 +14,9 @@
 #include "engine/World.h"
 #include "engine/ui/Text.h"
 #include "platform/sdl/Compositor.h"
+#include "platform/sdl/DrawList.h"
 #include "platform/sdl/Painter.h"
+#include "platform/sdl/RetainedFrame.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SvgCache.h"
 #include "platform/sdl/TextCache.h"
@@ -102,9 +104,11 @@ std::unique_ptr<SdlBackend> SdlBackend::CreateOffscreen(Engine::World& world, in
 void SdlBackend::Init(Engine::World& world, bool audio, int audioBufferSamples) {
     world_ = &world;
     compositor_ = std::make_unique<Compositor>();
+    drawList_ = std::make_unique<DrawList>();
+    retained_ = std::make_unique<RetainedFrame>();
     sprites_ = std::make_unique<SvgCache>();
     texts_ = std::make_unique<TextCache>(FontFiles::Find());
-    painter_ = std::make_unique<Painter>(*compositor_, *sprites_, *texts_);
+    painter_ = std::make_unique<Painter>(*drawList_, *sprites_, *texts_);
     Engine::TextMetrics::Of(world).SetMeasurer(std::make_unique<TtfMeasurer>(*texts_));
     world.GetInput().SetScreenSize(OutputSize());
     if (audio) {
@@ -131,6 +135,8 @@ SdlBackend::~SdlBackend() {
     audio_.reset();
     silentAudio_.reset();
     painter_.reset();
+    retained_.reset();
+    drawList_.reset();
     texts_.reset();
     sprites_.reset();
     compositor_.reset();
@@ -162,6 +168,10 @@ void SdlBackend::FitFrame() {
         // A resize replaces the window's surface; asking again gives the current one.
         SDL_Surface* ws = SDL_GetWindowSurface(window_);
         if (!ws) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+        if (ws != windowSurface_) {
+            // A new surface holds no picture yet.
+            ForgetFrame();
+        }
         windowSurface_ = ws;
         if (SameLayout(ws)) {
             if (surface_ && ownsSurface_) SDL_FreeSurface(surface_);
@@ -171,6 +181,7 @@ void SdlBackend::FitFrame() {
         }
         if (surface_ && ownsSurface_ && surface_->w == ws->w && surface_->h == ws->h) return;
         if (surface_ && ownsSurface_) SDL_FreeSurface(surface_);
+        ForgetFrame();
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, ws->w, ws->h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!surface_) throw std::runtime_error(std::string("cannot make the frame's surface: ") + SDL_GetError());
         SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
@@ -180,6 +191,7 @@ void SdlBackend::FitFrame() {
     Vec2 out = OutputSize();
     int w = std::max(1, static_cast<int>(out.x)), h = std::max(1, static_cast<int>(out.y));
     if (surface_ && surface_->w == w && surface_->h == h && texture_) return;
+    ForgetFrame();
     if (texture_) SDL_DestroyTexture(texture_);
     if (surface_) SDL_FreeSurface(surface_);
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -187,6 +199,11 @@ void SdlBackend::FitFrame() {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (!texture_) throw std::runtime_error(std::string("cannot make the window's texture: ") + SDL_GetError());
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+}
+
+void SdlBackend::ForgetFrame() {
+    if (retained_) retained_->Forget();
+    presentWhole_ = true;
 }
 
 Vec2 SdlBackend::ToScreen(float x, float y) const {
@@ -224,7 +241,9 @@ void SdlBackend::HandleEvent(Engine::World& world, const SDL_Event& e) {
                     // The window's surface goes with its old size.
                     if (!ownsSurface_) surface_ = nullptr;
                     windowSurface_ = nullptr;
+                    ForgetFrame();
                     break;
+                case SDL_WINDOWEVENT_EXPOSED: presentWhole_ = true; break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     focused_ = false;
                     world.SetApplicationPaused(true);
@@ -314,8 +333,9 @@ void SdlBackend::DrawNow(Engine::World& world) {
     compositor_->SetTarget(static_cast<uint32_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch / 4);
     painter_->BeginFrame(world, {static_cast<float>(surface_->w), static_cast<float>(surface_->h)});
     painter_->DrawWorld(world);
+    const std::vector<PixelRect>& changed = retained_->Draw(*compositor_, *drawList_);
     if (locked) SDL_UnlockSurface(surface_);
-    Present();
+    Present(changed, retained_->DrewWhole());
     ++framesShown_;
     if (lastDrawTicks_ == 0 && window_ && world_) {
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - kProgramStart);
@@ -327,15 +347,35 @@ void SdlBackend::DrawNow(Engine::World& world) {
     sprites_->EndFrame();
 }
 
-void SdlBackend::Present() {
+void SdlBackend::Present(const std::vector<PixelRect>& changed, bool whole) {
+    if (!window_) return;
+    whole = whole || presentWhole_;
+    presentWhole_ = false;
+    // Only what changed travels to the window.
+    rects_.clear();
+    for (const PixelRect& r : changed) rects_.push_back(SDL_Rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
     if (renderer_) {
-        SDL_UpdateTexture(texture_, nullptr, surface_->pixels, surface_->pitch);
+        if (whole) {
+            SDL_UpdateTexture(texture_, nullptr, surface_->pixels, surface_->pitch);
+        } else {
+            for (const SDL_Rect& r : rects_)
+                SDL_UpdateTexture(texture_, &r, static_cast<const uint8_t*>(surface_->pixels) + r.y * surface_->pitch + r.x * 4, surface_->pitch);
+        }
+        // The back buffer holds nothing after a flip: the whole texture is drawn each time.
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
         SDL_RenderPresent(renderer_);
-    } else if (window_) {
-        if (surface_ != windowSurface_) SDL_BlitSurface(surface_, nullptr, windowSurface_, nullptr);
-        SDL_UpdateWindowSurface(window_);
+        return;
     }
+    if (surface_ != windowSurface_) {
+        if (whole) SDL_BlitSurface(surface_, nullptr, windowSurface_, nullptr);
+        else
+            for (SDL_Rect r : rects_) {
+                SDL_Rect to = r;
+                SDL_BlitSurface(surface_, &r, windowSurface_, &to);
+            }
+    }
+    if (whole) SDL_UpdateWindowSurface(window_);
+    else if (!rects_.empty()) SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
 }
 
 bool SdlBackend::SavePng(const std::string& file, std::string& error) const {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Backend.h"
 #include "engine/Math.h"
@@ -10,6 +11,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Rect;
 union SDL_Event;
 
 namespace Engine {
@@ -23,6 +25,9 @@ class TextCache;
 class SdlAudio;
 class Painter;
 class Compositor;
+class DrawList;
+class RetainedFrame;
+struct PixelRect;
 
 // How finished frames reach the window: copied into the window's own
 // surface (cheapest without a graphics card: no GL driver at all), or
@@ -90,6 +95,9 @@ public:
     size_t CachedTexts() const;
     // Art the last frame asked for that is still being decoded (browser only).
     int PendingArt() const;
+    // How the last frame was drawn over the one before.
+    const RetainedFrame& Frames() const { return *retained_; }
+    SDL_Window* NativeWindow() const { return window_; }
     // Frames drawn and shown so far (a held or throttled frame is not one).
     uint64_t FramesShown() const { return framesShown_; }
 
@@ -101,7 +109,10 @@ private:
     void SetMinimised(Engine::World& world, bool minimised);
     // The frame's surface (and the window's texture) at the output size.
     void FitFrame();
-    void Present();
+    // The frame's surface no longer holds the last picture: the next is drawn and shown whole.
+    void ForgetFrame();
+    // Shows the frame; `changed` are the parts that differ from the last one shown.
+    void Present(const std::vector<PixelRect>& changed, bool whole);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;  // the window's, only to show frames
@@ -115,6 +126,10 @@ private:
     uint64_t lastDrawTicks_ = 0;
     uint64_t framesShown_ = 0;
     std::unique_ptr<Compositor> compositor_;
+    std::unique_ptr<DrawList> drawList_;
+    std::unique_ptr<RetainedFrame> retained_;
+    bool presentWhole_ = true;  // the window lost its picture: show all of the next frame
+    std::vector<SDL_Rect> rects_;
     std::unique_ptr<SvgCache> sprites_;
     std::unique_ptr<TextCache> texts_;
     std::unique_ptr<SdlAudio> audio_;
