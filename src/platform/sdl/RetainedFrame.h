@@ -39,7 +39,7 @@ private:
     const uint32_t* target_ = nullptr;
     int pitch_ = 0;
     // Damage on a grid of tiles, then as rectangles.
-    static constexpr int kTile = 32;
+    static constexpr int kTile = 16;
     int tilesX_ = 0, tilesY_ = 0;
     std::vector<uint8_t> tiles_;
     std::vector<PixelRect> rects_;

@@ -63,8 +63,15 @@ const TextCache::Entry& TextCache::Get(const std::string& text, int px, bool bol
 }
 
 int TextCache::Measure(const std::string& text, int px, bool bold, bool italic) {
+    if (text.empty()) return 0;
+    // Layout measures the same words every frame; shaping them is the costly part.
+    Key key{text, px, 0, bold, italic};
+    if (auto it = widths_.find(key); it != widths_.end()) return it->second;
     int w = 0, h = 0;
-    if (text.empty() || TTF_SizeUTF8(Font(px, bold, 0, italic), text.c_str(), &w, &h) != 0) return 0;
+    if (TTF_SizeUTF8(Font(px, bold, 0, italic), text.c_str(), &w, &h) != 0) w = 0;
+    // Counters make one-off strings without end: start again rather than grow.
+    if (widths_.size() >= 4096) widths_.clear();
+    widths_.emplace(std::move(key), w);
     return w;
 }
 

@@ -63,6 +63,7 @@ private:
     FontFiles files_;
     std::map<std::tuple<int, bool, int, bool>, TTF_Font*> fonts_;
     std::unordered_map<Key, Slot, KeyHash> entries_;
+    std::unordered_map<Key, int, KeyHash> widths_;  // measured, not drawn
     uint64_t frame_ = 0;
 };
 
