@@ -3,6 +3,8 @@
 # the first frame, on a stage-5 save (every product at level 25). CPU per
 # frame is the game's CPU time over the frames it showed, not an assumed rate.
 #   bench/window/measure.sh BINARY [play options...]
+# The save was last played long ago, so the offline earnings stay open over
+# the shop; SHOP=1 makes it a save played a moment ago: the shop alone.
 # Needs xvfb, python3 and a C compiler with libx11-dev (for unfocus.c).
 set -euo pipefail
 bin=$(realpath "$1"); shift
@@ -11,14 +13,15 @@ content="$here/../../content"
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; [ -n "${KEEP_LOG:-}" ] && cp "$work/log" "$KEEP_LOG"; rm -rf "$work"' EXIT
 cc -O1 -o "$work/unfocus" "$here/unfocus.c" -lX11
-python3 - "$content" "$work/data" <<'PY'
-import json, os, sys
+python3 - "$content" "$work/data" "${SHOP:-0}" <<'PY'
+import json, os, sys, time
 content, out = sys.argv[1], sys.argv[2]
+last = int(time.time()) if sys.argv[3] == "1" else 0
 cfg = json.load(open(os.path.join(content, "Configs/Stages/5.json")))
 products = [{"ProductType": p["product"], "ProductName": p["productName"], "ProductLevel": 25,
              "ProductCost": p["startCost"], "ProductTime": p["startProductionTime"],
              "ProductUpgradeCost": 1e300, "upgradeCost": 1e300} for p in cfg["products"]]
-save = {"StageId": 5, "TutorialStep": 5000, "LastTime": 0,
+save = {"StageId": 5, "TutorialStep": 5000, "LastTime": last,
         "CurrentStage": {"Gold": 0, "CurrentProducts": products, "CurrentUpgradeIds": [u["id"] for u in cfg["upgrades"]]}}
 os.makedirs(out, exist_ok=True)
 json.dump(save, open(os.path.join(out, "data.json"), "w"))

@@ -184,6 +184,7 @@ uint64_t NextImageId() {
 }
 
 void Image::MeasureContent() {
+    id = NextImageId();  // new pixels: a picture no earlier frame drew
     int x0 = w, y0 = h, x1 = 0, y1 = 0;
     for (int y = 0; y < h; ++y) {
         const uint32_t* row = px.data() + static_cast<size_t>(y) * w;

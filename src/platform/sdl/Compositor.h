@@ -12,8 +12,8 @@ namespace Platform {
 uint64_t NextImageId();
 
 // A picture in memory: premultiplied ARGB, one uint32_t (0xAARRGGBB) a pixel,
-// rows top to bottom. Its pixels are filled once, before it is first drawn;
-// a different picture is a new Image (with a new id).
+// rows top to bottom. Whoever fills its pixels measures its content after,
+// which gives it a new id; pixels never change behind a drawn picture's id.
 struct Image {
     int w = 0, h = 0;
     std::vector<uint32_t> px;
