@@ -1,4 +1,5 @@
 #include "stage/StageController.h"
+#include "stage/StandingSpots.h"
 
 #include <algorithm>
 #include <cmath>
@@ -696,6 +697,20 @@ bool StageController::OfferProduction(Employee* staff, const std::shared_ptr<Pro
     if (!slot || !task || !staff->MakeProductOrder(slot, task)) return false;
     RemoveTask(_ListObjTask, task);
     return true;
+}
+
+void StageController::MakeRoom(Employee* staff, const Engine::GameObject* avoid) {
+    if (!staff || !staff->IsFree() || staff->_CurrentRestPoint || staff->CharacterState != State::Idle) return;
+    Engine::GameObject* spot = StandingSpots::Find(*this, *staff, avoid);
+    if (!spot) return;
+    staff->SetTarget(spot, CharacterWalkType::NormalWalk, [staff] { staff->DoIdle(); });
+}
+
+void StageController::MakeWay(const Employee* comer, const Engine::GameObject* spot) {
+    for (const auto* list : {&currentEmployees, &currentChefs, &currentCashers})
+        for (Employee* e : *list)
+            if (e != comer && StandingSpots::Idles(*e) && StandingSpots::Near(e->transform().Position(), spot->transform().Position()))
+                MakeRoom(e, spot);
 }
 
 void StageController::CharacterAction(Character* source) {

@@ -9,6 +9,9 @@
 #include "characters/Customer.h"
 #include "engine/Skeleton.h"
 #include "engine/Sprite.h"
+#include "characters/Employee.h"
+#include "characters/MainCharacter.h"
+#include "core/GameManager.h"
 #include "host/GreedyBot.h"
 #include "stage/StageController.h"
 #include "support/ShippedGame.h"
@@ -54,8 +57,9 @@ bool AtItsPlace(const Customer& c, const Controller::StageController& stage) {
 }
 
 struct Played {
+    explicit Played(bool developer = false) : game{f.dir, developer} {}
     TestSupport::Folder f{TestSupport::FreshTempDir("crowding")};
-    TestSupport::ShippedGame game{f.dir};
+    TestSupport::ShippedGame game;
     Host::GreedyBot bot{game.W()};
     void Play(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 70); ++i) {
@@ -92,4 +96,82 @@ TEST(ShopCrowding, QueuedCustomersStayInSight) {
         if (HasFailure()) break;
     }
     for (int32_t stage : {1, 2, 3}) EXPECT_GT(pairsSeen[stage], 20) << "no one ever stood behind another on stage " << stage;
+}
+
+namespace {
+
+std::vector<Controller::Employee*> StaffOf(Controller::StageController& stage) {
+    std::vector<Controller::Employee*> staff;
+    for (const auto* list : {&stage.currentEmployees, &stage.currentChefs, &stage.currentCashers})
+        for (Controller::Employee* e : *list)
+            if (std::find(staff.begin(), staff.end(), e) == staff.end()) staff.push_back(e);
+    if (auto* gm = Manager::GameManager::Instance(); gm && gm->MainCharacter() &&
+        std::find(staff.begin(), staff.end(), gm->MainCharacter()) == staff.end())
+        staff.push_back(gm->MainCharacter());
+    return staff;
+}
+
+// Looked at twice a second for `minutes`: no two members of staff stand still
+// in one another (one waiting on the spot another works or waits at). Counts
+// the looks that found at least two cats standing still.
+int StaffStayApart(Played& p, int minutes) {
+    int looked = 0;
+    for (int look = 0; look < 2 * 60 * minutes; ++look) {
+        p.Play(0.5f);
+        auto* stage = p.game.Stage();
+        if (!stage) continue;
+        const auto staff = StaffOf(*stage);
+        std::vector<Engine::Vec3> before;
+        for (auto* e : staff) before.push_back(e->transform().Position());
+        p.Play(2.0f / 70);
+        std::vector<size_t> still;
+        for (size_t i = 0; i < staff.size(); ++i) {
+            const Engine::Vec3 now = staff[i]->transform().Position();
+            if (std::abs(now.x - before[i].x) + std::abs(now.y - before[i].y) < 1e-4f) still.push_back(i);
+        }
+        if (still.size() >= 2) ++looked;
+        for (size_t a = 0; a < still.size(); ++a)
+            for (size_t b = a + 1; b < still.size(); ++b) {
+                const Engine::Vec3 pa = staff[still[a]]->transform().Position(), pb = staff[still[b]]->transform().Position();
+                const bool together = std::abs(pa.x - pb.x) < 0.4f && std::abs(pa.y - pb.y) < 0.4f;
+                EXPECT_FALSE(together) << staff[still[a]]->gameObject().Name() << " and " << staff[still[b]]->gameObject().Name()
+                                       << " stand at (" << pa.x << ", " << pa.y << ") on stage " << p.StageId() << " at "
+                                       << p.game.W().GetTime().TimeSinceStart() << " s";
+                if (together) return looked;
+            }
+    }
+    return looked;
+}
+
+}  // namespace
+
+// The first shops as the bot plays them: staff at work and staff waiting for
+// it each hold a place of their own.
+TEST(ShopCrowding, StaffKeepTheirOwnPlacesInTheFirstShops) {
+    Played p;
+    EXPECT_GT(StaffStayApart(p, 75), 40);
+    EXPECT_GE(p.StageId(), 3);
+}
+
+// The last shops, opened from the developer panel after the first one and
+// then played by the bot: chefs and cashers there wait where they stand
+// rather than in bed, so many stand idle at once.
+TEST(ShopCrowding, StaffKeepTheirOwnPlacesInTheLastShops) {
+    for (int stage : {5, 7}) {
+        Played p{true};
+        p.Play(12 * 60);
+        for (int i = 0; i < 3; ++i) {
+            p.game.W().GetInput().PressKey(Engine::Input::kEscape);
+            p.game.Run(0.6f);
+        }
+        p.game.Tap("CheatBtn");
+        p.game.Tap("Input");
+        p.game.W().GetInput().AddText(std::to_string(stage));
+        p.game.W().RunFrames(1);
+        p.game.Tap("ConfirmBtn");
+        p.game.Run(0.1f);
+        p.game.WaitForShop();
+        ASSERT_EQ(p.StageId(), stage);
+        EXPECT_GT(StaffStayApart(p, 60), 1000) << "stage " << stage;
+    }
 }
