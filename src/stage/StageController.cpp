@@ -1,5 +1,6 @@
 #include "stage/StageController.h"
 #include "stage/StandingSpots.h"
+#include "characters/PriceLabelSpacing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -156,6 +157,7 @@ void StageController::Awake() {
         if (std::find(layers.begin(), layers.end(), name) == layers.end()) layers.push_back(name);
     render.SetSortingLayers(layers);
     if (auto* manager = gameObject().GetComponentInParent<Manager::StageManager>()) manager->CurrentStage = this;
+    if (!GetComponent<PriceLabelSpacing>()) gameObject().AddComponent<PriceLabelSpacing>();
 }
 
 void StageController::Start() {

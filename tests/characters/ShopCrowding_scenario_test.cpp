@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@
 #include "engine/Sprite.h"
 #include "characters/Employee.h"
 #include "characters/MainCharacter.h"
+#include "characters/ProductController.h"
+#include "engine/Renderer.h"
+#include "stage/DeliveryOrderData.h"
 #include "core/GameManager.h"
 #include "host/GreedyBot.h"
 #include "stage/StageController.h"
@@ -111,10 +115,43 @@ std::vector<Controller::Employee*> StaffOf(Controller::StageController& stage) {
     return staff;
 }
 
+// The price labels shown now, over carrying cats and over products waiting on
+// a hatch: no two of them overlap, so every price reads. Returns how many
+// show, or none after an overlap.
+std::optional<size_t> LabelsApart(Played& p) {
+    auto* stage = p.game.Stage();
+    std::vector<std::pair<const Engine::GameObject*, Area>> shown;
+    auto add = [&](const Engine::GameObject* label) {
+        if (!label || !label->ActiveInHierarchy()) return;
+        for (const auto& s : shown)
+            if (s.first == label) return;
+        const auto* body = label->GetComponent<Engine::SpriteRenderer>();
+        const Engine::Vec3 at = label->transform().Position();
+        const Engine::Vec2 half = body->DrawSize() / 2;
+        Area a;
+        a.Add({at.x - half.x, at.y - half.y});
+        a.Add({at.x + half.x, at.y + half.y});
+        shown.emplace_back(label, a);
+    };
+    for (auto* e : StaffOf(*stage)) add(e->_CoinPosition);
+    for (const auto& d : stage->deliveryList)
+        if (auto* product = d->product.Get())
+            if (auto* pc = product->GetComponent<Controller::ProductController>()) add(pc->_TxtCoinPosition);
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            if (shown[i].second.Shared(shown[j].second) > 0) {
+                ADD_FAILURE() << "price labels over " << shown[i].first->Parent()->Name() << " and " << shown[j].first->Parent()->Name()
+                              << " overlap on stage " << p.StageId() << " at " << p.game.W().GetTime().TimeSinceStart() << " s";
+                return std::nullopt;
+            }
+    return shown.size();
+}
+
 // Looked at twice a second for `minutes`: no two members of staff stand still
-// in one another (one waiting on the spot another works or waits at). Counts
-// the looks that found at least two cats standing still.
-int StaffStayApart(Played& p, int minutes) {
+// in one another (one waiting on the spot another works or waits at) and, with
+// labelLooks, no two prices overlap (counting the looks that showed two or
+// more). Counts the looks that found at least two cats standing still.
+int StaffStayApart(Played& p, int minutes, int* labelLooks = nullptr) {
     int looked = 0;
     for (int look = 0; look < 2 * 60 * minutes; ++look) {
         p.Play(0.5f);
@@ -130,6 +167,11 @@ int StaffStayApart(Played& p, int minutes) {
             if (std::abs(now.x - before[i].x) + std::abs(now.y - before[i].y) < 1e-4f) still.push_back(i);
         }
         if (still.size() >= 2) ++looked;
+        if (labelLooks) {
+            const auto labels = LabelsApart(p);
+            if (!labels) return looked;
+            if (*labels >= 2) ++*labelLooks;
+        }
         for (size_t a = 0; a < still.size(); ++a)
             for (size_t b = a + 1; b < still.size(); ++b) {
                 const Engine::Vec3 pa = staff[still[a]]->transform().Position(), pb = staff[still[b]]->transform().Position();
@@ -146,16 +188,19 @@ int StaffStayApart(Played& p, int minutes) {
 }  // namespace
 
 // The first shops as the bot plays them: staff at work and staff waiting for
-// it each hold a place of their own.
+// it each hold a place of their own, and the prices over cats carrying a sale
+// never cover one another.
 TEST(ShopCrowding, StaffKeepTheirOwnPlacesInTheFirstShops) {
     Played p;
-    EXPECT_GT(StaffStayApart(p, 75), 40);
+    int labelLooks = 0;
+    EXPECT_GT(StaffStayApart(p, 75, &labelLooks), 40);
+    EXPECT_GT(labelLooks, 500) << "seldom two prices shown at once: the labels were hardly tried";
     EXPECT_GE(p.StageId(), 3);
 }
 
-// The last shops, opened from the developer panel after the first one and
-// then played by the bot: chefs and cashers there wait where they stand
-// rather than in bed, so many stand idle at once.
+// Shops 5 and 7, opened from the developer panel after the first one and then
+// played by the bot: more staff than beds on the first, no beds for anyone on
+// the last, and prices over products waiting on the hatches as well.
 TEST(ShopCrowding, StaffKeepTheirOwnPlacesInTheLastShops) {
     for (int stage : {5, 7}) {
         Played p{true};
@@ -172,6 +217,8 @@ TEST(ShopCrowding, StaffKeepTheirOwnPlacesInTheLastShops) {
         p.game.Run(0.1f);
         p.game.WaitForShop();
         ASSERT_EQ(p.StageId(), stage);
-        EXPECT_GT(StaffStayApart(p, 60), 1000) << "stage " << stage;
+        int labelLooks = 0;
+        EXPECT_GT(StaffStayApart(p, 60, &labelLooks), 1000) << "stage " << stage;
+        EXPECT_GT(labelLooks, 100) << "stage " << stage << ": seldom two prices shown at once";
     }
 }
