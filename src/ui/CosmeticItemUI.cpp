@@ -24,6 +24,8 @@ using namespace UILayout;
 
 namespace {
 constexpr int kQualityDots = 4;
+// Dimmed cells keep their colours' hue but fall back into the panel.
+constexpr Engine::Color kDim{0.42f, 0.42f, 0.42f, 0.75f};
 }
 
 CosmeticItemUI* CosmeticItemUI::Create(Engine::GameObject* parent, const std::string& name, Engine::Vec2 pos, float size) {
@@ -38,8 +40,10 @@ CosmeticItemUI* CosmeticItemUI::Create(Engine::GameObject* parent, const std::st
     item->typeIcon = Img(cell, "TypeIcon", "", {-68 * k, 68 * k}, {54 * k, 54 * k});
     item->rarityIcon = Img(cell, "RarityIcon", "", {70 * k, 68 * k}, {46 * k, 50 * k});
     item->qualityImg = Img(cell, "QualityImg", "", {70 * k, -66 * k}, {44 * k, 44 * k});
+    // The stars run down the right edge under the rarity gem, big enough to count on a small phone.
     for (int i = 0; i < kQualityDots; ++i) {
-        Engine::Image* dot = Img(cell, fmt::format("Dot{}", i), "Sprites/UI/Star", {(-8.0f + 20.0f * i) * k, -80 * k}, {20 * k, 20 * k});
+        Engine::Image* dot = Img(cell, fmt::format("Dot{}", i), "Sprites/UI/Star", {72 * k, (18.0f - 34.0f * i) * k}, {44 * k, 44 * k});
+        dot->raycastTarget = false;
         item->qualityDots.push_back(&dot->gameObject());
     }
     // Inside the frame's rim, clear of its border.
@@ -90,6 +94,7 @@ void CosmeticItemUI::SetData(const Data::CosmeticData& cosmeticData, bool isEqui
     }
     for (size_t i = 0; i < qualityDots.size(); ++i) qualityDots[i]->SetActive(static_cast<int32_t>(i) < data.QualityLevel);
     SetPicked(false);
+    SetDimmed(false);
     if (equippedObj) equippedObj->SetActive(isEquip);
     if (btn) btn->SetInteractable(canClick);
 }
@@ -100,6 +105,17 @@ void CosmeticItemUI::SetBestObject(bool on) {
 
 void CosmeticItemUI::SetPicked(bool on) {
     if (pickedObj) pickedObj->SetActive(on);
+}
+
+void CosmeticItemUI::SetDimmed(bool on) {
+    dimmed_ = on;
+    // The tint multiplies in over the authored colours, so undimming gives them back untouched.
+    std::vector<Engine::Image*> images;
+    std::vector<Engine::Text*> texts;
+    gameObject().CollectInChildren<Engine::Image, Engine::Text>(true, images, texts);
+    for (Engine::Image* i : images)
+        if (&i->gameObject() != pickedObj) i->tint = on ? kDim : Engine::Color::White();
+    for (Engine::Text* t : texts) t->tint = on ? kDim : Engine::Color::White();
 }
 
 void CosmeticItemUI::Start() {
