@@ -48,7 +48,7 @@ CosmeticMergeResult* CosmeticMergeResult::Create(Engine::GameObject* parent) {
     ui->txtName = Txt(&plate->gameObject(), "TxtName", "", 58, {0, 60}, {700, 80});
     ui->txtRarity = Txt(&plate->gameObject(), "TxtRarity", "", 46, {0, -4}, {700, 64});
     Txt(&plate->gameObject(), "RevenueLabel", "Income", 40, {-160, -70}, {300, 60}, "#6b3f22", true, 5);
-    ui->txtRevenue = Txt(&plate->gameObject(), "TxtRevenue", "", 44, {150, -70}, {300, 60}, "#3f8a2a", true, 3);
+    ui->txtRevenue = Txt(&plate->gameObject(), "TxtRevenue", "", 44, {150, -70}, {300, 60}, kIncomeGreen, true, 3);
 
     ui->imgNewAbil = Img(screen, "NewAbil", "Sprites/UI/RarityTag2", {0, -250}, {820, 130}, {0.5f, 0.5f}, true);
     ui->imgNewAbil->raycastTarget = false;

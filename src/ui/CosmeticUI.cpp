@@ -138,7 +138,7 @@ CosmeticUI* CosmeticUI::Create(Engine::GameObject* canvas) {
         Txt(equip, fmt::format("{}Label", kSlotNames[i]), kSlotNames[i], 38, {x, 255}, {260, 50}, "#6b3f22");
     }
     Txt(equip, "IncomeLabel", "Income bonus", 44, {-100, 182}, {440, 64}, kInk, true, 5);
-    ui->incomeTotalText = Txt(equip, "IncomeTotalText", "+0%", 56, {280, 182}, {300, 70}, "#3f8a2a", true, 3);
+    ui->incomeTotalText = Txt(equip, "IncomeTotalText", "+0%", 56, {280, 182}, {300, 70}, kIncomeGreen, true, 3);
     TextFitter::On(ui->incomeTotalText);
     ui->statInfoBtn = LabelledBtn(equip, "StatInfoBtn", "Sprites/UI/ButtonBlue", "Abilities", {-200, 90}, {340, 104});
     ui->mergeBtn = LabelledBtn(equip, "MergeBtn", "Sprites/UI/ButtonOrange", "Merge", {200, 90}, {340, 104});
@@ -161,7 +161,7 @@ CosmeticUI* CosmeticUI::Create(Engine::GameObject* canvas) {
     Img(merge, "Glow", "Sprites/UI/Glow", {290, 400}, {260, 260})->raycastTarget = false;
     ui->combineItem = CosmeticItemUI::Create(merge, "CombineItem", {290, 400}, 180);
     ui->combineNameText = Txt(merge, "CombineNameText", "", 44, {0, 282}, {860, 60});
-    ui->incomeText = Txt(merge, "IncomeText", "", 40, {0, 230}, {860, 56}, "#3f8a2a");
+    ui->incomeText = Txt(merge, "IncomeText", "", 40, {0, 230}, {860, 56}, kIncomeGreen);
     Engine::GameObject** gems[] = {&ui->noAbility, &ui->rareAbility, &ui->epicAbility, &ui->legendAbility, &ui->mysticAbility};
     for (int i = 0; i < 5; ++i) {
         // No ability: the plain gem; otherwise the gem of the rarity that brings it.
@@ -196,8 +196,8 @@ CosmeticUI* CosmeticUI::Create(Engine::GameObject* canvas) {
     ui->levelText = Txt(info, "LevelText", "", 44, {0, 95}, {500, 60});
     TextFitter::On(ui->levelText);
     Txt(info, "IncomeLabel", "Income", 40, {-250, 30}, {220, 56}, "#6b3f22", true, 5);
-    ui->revenueText = Txt(info, "RevenueText", "", 50, {-35, 30}, {170, 64}, "#3f8a2a", true, 3);
-    ui->additionRevunueText = Txt(info, "AdditionRevenueText", "", 36, {125, 30}, {160, 56}, "#3f8a2a", true, 5);
+    ui->revenueText = Txt(info, "RevenueText", "", 50, {-35, 30}, {170, 64}, kIncomeGreen, true, 3);
+    ui->additionRevunueText = Txt(info, "AdditionRevenueText", "", 36, {125, 30}, {160, 56}, kIncomeGreen, true, 5);
     Txt(info, "PerLevel", "each level", 32, {305, 30}, {170, 56}, "#6b3f22", true, 3);
     for (int i = 0; i < 4; ++i) {
         ui->abilityObjs.push_back(TierAbilityItemUI::CreateRow(info, fmt::format("Ability{}", i), {0, -60.0f - 88.0f * i}, {800, 78}));
@@ -221,7 +221,7 @@ CosmeticUI* CosmeticUI::Create(Engine::GameObject* canvas) {
     Engine::Image* statsHeader = Img(statsPanel, "Header", "Sprites/UI/PanelHeader", {0, -10}, {600, 120}, {0.5f, 1}, true);
     Txt(&statsHeader->gameObject(), "Title", "Abilities", 54, {0, 4}, {560, 90}, kCream);
     Txt(statsPanel, "TotalLabel", "Income bonus", 42, {-110, -140}, {420, 60}, kInk, true, 5)->gameObject().GetComponent<Engine::RectTransform>()->SetAnchors({0.5f, 1}, {0.5f, 1});
-    ui->totalIncomeText = Txt(statsPanel, "TotalIncomeText", "", 52, {260, -140}, {280, 66}, "#3f8a2a", true, 3);
+    ui->totalIncomeText = Txt(statsPanel, "TotalIncomeText", "", 52, {260, -140}, {280, 66}, kIncomeGreen, true, 3);
     TextFitter::On(ui->totalIncomeText);
     ui->totalIncomeText->gameObject().GetComponent<Engine::RectTransform>()->SetAnchors({0.5f, 1}, {0.5f, 1});
     ui->popupMiddle = Rect(statsPanel, "PopupMiddle", {0.5f, 1}, {0.5f, 1}, {0, -200}, {800, 200}, {0.5f, 1});

@@ -41,7 +41,7 @@ Engine::GameObject* MerchandiseItem::CreateRow(Engine::GameObject* container) {
     Txt(lock, "LockText", "Not yet stocked", 36, {-30, 64}, {460, 50}, kInk, true, 3);
     Engine::GameObject* unlock = &Rect(row, "UnlockObj", {0, 0}, {1, 1}, {0, 0}, {0, 0})->gameObject();
     Txt(unlock, "LevelText", "", 40, {-30, 64}, {460, 50}, kInk, true, 3);
-    Txt(unlock, "NextText", "", 32, {-30, -60}, {460, 44}, "#4f9a45", true, 3);
+    Txt(unlock, "NextText", "", 32, {-30, -60}, {460, 44}, kIncomeGreen, true, 3);
 
     Engine::Button* buy = Btn(row, "Button", "Sprites/UI/ButtonGreen", {295, 0}, {220, 116});
     buy->transition = Engine::ButtonTransition::SpriteSwap;
