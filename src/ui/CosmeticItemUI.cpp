@@ -24,8 +24,8 @@ using namespace UILayout;
 
 namespace {
 constexpr int kQualityDots = 4;
-// Dimmed cells keep their colours' hue but fall back into the panel.
-constexpr Engine::Color kDim{0.42f, 0.42f, 0.42f, 0.75f};
+// Dimmed cells keep their colours' hue but fade back into the panel.
+constexpr Engine::Color kDim{0.6f, 0.6f, 0.6f, 0.45f};
 }
 
 CosmeticItemUI* CosmeticItemUI::Create(Engine::GameObject* parent, const std::string& name, Engine::Vec2 pos, float size) {
@@ -49,11 +49,12 @@ CosmeticItemUI* CosmeticItemUI::Create(Engine::GameObject* parent, const std::st
     // Inside the frame's rim, clear of its border.
     item->levelText = Txt(cell, "LevelText", "", 32 * k, {-44 * k, -60 * k}, {90 * k, 40 * k}, kInk, true, 4);
     TextFitter::On(item->levelText);
+    // The selection frame goes under the "Worn" tag, which it would otherwise cut.
+    item->pickedObj = &Img(cell, "Picked", "Sprites/UI/FocusFrame", {0, 0}, {size + 16, size + 16}, {0.5f, 0.5f}, true)->gameObject();
     Engine::Image* worn = Img(cell, "Equipped", "Sprites/UI/PriceLabel", {0, -100 * k}, {120 * k, 48 * k}, {0.5f, 0.5f}, true);
     Txt(&worn->gameObject(), "Text", "Worn", 28 * k, {0, 0}, {110 * k, 40 * k}, kInk, true);
     item->equippedObj = &worn->gameObject();
     item->bestObject = &Img(cell, "Best", "Sprites/UI/ArrowUp", {-76 * k, -16 * k}, {36 * k, 44 * k})->gameObject();
-    item->pickedObj = &Img(cell, "Picked", "Sprites/UI/FocusFrame", {0, 0}, {size + 16, size + 16}, {0.5f, 0.5f}, true)->gameObject();
     for (Engine::GameObject* g : {item->equippedObj, item->bestObject, item->pickedObj}) g->SetActive(false);
     for (Engine::Image* i : {item->icon, item->typeIcon, item->rarityIcon, item->qualityImg}) i->raycastTarget = false;
     return item;

@@ -23,7 +23,6 @@ using namespace Quill::Whiskerdom;
 
 namespace {
 
-constexpr int kW = 540, kH = 960;
 
 double Channel(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
 double Luminance(double r, double g, double b) { return 0.2126 * Channel(r) + 0.7152 * Channel(g) + 0.0722 * Channel(b); }
@@ -41,10 +40,12 @@ struct Reading {
     std::string on;     // the sprite of what it is written on
 };
 
-// The shipped game drawn on a small phone, on a collection gathered by play.
+// The shipped game drawn on one screen size, on a collection gathered by play.
 struct Phone : TestSupport::Folder, TestSupport::ShopOnScreen {
-    explicit Phone(const std::string& save)
-        : Folder{Write(TestSupport::FreshTempDir("style-contrast"), save)}, ShopOnScreen(Folder::dir, kW, kH, false, kNow + 21 * 24 * 3600) {
+    int kW, kH;
+    Phone(const std::string& save, int width, int height)
+        : Folder{Write(TestSupport::FreshTempDir("style-contrast"), save)},
+          ShopOnScreen(Folder::dir, width, height, false, kNow + 21 * 24 * 3600), kW(width), kH(height) {
         WaitForShop();
         Run(1);
         // Whatever greets the returning player is collected first.
@@ -106,7 +107,7 @@ struct Phone : TestSupport::Folder, TestSupport::ShopOnScreen {
     }
     void Check(const std::string& view, Engine::GameObject* root) {
         SCOPED_TRACE(view);
-        Keep("contrast_" + view);
+        Keep(view + "_" + std::to_string(kW) + "x" + std::to_string(kH));
         const std::vector<Reading> all = Read(root);
         EXPECT_FALSE(all.empty());
         for (const Reading& r : all) {
@@ -119,49 +120,52 @@ struct Phone : TestSupport::Folder, TestSupport::ShopOnScreen {
 
 }  // namespace
 
-// The words of the Style and Goods screens read on what is behind them, on a
-// small phone: 4.5:1, or 3:1 for large text.
+// The words of the Style and Goods screens read on what is behind them, on
+// phones and a tablet: 4.5:1, or 3:1 for large text.
 TEST(StyleContrast, StyleAndGoodsWordsStandOutFromTheirBackgrounds) {
     const std::string save = TestSupport::PlayedWardrobe(20);
     ASSERT_FALSE(save.empty());
-    Phone p(save);
-    UI::CosmeticUI& style = *p.Ui().cosmeticUI;
-    p.Tap("CosmeticBtn");
-    p.Run(0.5f);
-    p.Check("worn", style.popupObj);
+    for (const auto& [w, h] : {std::pair{540, 960}, std::pair{720, 1600}, std::pair{1024, 1366}}) {
+        SCOPED_TRACE(::testing::Message() << w << "x" << h);
+        Phone p(save, w, h);
+        UI::CosmeticUI& style = *p.Ui().cosmeticUI;
+        p.Tap("CosmeticBtn");
+        p.Run(0.5f);
+        p.Check("style_worn", style.popupObj);
 
-    // The rarest item, worn: its panel unlocks abilities and the list of them has rows.
-    UI::CosmeticItemUI* rarest = nullptr;
-    for (UI::CosmeticItemUI* c : style.items)
-        if (c->gameObject().ActiveSelf() && (!rarest || c->Data().Rarity > rarest->Data().Rarity)) rarest = c;
-    ASSERT_NE(rarest, nullptr);
-    p.Tap(rarest->gameObject().Name());
-    p.Run(0.3f);
-    p.Check("info", style.infoObj);
-    p.Tap("EquipBtn");
-    p.Run(0.3f);
-    p.Tap("StatInfoBtn");
-    p.Run(0.3f);
-    p.Check("abilities", style.statsInfoObj);
-    p.Tap("CloseStatInfoBtn");
-    p.Run(0.3f);
+        // The rarest item, worn: its panel unlocks abilities and the list of them has rows.
+        UI::CosmeticItemUI* rarest = nullptr;
+        for (UI::CosmeticItemUI* c : style.items)
+            if (c->gameObject().ActiveSelf() && (!rarest || c->Data().Rarity > rarest->Data().Rarity)) rarest = c;
+        ASSERT_NE(rarest, nullptr);
+        p.Tap(rarest->gameObject().Name());
+        p.Run(0.3f);
+        p.Check("style_item", style.infoObj);
+        p.Tap("EquipBtn");
+        p.Run(0.3f);
+        p.Tap("StatInfoBtn");
+        p.Run(0.3f);
+        p.Check("style_abilities", style.statsInfoObj);
+        p.Tap("CloseStatInfoBtn");
+        p.Run(0.3f);
 
-    p.Tap("MergeBtn");
-    p.Run(0.3f);
-    p.Check("merge_pick", style.popupObj);
-    for (UI::CosmeticItemUI* c : style.items)
-        if (c->gameObject().ActiveSelf() && !c->Dimmed()) {
-            p.Tap(c->gameObject().Name());
-            break;
-        }
-    p.Run(0.3f);
-    EXPECT_TRUE(style.mergeSection->ActiveSelf());
-    p.Check("merge", style.popupObj);
-    p.Tap("CloseBtn");
-    p.Tap("CloseBtn");
-    p.Run(0.5f);
+        p.Tap("MergeBtn");
+        p.Run(0.3f);
+        p.Check("style_merge_pick", style.popupObj);
+        for (UI::CosmeticItemUI* c : style.items)
+            if (c->gameObject().ActiveSelf() && !c->Dimmed()) {
+                p.Tap(c->gameObject().Name());
+                break;
+            }
+        p.Run(0.3f);
+        EXPECT_TRUE(style.mergeSection->ActiveSelf());
+        p.Check("style_merge", style.popupObj);
+        p.Tap("CloseBtn");
+        p.Tap("CloseBtn");
+        p.Run(0.5f);
 
-    p.Tap("MerchandiseBtn");
-    p.Run(0.5f);
-    p.Check("goods", &p.Ui().merchandiseUI->gameObject());
+        p.Tap("MerchandiseBtn");
+        p.Run(0.5f);
+        p.Check("goods", &p.Ui().merchandiseUI->gameObject());
+    }
 }
