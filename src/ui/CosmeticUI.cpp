@@ -170,7 +170,7 @@ CosmeticUI* CosmeticUI::Create(Engine::GameObject* canvas) {
         gem->raycastTarget = false;
         *gems[i] = &gem->gameObject();
     }
-    Engine::Image* abilityBg = Img(merge, "AbilityBg", "Sprites/UI/AbilityRow", {20, 172}, {760, 62}, {0.5f, 0.5f}, true);
+    Engine::Image* abilityBg = Img(merge, "AbilityBg", "Sprites/UI/InkRow", {20, 172}, {760, 62}, {0.5f, 0.5f}, true);
     abilityBg->raycastTarget = false;
     ui->abilityText = Txt(&abilityBg->gameObject(), "AbilityText", "", 32, {0, 0}, {740, 56}, kCream);
     ui->combineBtn = LabelledBtn(merge, "CombineBtn", "Sprites/UI/ButtonGreen", "Merge", {0, 88}, {340, 100});

@@ -31,7 +31,7 @@ Engine::GameObject* MerchandiseItem::CreateRow(Engine::GameObject* container) {
     Img(row, "Icon", "", {-325, 4}, {120, 120})->raycastTarget = false;
 
     // The value sits on a dark strip: the description's number is set in white.
-    Engine::Image* strip = Img(row, "DescriptionBg", "Sprites/UI/CounterBg", {-30, 4}, {460, 72}, {0.5f, 0.5f}, true);
+    Engine::Image* strip = Img(row, "DescriptionBg", "Sprites/UI/InkRow", {-30, 4}, {460, 72}, {0.5f, 0.5f}, true);
     strip->raycastTarget = false;
     // Cream on the dark strip at a size that reads on a phone; a long value shrinks to the strip.
     TextFitter::On(Txt(&strip->gameObject(), "DescriptionText", "", 38, {0, 0}, {430, 64}, kCream, true, 4));

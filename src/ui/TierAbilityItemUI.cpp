@@ -40,7 +40,7 @@ std::string TierAbilityItemUI::Describe(const Config::CosmeticAbilityConfigData&
 }
 
 Engine::GameObject* TierAbilityItemUI::CreateRow(Engine::GameObject* parent, const std::string& name, Engine::Vec2 pos, Engine::Vec2 size) {
-    Engine::Image* bg = Img(parent, name, "Sprites/UI/AbilityRow", pos, size, {0.5f, 0.5f}, true);
+    Engine::Image* bg = Img(parent, name, "Sprites/UI/InkRow", pos, size, {0.5f, 0.5f}, true);
     bg->raycastTarget = false;
     Engine::GameObject* row = &bg->gameObject();
     Txt(row, "AttText", "", 34, {30, 0}, {size.x - 150, size.y - 10}, kCream, true, 3);
