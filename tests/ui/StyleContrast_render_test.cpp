@@ -14,7 +14,9 @@
 #include "engine/ui/Text.h"
 #include "support/PlayedWardrobe.h"
 #include "support/ShopOnScreen.h"
+#include "engine/ui/Button.h"
 #include "ui/CosmeticItemUI.h"
+#include "ui/CosmeticMergeResult.h"
 #include "ui/CosmeticUI.h"
 #include "ui/MerchandiseUI.h"
 #include "ui/UIManager.h"
@@ -160,6 +162,21 @@ TEST(StyleContrast, StyleAndGoodsWordsStandOutFromTheirBackgrounds) {
         p.Run(0.3f);
         EXPECT_TRUE(style.mergeSection->ActiveSelf());
         p.Check("style_merge", style.popupObj);
+        // The two copies, merged: the result's popup.
+        int picked = 0;
+        for (UI::CosmeticItemUI* c : style.items)
+            if (c->gameObject().ActiveSelf() && !c->Dimmed() && c->Data().Id != style.mainData->Id && picked < 2) {
+                p.Tap(c->gameObject().Name());
+                ++picked;
+            }
+        ASSERT_TRUE(style.combineBtn->Interactable());
+        p.Tap("CombineBtn");
+        p.Run(0.3f);
+        p.Tap("BtnConfirm");
+        p.Run(1.5f);
+        p.Check("style_merge_result", &style.mergeResult->gameObject());
+        p.Tap("CosmeticMergeResult");
+        p.Run(0.3f);
         p.Tap("CloseBtn");
         p.Tap("CloseBtn");
         p.Run(0.5f);
