@@ -16,6 +16,7 @@
 #include "support/ShopOnScreen.h"
 #include "engine/ui/Button.h"
 #include "ui/CosmeticItemUI.h"
+#include "ui/CosmeticMergeConfirm.h"
 #include "ui/CosmeticMergeResult.h"
 #include "ui/CosmeticUI.h"
 #include "ui/MerchandiseUI.h"
@@ -171,7 +172,8 @@ TEST(StyleContrast, StyleAndGoodsWordsStandOutFromTheirBackgrounds) {
             }
         ASSERT_TRUE(style.combineBtn->Interactable());
         p.Tap("CombineBtn");
-        p.Run(0.3f);
+        p.Run(0.5f);
+        p.Check("style_merge_confirm", &style.mergeConfirm->gameObject());
         p.Tap("BtnConfirm");
         p.Run(1.5f);
         p.Check("style_merge_result", &style.mergeResult->gameObject());
