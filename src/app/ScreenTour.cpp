@@ -154,8 +154,11 @@ bool MakeSaves(const fs::path& work, uint32_t seed, const std::string& content, 
     }
     Host::GreedyBot bot(game.W());
     auto keep = [&](int stage) {
-        // Written out before the copy: a save still being written would be copied half-way.
-        if (auto* gm = game.W().GetSingleton<GameManager>()) gm->SaveGameData() && gm->FlushSaves();
+        // The copy must hold this instant's save, not whatever the writer reached.
+        if (auto* gm = game.W().GetSingleton<GameManager>()) {
+            gm->SaveGameData();
+            gm->FlushSaves();
+        }
         CopyFolder(play, work / fmt::format("stage{}", stage));
     };
     game.Run(12 * 60, &bot);
