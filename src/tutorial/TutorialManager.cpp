@@ -18,6 +18,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "ui/CameraManager.h"
 #include "ui/UIManager.h"
@@ -59,6 +61,27 @@ void Show(Engine::RectTransform* rect, bool shown) {
     if (rect) rect->gameObject().SetActive(shown);
 }
 
+// The radius of an element's rounded corners as drawn, in its own units;
+// negative when its picture names none.
+float CornerRadius(Engine::GameObject& g) {
+    auto* image = g.GetComponent<Engine::Image>();
+    auto* rect = g.GetComponent<Engine::RectTransform>();
+    if (!image || !rect || !image->IsActiveAndEnabled()) return -1;
+    const Engine::Sprite* s = image->ActiveSprite();
+    if (!s || s->cornerRadius < 0 || s->pixelSize.x <= 0 || s->pixelSize.y <= 0) return -1;
+    const Engine::Rect r = rect->GetRect();
+    if (image->type == Engine::ImageType::Sliced && s->HasBorder()) {
+        // Corners a unit to the pixel, shrunk together where they would not fit.
+        const float across = s->borderLeft + s->borderRight, up = s->borderBottom + s->borderTop;
+        float k = 1;
+        if (across > r.w && across > 0) k = std::min(k, r.w / across);
+        if (up > r.h && up > 0) k = std::min(k, r.h / up);
+        return s->cornerRadius * k;
+    }
+    // Stretched over the rectangle (or fitted in it): the lesser stretch bounds the corner.
+    return s->cornerRadius * std::min(r.w / s->pixelSize.x, r.h / s->pixelSize.y);
+}
+
 }  // namespace
 
 void TutorialManager::VisitFields(Engine::FieldVisitor& v) {
@@ -72,6 +95,8 @@ void TutorialManager::VisitFields(Engine::FieldVisitor& v) {
     v.Ref("rightBlock", rightBlock);
     v.Ref("avoidTouch", avoidTouch);
     v.Ref("pointerPaw", pointerPaw);
+    v.Ref("holeRim", holeRim);
+    v.Ref("holeFrame", holeFrame);
     v.Ref("hintBox", hintBox);
     v.Ref("hintText", hintText);
     v.Field("hints", hints);
@@ -289,17 +314,25 @@ std::optional<TutorialManager::HoleSpot> TutorialManager::MeasureUI(Engine::Rect
     auto corners = pointer.WorldCorners();
     const Engine::Vec2 a = blockUI->WorldToLocal(toScreen(corners[0]));
     const Engine::Vec2 b = blockUI->WorldToLocal(toScreen(corners[2]));
-    return HoleSpot{toScreen(centre), {std::fabs(b.x - a.x) + offset, std::fabs(b.y - a.y) + offset}};
+    // The gap stands an offset and a half off the element all round; its
+    // corners keep that distance from the element's own.
+    const float corner = CornerRadius(pointer.gameObject());
+    const float drawnScale = r.w > 0 ? std::fabs(b.x - a.x) / r.w : 0;
+    const float radius = (corner < 0 ? kPlainRadius : corner * drawnScale) + 1.5f * offset;
+    return HoleSpot{toScreen(centre), {std::fabs(b.x - a.x) + offset, std::fabs(b.y - a.y) + offset}, radius};
 }
 
-std::optional<TutorialManager::HoleSpot> TutorialManager::MeasureObject(Engine::GameObject& pointer, Engine::Vec2 size) {
+std::optional<TutorialManager::HoleSpot> TutorialManager::MeasureObject(Engine::GameObject& pointer, Engine::Vec2 size, float offset) {
     Engine::Camera* camera = Engine::Camera::Main(world());
     if (!camera) return std::nullopt;
     // 100 canvas units to the world unit at the reference screen; other
     // aspects scale the canvas and the camera differently, so measure it.
     const float canvasScale = std::max(1e-6f, blockUI->transform().LossyScale().x);
     const float perUnit = camera->PixelsPerUnit(world().GetInput().ScreenSize().y) / canvasScale;
-    return HoleSpot{camera->WorldToScreenPoint(pointer.transform().Position().xy()), size * perUnit};
+    // A scene object's gap stands an offset off the size it is given.
+    const float corner = CornerRadius(pointer);
+    const float radius = (corner < 0 ? kPlainRadius : corner * std::fabs(pointer.transform().LossyScale().x) * perUnit) + offset;
+    return HoleSpot{camera->WorldToScreenPoint(pointer.transform().Position().xy()), size * perUnit, radius};
 }
 
 void TutorialManager::PlaceHole(const HoleSpot& spot, float offset) {
@@ -310,6 +343,7 @@ void TutorialManager::PlaceHole(const HoleSpot& spot, float offset) {
     tutorialUIFocus->SetAnchors(kCentre, kCentre);
     focus.transform().SetPosition({spot.screen.x, spot.screen.y, 0});
     holeCentre_ = tutorialUIFocus->AnchoredPosition();
+    holeRadius_ = spot.radius;
     offset_ = offset;
 }
 
@@ -336,9 +370,9 @@ void TutorialManager::PlaceAroundObject(Engine::GameObject& pointer, Engine::Vec
         marker->SetParent(&gameObject(), true);
     }
     Engine::Weak<Engine::GameObject> weak(&pointer);
-    measure_ = [this, weak, size]() -> std::optional<HoleSpot> {
+    measure_ = [this, weak, size, offset]() -> std::optional<HoleSpot> {
         Engine::GameObject* p = weak.Get();
-        return p ? MeasureObject(*p, size) : std::nullopt;
+        return p ? MeasureObject(*p, size, offset) : std::nullopt;
     };
     std::optional<HoleSpot> spot = measure_();
     if (!spot) {
@@ -456,7 +490,32 @@ void TutorialManager::LayoutBlocks(float offset) {
         rightBlock->SetHeight(hi.y - lo.y);
         rightBlock->SetAnchoredPosition({hi.x + rightBlock->Size().x / 2, (lo.y + hi.y) / 2});
     }
+    RoundHole(lo, hi);
     PlaceHint(offset);
+}
+
+void TutorialManager::RoundHole(Engine::Vec2 lo, Engine::Vec2 hi) {
+    const Engine::Vec2 gap = hi - lo, mid = (lo + hi) * 0.5f;
+    const float radius = std::clamp(holeRadius_, 0.0f, std::min(gap.x, gap.y) / 2);
+    // A sliced picture keeps the size of its corners however large it is
+    // drawn; scaled, its corners take the hole's radius.
+    auto fit = [](Engine::RectTransform* rt, Engine::Vec2 size, float r, Engine::Vec2 at) {
+        auto* image = rt ? rt->GetComponent<Engine::Image>() : nullptr;
+        const Engine::Sprite* s = image ? image->ActiveSprite() : nullptr;
+        if (!s || s->cornerRadius <= 0 || r <= 0) {
+            Show(rt, false);
+            return;
+        }
+        const float k = r / s->cornerRadius;
+        Show(rt, true);
+        rt->SetAnchors(kCentre, kCentre);
+        rt->SetSize(size * (1 / k));
+        rt->SetAnchoredPosition(at);
+        rt->transform().SetLocalScale({k, k, 1});
+    };
+    fit(holeRim, gap, radius, mid);
+    // The frame is the hole's: its place is the gap's, not the unsnapped centre.
+    fit(holeFrame, gap + Engine::Vec2{2 * kFrameReach, 2 * kFrameReach}, radius + kFrameReach, mid - holeCentre_);
 }
 
 void TutorialManager::PlaceHint(float offset) {
@@ -493,6 +552,7 @@ void TutorialManager::SetOverlayShown(bool shown) {
     Show(bottomBlock, shown);
     Show(leftBlock, shown);
     Show(rightBlock, shown);
+    Show(holeRim, shown);
     Show(hintBox, shown);
     if (avoidTouch) avoidTouch->SetActive(shown);
 }
