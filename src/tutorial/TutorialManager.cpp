@@ -61,13 +61,23 @@ void Show(Engine::RectTransform* rect, bool shown) {
     if (rect) rect->gameObject().SetActive(shown);
 }
 
+// An image's picture; null without one. The overlay only reads its shape,
+// so a missing file is no reason to stop.
+const Engine::Sprite* PictureOf(const Engine::Image* image) {
+    if (!image) return nullptr;
+    const std::string& path = image->overrideSprite.empty() ? image->sprite : image->overrideSprite;
+    if (path.empty()) return nullptr;
+    Engine::World& w = image->world();
+    return Engine::SpriteLibrary::Of(w).TryGet(w, path);
+}
+
 // The radius of an element's rounded corners as drawn, in its own units;
 // negative when its picture names none.
 float CornerRadius(Engine::GameObject& g) {
     auto* image = g.GetComponent<Engine::Image>();
     auto* rect = g.GetComponent<Engine::RectTransform>();
     if (!image || !rect || !image->IsActiveAndEnabled()) return -1;
-    const Engine::Sprite* s = image->ActiveSprite();
+    const Engine::Sprite* s = PictureOf(image);
     if (!s || s->cornerRadius < 0 || s->pixelSize.x <= 0 || s->pixelSize.y <= 0) return -1;
     const Engine::Rect r = rect->GetRect();
     if (image->type == Engine::ImageType::Sliced && s->HasBorder()) {
@@ -472,6 +482,7 @@ void TutorialManager::LayoutBlocks(float offset) {
     Show(bottomBlock, true);
     Show(leftBlock, true);
     Show(rightBlock, true);
+    Show(holeRim, true);
     // The gap's edges on whole pixels: panels that meet between two pixels
     // would round apart and draw a seam darker or lighter than the rest.
     auto snap = [this](Engine::Vec2 local) {
@@ -498,24 +509,25 @@ void TutorialManager::RoundHole(Engine::Vec2 lo, Engine::Vec2 hi) {
     const Engine::Vec2 gap = hi - lo, mid = (lo + hi) * 0.5f;
     const float radius = std::clamp(holeRadius_, 0.0f, std::min(gap.x, gap.y) / 2);
     // A sliced picture keeps the size of its corners however large it is
-    // drawn; scaled, its corners take the hole's radius.
-    auto fit = [](Engine::RectTransform* rt, Engine::Vec2 size, float r, Engine::Vec2 at) {
-        auto* image = rt ? rt->GetComponent<Engine::Image>() : nullptr;
-        const Engine::Sprite* s = image ? image->ActiveSprite() : nullptr;
-        if (!s || s->cornerRadius <= 0 || r <= 0) {
-            Show(rt, false);
-            return;
-        }
-        const float k = r / s->cornerRadius;
-        Show(rt, true);
+    // drawn; scaled by k, its corners take the hole's radius.
+    auto place = [](Engine::RectTransform* rt, Engine::Vec2 size, float k, Engine::Vec2 at) {
         rt->SetAnchors(kCentre, kCentre);
         rt->SetSize(size * (1 / k));
         rt->SetAnchoredPosition(at);
         rt->transform().SetLocalScale({k, k, 1});
     };
-    fit(holeRim, gap, radius, mid);
-    // The frame is the hole's: its place is the gap's, not the unsnapped centre.
-    fit(holeFrame, gap + Engine::Vec2{2 * kFrameReach, 2 * kFrameReach}, radius + kFrameReach, mid - holeCentre_);
+    auto radiusOf = [](Engine::RectTransform* rt) {
+        const Engine::Sprite* s = rt ? PictureOf(rt->GetComponent<Engine::Image>()) : nullptr;
+        return s ? s->cornerRadius : -1.0f;
+    };
+    if (const float own = radiusOf(holeRim); own > 0 && radius > 0) place(holeRim, gap, radius / own, mid);
+    else Show(holeRim, false);
+    // The ring's inside on the hole's edge; placed by the gap, not by the
+    // unsnapped centre, so the two stay concentric.
+    if (const float own = radiusOf(holeFrame) - kFrameWidth; own > 0 && radius > 0) {
+        const float k = radius / own;
+        place(holeFrame, gap + Engine::Vec2{2, 2} * (kFrameWidth * k), k, mid - holeCentre_);
+    }
 }
 
 void TutorialManager::PlaceHint(float offset) {

@@ -40,8 +40,9 @@ public:
     static constexpr float kCoveredSeconds = 0.5f;
     // The corner radius, in canvas units, given a target whose picture names none.
     static constexpr float kPlainRadius = 24;
-    // How far the frame reaches past the edge of the hole.
-    static constexpr float kFrameReach = 2;
+    // The frame's ring in px of its picture, from its edge in: it lies on
+    // the dim side of the hole's edge, so it never covers the target.
+    static constexpr float kFrameWidth = 17;
 
     // --- Layout references ---
     // The scene camera; the game scene's main camera when not set or gone.
