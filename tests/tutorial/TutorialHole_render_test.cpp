@@ -132,6 +132,20 @@ struct HoleShots {
         for (size_t i = 0; i < corners.size(); ++i) expect(corners[i], dimmed[i], Dimmed(bareCorners[i]), "the hole's corner");
         for (size_t i = 0; i < inside.size(); ++i) expect(inside[i], framed[i], bareInside[i], "the target");
     }
+
+    // These points are dimmed as deep as the panels are.
+    template <size_t N>
+    void ExpectDark(const std::array<Engine::Vec2, N>& at, const std::string& what) {
+        SCOPED_TRACE(what);
+        tutorial->pointerPaw->SetActive(false);
+        tutorial->hintBox->gameObject().SetActive(false);
+        const auto drawn = Read(at);
+        tutorial->blockUI->gameObject().SetActive(false);
+        const auto bare = Read(at);
+        tutorial->blockUI->gameObject().SetActive(true);
+        tutorial->pointerPaw->SetActive(true);
+        for (size_t i = 0; i < N; ++i) EXPECT_LE(Distance(drawn[i], Dimmed(bare[i])), 4) << "at (" << at[i].x << ", " << at[i].y << ")";
+    }
 };
 
 }  // namespace
@@ -167,5 +181,12 @@ TEST(TutorialHole, EachHoleDimsItsCornersAndLeavesItsTargetWholeAtAPhoneAndATall
         // corners the plain radius.
         const Box hole = OnScreen(world, *s.tutorial->tutorialUIFocus, float(h));
         s.ExpectRounded(hole, TutorialManager::kPlainRadius * (hole.x1 - hole.x0) / s.tutorial->tutorialUIFocus->GetRect().w, "the box");
+        // The stand's label above the box is not what the step asks for (a
+        // tap on it would end the step with the box shut): it stays dark,
+        // not cut across by the hole.
+        const Box above = OnScreen(world, *label, float(h));
+        const float mid = (above.x0 + above.x1) / 2, tall = above.y1 - above.y0;
+        s.ExpectDark(std::array<Engine::Vec2, 3>{{{mid, above.y0 + tall * 0.2f}, {mid, above.y0 + tall * 0.35f}, {above.x0 + 6, above.y0 + tall * 0.35f}}},
+                     "the label over the box");
     }
 }
