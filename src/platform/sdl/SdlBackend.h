@@ -87,6 +87,11 @@ public:
     uint32_t PixelAt(int x, int y) const;
     // Number of sprite rasters made at the current scale.
     size_t CachedSprites() const;
+    // Sprite rasters the last drawn frame made itself (not in the background).
+    int RastersMadeLastFrame() const;
+    // Whether the last frame showed all it drew: no opaque screen over the
+    // scene, and not kept back for art it had just revealed.
+    bool LastFrameUncovered() const;
     size_t CachedTexts() const;
     // Art the last frame asked for that is still being decoded (browser only).
     int PendingArt() const;
@@ -122,6 +127,7 @@ private:
     bool minimised_ = false;
     bool drawingHeld_ = false;
     bool deferNewArt_ = false;
+    bool pictureUp_ = false;  // the frame's surface holds the last picture shown
     bool focused_ = true;
     int64_t touchFinger_ = -1;
     bool videoInit_ = false;

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/Renderer.h"
 #include "engine/Sprite.h"
@@ -20,9 +22,14 @@ namespace Platform {
 // other than the base are kept while used; beyond what the last frame drew,
 // only a capped amount of them stays, and only a few new ones are made per
 // frame. Art the platform is still decoding draws as nothing until it is ready.
+//
+// While preparing (the frame shows none of what is drawn, a loading screen
+// covers it), a raster not made yet is not made in the frame: it is queued,
+// made on a thread of its own (in slices between frames where there are no
+// threads) and taken in by a later frame's Collect.
 class SvgCache {
 public:
-    SvgCache() = default;
+    SvgCache();
     ~SvgCache();
     SvgCache(const SvgCache&) = delete;
     SvgCache& operator=(const SvgCache&) = delete;
@@ -42,6 +49,21 @@ public:
 
     // Ages the rasters; call once a frame.
     void EndFrame();
+
+    // Misses are queued rather than made, and draw as an empty image.
+    void SetPreparing(bool preparing) { preparing_ = preparing; }
+    bool Preparing() const { return preparing_; }
+    // Takes in the rasters made in the background; call before a frame draws.
+    // Throws Engine::ContentError for a file the background could not draw.
+    void Collect();
+    // Queued rasters not taken in yet.
+    size_t Queued() const { return queued_.size(); }
+    // Sprites asked for while preparing that have no raster at all yet, since
+    // the last reset (one that has some can be drawn from it meanwhile).
+    int Unready() const { return unready_; }
+    void ResetUnready() { unready_ = 0; }
+    // Rasters made during the last frame, in it (not in the background).
+    int MadeLastFrame() const { return madeLastFrame_; }
 
     // While deferring, art never rasterised before waits once this frame has
     // spent its time on rasterising: it is drawn a frame or two later instead
@@ -74,7 +96,11 @@ private:
         uint64_t lastUsed = 0;
         bool base = false;
     };
+    struct Background;
     const Image* Find(const Key& key);
+    // Queues a raster to be made in the background (once).
+    void Queue(const Key& key);
+    void Store(const Key& key, Image&& img);
     void Touch(Entry& e);
     // Null while the art is not ready.
     const Image* Make(const Key& key, bool base);
@@ -85,7 +111,16 @@ private:
     size_t bytes_ = 0;
     size_t frameBytes_ = 0;  // of those, the ones drawn this frame
     uint64_t frame_ = 0;
-    int madeThisFrame_ = 0;
+    int madeThisFrame_ = 0;     // other than bases, against the per-frame cap
+    int drawnThisFrame_ = 0;    // every raster made in the frame
+    int madeLastFrame_ = 0;
+    bool preparing_ = false;
+    int unready_ = 0;
+    std::unordered_set<Key, KeyHash> queued_;
+    std::unordered_map<const Engine::Sprite*, int> perSprite_;  // rasters of each sprite
+    void Added(const Key& key) { ++perSprite_[key.sprite]; }
+    void Removed(const Key& key);
+    std::unique_ptr<Background> background_;
     double spentMs_ = 0;  // rasterising this frame
     bool deferring_ = false;
     bool OutOfTime() const { return deferring_ && spentMs_ >= kRasterMsPerFrame; }
