@@ -130,7 +130,10 @@ bool Painter::DrawWorld(World& world, bool pictureUp) {
         SetPreparing(true);
         const int missing = DrawAll(keyed, ui, cover);
         SetPreparing(false);
-        if (missing > 0 && std::chrono::steady_clock::now() - holdSince_ < kHoldFor) return false;
+        if (missing > 0 && std::chrono::steady_clock::now() - holdSince_ < holdFor_) {
+            uncovered_ = false;
+            return false;
+        }
         holding_ = false;
     }
     uncovered_ = cover == none;
@@ -139,10 +142,10 @@ bool Painter::DrawWorld(World& world, bool pictureUp) {
     return true;
 }
 
-void Painter::SetPreparing(bool preparing) {
+void Painter::SetPreparing(bool preparing, bool shown) {
     preparing_ = preparing;
     out_.SetDiscarding(preparing);
-    sprites_.SetPreparing(preparing);
+    sprites_.SetPreparing(preparing, shown);
     texts_.LimitFrameTime(preparing ? kPrepareTextMs : -1);
 }
 
@@ -150,7 +153,7 @@ int Painter::DrawAll(const std::vector<Keyed>& keyed, const std::vector<UIDrawLi
     const bool covered = cover < ui.size();
     const bool preparing = preparing_;
     // Under a cover nothing shows: art is only asked for, and made in the background.
-    if (covered) SetPreparing(true);
+    if (covered) SetPreparing(true, false);
     // The shop's art may wait a frame; the interface over it never does.
     else sprites_.SetDeferring(deferWorldArt_);
     sprites_.ResetUnready();

@@ -39,10 +39,10 @@ public:
     // They also make the most of an opaque screen over the whole window (a
     // loading screen): what it hides is not drawn, only its art made in the
     // background. When such a screen comes or goes, the last picture stays up
-    // while art the new picture shows is still being made (a few frames at
-    // most), so the new picture's first frame makes no art of its own.
+    // while art the new picture shows is still being made (at most the hold
+    // limit), so the new picture's first frame makes no art of its own.
     void SetDeferWorldArt(bool defer) { deferWorldArt_ = defer; }
-    static constexpr std::chrono::milliseconds kHoldFor{300};
+    void SetHoldLimit(std::chrono::milliseconds limit) { holdFor_ = limit; }
     // Whether the last frame showed everything it drew (nothing hid under a cover).
     bool Uncovered() const { return uncovered_; }
 
@@ -73,8 +73,9 @@ private:
     int DrawAll(const std::vector<Keyed>& keyed, const std::vector<Engine::UIDrawList>& ui, size_t cover);
     // The topmost overlay whose first item is opaque colour over the whole output; ui.size() when none.
     size_t CoverOf(const std::vector<Engine::UIDrawList>& ui) const;
-    // Draws that change nothing and only ask for their art.
-    void SetPreparing(bool preparing);
+    // Draws that change nothing and only ask for their art; `shown`: art for
+    // the picture about to show, made first.
+    void SetPreparing(bool preparing, bool shown = true);
     static constexpr double kPrepareTextMs = 2;
     void DrawRenderer(Engine::Renderer& r);
     void DrawUIMesh(const Engine::UIDrawItem& item, const Engine::Affine& toScreen);
@@ -92,6 +93,7 @@ private:
     std::vector<Engine::Renderer*> sorted_;
     bool deferWorldArt_ = false;
     Engine::Color background_;
+    std::chrono::milliseconds holdFor_{300};
     bool holding_ = false;  // the last picture may stay up for the new one's art
     std::chrono::steady_clock::time_point holdSince_;
     bool covered_ = false;

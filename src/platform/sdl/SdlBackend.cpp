@@ -356,8 +356,9 @@ uint32_t SdlBackend::PixelAt(int x, int y) const {
     return (argb << 8) | (argb >> 24);  // ARGB to RGBA
 }
 
+void SdlBackend::SetArtWait(std::chrono::milliseconds wait) { painter_->SetHoldLimit(wait); }
 size_t SdlBackend::CachedSprites() const { return sprites_->Count(); }
-int SdlBackend::RastersMadeLastFrame() const { return sprites_->MadeLastFrame(); }
+int SdlBackend::ArtMissedLastFrame() const { return sprites_->MissedLastFrame(); }
 bool SdlBackend::LastFrameUncovered() const { return painter_->Uncovered(); }
 size_t SdlBackend::CachedTexts() const { return texts_->Count(); }
 int SdlBackend::PendingArt() const { return sprites_->Pending(); }

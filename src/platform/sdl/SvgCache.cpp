@@ -97,7 +97,8 @@ SvgCache::~SvgCache() = default;
 
 void SvgCache::Clear() {
     rasters_.clear();
-    perSprite_.clear();
+    counts_.clear();
+    shown_.clear();
     bytes_ = 0;
     frameBytes_ = 0;
 }
@@ -112,6 +113,7 @@ const Image* SvgCache::Find(const Key& key) {
     auto it = rasters_.find(key);
     if (it == rasters_.end()) return nullptr;
     Touch(it->second);
+    Shown(*key.sprite);
     return &it->second.image;
 }
 
@@ -121,30 +123,47 @@ const Image* SvgCache::Make(const Key& key, bool base) {
     const bool drawn = raster_.Draw(*key.sprite, key.w, key.h, img);
     spentMs_ += MsSince(started);
     if (!drawn) return nullptr;
-    ++drawnThisFrame_;
     if (!base) {
         ++madeThisFrame_;
         bytes_ += img.Bytes();
         frameBytes_ += img.Bytes();
     }
+    Shown(*key.sprite);
     auto [it, added] = rasters_.try_emplace(key);
-    if (added) Added(key);
+    if (added) ++counts_[key.sprite];
     it->second = {std::move(img), frame_, base};
     return &it->second.image;
 }
 
-void SvgCache::Removed(const Key& key) {
-    auto it = perSprite_.find(key.sprite);
-    if (it != perSprite_.end() && --it->second <= 0) perSprite_.erase(it);
+void SvgCache::Forget(const Key& key) {
+    auto it = counts_.find(key.sprite);
+    if (it != counts_.end() && --it->second <= 0) counts_.erase(it);
+}
+
+void SvgCache::Shown(const Engine::Sprite& sprite) {
+    if (preparing_) return;
+    shown_[&sprite] = frame_;
+    showedThisFrame_ = true;
 }
 
 void SvgCache::Queue(const Key& key) {
-    if (!perSprite_.count(key.sprite)) ++unready_;
-    if (!queued_.insert(key).second) return;
+    // What the last picture showed can stand in for a size of it still to come.
+    auto shown = shown_.find(key.sprite);
+    if (shown == shown_.end() || !showedBefore_ || shown->second != lastShown_) ++unready_;
+    const bool fresh = queued_.insert(key).second;
+    if (!fresh && !urgent_) return;
     if (!background_) background_ = std::make_unique<Background>();
     {
         std::lock_guard lock(background_->mutex);
-        background_->jobs.push_back({key});
+        auto& jobs = background_->jobs;
+        if (!fresh) {
+            // Wanted on screen now: ahead of what is only wanted later.
+            auto it = std::find_if(jobs.begin(), jobs.end(), [&](const Background::Job& j) { return j.key == key; });
+            if (it == jobs.end() || it == jobs.begin()) return;  // being made, or next
+            jobs.erase(it);
+        }
+        if (urgent_) jobs.push_front({key});
+        else jobs.push_back({key});
     }
     background_->wake.notify_one();
 }
@@ -158,7 +177,7 @@ void SvgCache::Store(const Key& key, Image&& img) {
         frameBytes_ += img.Bytes();
     }
     rasters_[key] = {std::move(img), frame_, base};
-    Added(key);
+    ++counts_[key.sprite];
 }
 
 void SvgCache::Collect() {
@@ -190,10 +209,12 @@ SvgCache::Key SvgCache::BaseKey(const Engine::Sprite& sprite) const {
             std::max(1, static_cast<int>(std::lround(sprite.pixelSize.y * scale_)))};
 }
 
-bool SvgCache::MustWait(const Engine::Sprite& sprite) const {
+bool SvgCache::MustWait(const Engine::Sprite& sprite) {
     if (preparing_) return false;  // it is asked for, to be queued
     const Key base = BaseKey(sprite);
-    return !rasters_.count(base) && (OutOfTime() || queued_.count(base));
+    const bool wait = !rasters_.count(base) && !counts_.count(&sprite) && (OutOfTime() || queued_.count(base));
+    missedThisFrame_ += wait;
+    return wait;
 }
 
 namespace {
@@ -210,12 +231,14 @@ const Image& SvgCache::Get(const Engine::Sprite& sprite) {
             if (e.lastUsed == frame_) frameBytes_ -= e.image.Bytes();
         }
         e.lastUsed = frame_;
+        Shown(sprite);
         return e.image;
     }
     if (preparing_) {
         Queue(key);
         return kNotReady;
     }
+    ++missedThisFrame_;
     if (queued_.count(key)) return kNotReady;  // on its way: not made twice
     const Image* made = Make(key, true);
     return made ? *made : kNotReady;
@@ -230,6 +253,7 @@ const Image* SvgCache::GetSized(const Engine::Sprite& sprite, int w, int h) {
         Queue(key);
         return &kNotReady;
     }
+    ++missedThisFrame_;
     if (queued_.count(key)) return nullptr;
     if (key == BaseKey(sprite)) {
         const Image& base = Get(sprite);
@@ -273,15 +297,20 @@ void SvgCache::EndFrame() {
     frameBytes_ = 0;
     ++frame_;
     madeThisFrame_ = 0;
-    madeLastFrame_ = drawnThisFrame_;
-    drawnThisFrame_ = 0;
+    missedLastFrame_ = missedThisFrame_;
+    missedThisFrame_ = 0;
+    if (showedThisFrame_) {
+        lastShown_ = ended;
+        showedBefore_ = true;
+    }
+    showedThisFrame_ = false;
     spentMs_ = 0;
     // Sizes that have not come back for a while (a tween that ended, a zoom) go.
     if (frame_ % 70 == 0) {
         for (auto it = rasters_.begin(); it != rasters_.end();) {
             if (!it->second.base && frame_ - it->second.lastUsed > kUnusedFrames) {
                 bytes_ -= it->second.image.Bytes();
-                Removed(it->first);
+                Forget(it->first);
                 it = rasters_.erase(it);
             } else {
                 ++it;
@@ -299,7 +328,7 @@ void SvgCache::EndFrame() {
         if (bytes_ <= kBudget * 3 / 4 + inUse) break;
         auto it = rasters_.find(k);
         bytes_ -= it->second.image.Bytes();
-        Removed(k);
+        Forget(k);
         rasters_.erase(it);
     }
 }

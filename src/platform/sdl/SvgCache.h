@@ -51,19 +51,25 @@ public:
     void EndFrame();
 
     // Misses are queued rather than made, and draw as an empty image.
-    void SetPreparing(bool preparing) { preparing_ = preparing; }
+    // Urgent ones (to be shown as soon as made) go ahead of the others.
+    void SetPreparing(bool preparing, bool urgent = true) {
+        preparing_ = preparing;
+        urgent_ = urgent;
+    }
     bool Preparing() const { return preparing_; }
     // Takes in the rasters made in the background; call before a frame draws.
     // Throws Engine::ContentError for a file the background could not draw.
     void Collect();
     // Queued rasters not taken in yet.
     size_t Queued() const { return queued_.size(); }
-    // Sprites asked for while preparing that have no raster at all yet, since
-    // the last reset (one that has some can be drawn from it meanwhile).
+    // Rasters asked for while preparing that were not ready, since the last
+    // reset; not those of a sprite the last picture showed, which can stand
+    // in at the size it has.
     int Unready() const { return unready_; }
     void ResetUnready() { unready_ = 0; }
-    // Rasters made during the last frame, in it (not in the background).
-    int MadeLastFrame() const { return madeLastFrame_; }
+    // Rasters the last frame asked for and did not have, whether it made
+    // them itself or drew without them.
+    int MissedLastFrame() const { return missedLastFrame_; }
 
     // While deferring, art never rasterised before waits once this frame has
     // spent its time on rasterising: it is drawn a frame or two later instead
@@ -71,8 +77,8 @@ public:
     // loading screen, is ready when the screen lifts).
     void SetDeferring(bool deferring) { deferring_ = deferring; }
     static constexpr double kRasterMsPerFrame = 6;
-    // True when the sprite has no raster yet and must wait for a later frame.
-    bool MustWait(const Engine::Sprite& sprite) const;
+    // True when the sprite has no raster at all yet and must wait for a later frame.
+    bool MustWait(const Engine::Sprite& sprite);
 
     size_t Count() const { return rasters_.size(); }
     size_t Bytes() const { return bytes_; }
@@ -112,14 +118,19 @@ private:
     size_t frameBytes_ = 0;  // of those, the ones drawn this frame
     uint64_t frame_ = 0;
     int madeThisFrame_ = 0;     // other than bases, against the per-frame cap
-    int drawnThisFrame_ = 0;    // every raster made in the frame
-    int madeLastFrame_ = 0;
+    int missedThisFrame_ = 0;
+    int missedLastFrame_ = 0;
     bool preparing_ = false;
+    bool urgent_ = false;
     int unready_ = 0;
     std::unordered_set<Key, KeyHash> queued_;
-    std::unordered_map<const Engine::Sprite*, int> perSprite_;  // rasters of each sprite
-    void Added(const Key& key) { ++perSprite_[key.sprite]; }
-    void Removed(const Key& key);
+    // The frame each sprite was last drawn in, outside preparing.
+    std::unordered_map<const Engine::Sprite*, uint64_t> shown_;
+    uint64_t lastShown_ = 0;  // the last frame that drew any
+    bool showedBefore_ = false, showedThisFrame_ = false;
+    void Shown(const Engine::Sprite& sprite);
+    std::unordered_map<const Engine::Sprite*, int> counts_;  // rasters of each sprite
+    void Forget(const Key& key);
     std::unique_ptr<Background> background_;
     double spentMs_ = 0;  // rasterising this frame
     bool deferring_ = false;
