@@ -40,14 +40,15 @@ double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<
 // From nothing to the shop at play on stage 5: the first frame (the game
 // made and its first picture drawn; target 200 ms), then the slowest frame
 // on the way in (target 16 ms): of the loading screen's frames, and of the
-// shop's first seconds once it shows.
+// shop's first seconds once it shows. At the window's default size and at
+// twice its scale.
 static void BM_EnterStageFive(benchmark::State& state) {
     // The worst of every run: the first, with nothing warm in the process, counts most.
     double firstWorst = 0, loadingWorst = 0, shopWorst = 0;
     int over = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        DrawnStageFive s;
+        DrawnStageFive s(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
         Engine::World& world = s.game->World();
         world.Frame(kStep);
         firstWorst = std::max(firstWorst, Ms(std::chrono::steady_clock::now() - start));
@@ -71,7 +72,7 @@ static void BM_EnterStageFive(benchmark::State& state) {
     state.counters["worst_frame_ms"] = std::max(loadingWorst, shopWorst);
     state.counters["frames_over_16ms"] = over;
 }
-BENCHMARK(BM_EnterStageFive)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnterStageFive)->Args({540, 960})->Args({1080, 1920})->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // One drawn frame of stage 5 at play (target: 5 ms of CPU with showing it),
 // at the window's default size and at a phone's 1620×2880.

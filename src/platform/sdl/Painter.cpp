@@ -268,7 +268,6 @@ void Painter::DrawUIMesh(const UIDrawItem& item, const Affine& toScreen) {
     }
 
     const Sprite& s = *item.sprite;
-    if (sprites_.MustWait(s)) return;
     // The raster: exactly the size an unrotated image is drawn at (its corners'
     // size for a sliced one), else the nearest rung for the smallest scale drawn.
     bool aligned = true;
@@ -407,7 +406,6 @@ void Painter::DrawSkeleton(const SkeletonAnimation& sk) {
 }
 
 void Painter::DrawSprite(const Sprite& s, const Affine& m, Vec2 size, Color color, Placement placement) {
-    if (sprites_.MustWait(s)) return;
     if (size.x <= 0 || size.y <= 0 || color.a <= 0) return;
     Vec2 natural = s.Size();
     bool stretched = std::abs(size.x - natural.x) > 1e-4f || std::abs(size.y - natural.y) > 1e-4f;
@@ -440,7 +438,6 @@ void Painter::DrawSprite(const Sprite& s, const Affine& m, Vec2 size, Color colo
 }
 
 void Painter::DrawSliced(const Sprite& s, const Affine& m, Vec2 size, Color color) {
-    if (sprites_.MustWait(s)) return;
     // Nine slices: corners keep their size (shrunk together if the sprite is
     // smaller than its borders), edges and centre stretch.
     float x0 = -s.pivot.x * size.x, y0 = -s.pivot.y * size.y;

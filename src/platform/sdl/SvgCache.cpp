@@ -150,8 +150,9 @@ void SvgCache::Queue(const Key& key) {
     // What the last picture showed can stand in for a size of it still to come.
     auto shown = shown_.find(key.sprite);
     if (shown == shown_.end() || !showedBefore_ || shown->second != lastShown_) ++unready_;
+    const bool urgent = urgent_ || !preparing_;  // wanted by what shows
     const bool fresh = queued_.insert(key).second;
-    if (!fresh && !urgent_) return;
+    if (!fresh && !urgent) return;
     if (!background_) background_ = std::make_unique<Background>();
     {
         std::lock_guard lock(background_->mutex);
@@ -162,7 +163,7 @@ void SvgCache::Queue(const Key& key) {
             if (it == jobs.end() || it == jobs.begin()) return;  // being made, or next
             jobs.erase(it);
         }
-        if (urgent_) jobs.push_front({key});
+        if (urgent) jobs.push_front({key});
         else jobs.push_back({key});
     }
     background_->wake.notify_one();
@@ -209,14 +210,6 @@ SvgCache::Key SvgCache::BaseKey(const Engine::Sprite& sprite) const {
             std::max(1, static_cast<int>(std::lround(sprite.pixelSize.y * scale_)))};
 }
 
-bool SvgCache::MustWait(const Engine::Sprite& sprite) {
-    if (preparing_) return false;  // it is asked for, to be queued
-    const Key base = BaseKey(sprite);
-    const bool wait = !rasters_.count(base) && !counts_.count(&sprite) && (OutOfTime() || queued_.count(base));
-    missedThisFrame_ += wait;
-    return wait;
-}
-
 namespace {
 const Image kNotReady;
 }
@@ -234,11 +227,11 @@ const Image& SvgCache::Get(const Engine::Sprite& sprite) {
         Shown(sprite);
         return e.image;
     }
-    if (preparing_) {
+    if (!preparing_) ++missedThisFrame_;
+    if (Later(sprite)) {
         Queue(key);
         return kNotReady;
     }
-    ++missedThisFrame_;
     if (queued_.count(key)) return kNotReady;  // on its way: not made twice
     const Image* made = Make(key, true);
     return made ? *made : kNotReady;
@@ -248,12 +241,12 @@ const Image* SvgCache::GetSized(const Engine::Sprite& sprite, int w, int h) {
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return nullptr;
     Key key{&sprite, w, h};
     if (const Image* img = Find(key)) return img;
-    if (preparing_) {
+    if (!preparing_) ++missedThisFrame_;
+    if (Later(sprite)) {
         // Only this size is wanted: the caller must not fall back to others.
         Queue(key);
         return &kNotReady;
     }
-    ++missedThisFrame_;
     if (queued_.count(key)) return nullptr;
     if (key == BaseKey(sprite)) {
         const Image& base = Get(sprite);
@@ -265,7 +258,7 @@ const Image* SvgCache::GetSized(const Engine::Sprite& sprite, int w, int h) {
 
 const Image& SvgCache::ForScale(const Engine::Sprite& sprite, float scale) {
     const Image& base = Get(sprite);
-    if (!(scale > 0) || (base.px.empty() && !preparing_)) return base;
+    if (!(scale > 0) || (base.px.empty() && !Later(sprite))) return base;
     int rung = static_cast<int>(std::lround(2 * std::log2(scale / scale_)));
     if (rung == 0) return base;
     rung = std::clamp(rung, -16, 8);
@@ -276,7 +269,7 @@ const Image& SvgCache::ForScale(const Engine::Sprite& sprite, float scale) {
     };
     Key want = key(rung);
     if (const Image* img = GetSized(sprite, want.w, want.h)) return *img;
-    if (preparing_) return kNotReady;
+    if (Later(sprite)) return kNotReady;
     // This frame's budget is spent: the nearest rung already made, towards the base.
     for (int r = rung > 0 ? rung - 1 : rung + 1; r != 0; r += rung > 0 ? -1 : 1)
         if (const Image* img = Find(key(r))) return *img;

@@ -71,14 +71,11 @@ public:
     // them itself or drew without them.
     int MissedLastFrame() const { return missedLastFrame_; }
 
-    // While deferring, art never rasterised before waits once this frame has
-    // spent its time on rasterising: it is drawn a frame or two later instead
-    // of one frame taking as long as all of it (a stage's art, drawn behind the
-    // loading screen, is ready when the screen lifts).
+    // While deferring, a sprite with no raster yet is made in the background
+    // and drawn a frame or two later, and new sizes of the others are made
+    // only while the frame has spent less than kRasterMsPerFrame on them.
     void SetDeferring(bool deferring) { deferring_ = deferring; }
     static constexpr double kRasterMsPerFrame = 6;
-    // True when the sprite has no raster at all yet and must wait for a later frame.
-    bool MustWait(const Engine::Sprite& sprite);
 
     size_t Count() const { return rasters_.size(); }
     size_t Bytes() const { return bytes_; }
@@ -136,6 +133,8 @@ private:
     bool deferring_ = false;
     bool OutOfTime() const { return deferring_ && spentMs_ >= kRasterMsPerFrame; }
     Key BaseKey(const Engine::Sprite& sprite) const;
+    // Whether a raster of the sprite not made yet is to be queued, not made now.
+    bool Later(const Engine::Sprite& sprite) const { return preparing_ || (deferring_ && !counts_.count(&sprite)); }
 };
 
 }  // namespace Platform
