@@ -41,6 +41,9 @@ struct SvgCache::Background {
     std::condition_variable wake;
     std::deque<Job> jobs;
     std::vector<Done> done;
+    // What the thread draws from: copies, so it never reads the world's own
+    // sprites, which may go before it stops. Node-based: entries stay put.
+    std::unordered_map<const Engine::Sprite*, Engine::Sprite> copies;
     bool stop = false;
     std::thread thread;
 
@@ -62,10 +65,10 @@ struct SvgCache::Background {
     }
     bool Threaded() const { return thread.joinable(); }
 
-    static Done Make(SvgRaster& raster, const Key& key) {
+    static Done Make(SvgRaster& raster, const Engine::Sprite& sprite, const Key& key) {
         Done d{key, {}, false, {}};
         try {
-            d.drawn = raster.Draw(*key.sprite, key.w, key.h, d.image);
+            d.drawn = raster.Draw(sprite, key.w, key.h, d.image);
         } catch (const std::exception& e) {
             d.error = e.what();
         }
@@ -83,8 +86,9 @@ struct SvgCache::Background {
             while (!jobs.empty() && !stop) {
                 Job job = jobs.front();
                 jobs.pop_front();
+                const Engine::Sprite& sprite = copies.at(job.key.sprite);
                 lock.unlock();
-                Done d = Make(raster, job.key);
+                Done d = Make(raster, sprite, job.key);
                 lock.lock();
                 done.push_back(std::move(d));
             }
@@ -156,6 +160,7 @@ void SvgCache::Queue(const Key& key) {
     if (!background_) background_ = std::make_unique<Background>();
     {
         std::lock_guard lock(background_->mutex);
+        background_->copies.try_emplace(key.sprite, *key.sprite);
         auto& jobs = background_->jobs;
         if (!fresh) {
             // Wanted on screen now: ahead of what is only wanted later.
@@ -191,7 +196,8 @@ void SvgCache::Collect() {
         // One raster at least, then as many as fit the frame's time.
         const auto started = std::chrono::steady_clock::now();
         while (!background_->jobs.empty() && (done.empty() || MsSince(started) < kRasterMsPerFrame)) {
-            done.push_back(Background::Make(raster_, background_->jobs.front().key));
+            const Key& key = background_->jobs.front().key;
+            done.push_back(Background::Make(raster_, *key.sprite, key));
             background_->jobs.pop_front();
         }
     }
