@@ -124,6 +124,7 @@ bool Painter::DrawWorld(World& world, bool pictureUp) {
         }
         covered_ = cover != none;
     }
+    if (!pictureUp) holding_ = false;  // nothing to keep up (a resize dropped it)
     if (holding_) {
         // Everything is asked for without drawing; while what would show is
         // still being made, the last picture stays.
