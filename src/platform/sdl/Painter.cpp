@@ -157,6 +157,7 @@ int Painter::DrawAll(const std::vector<Keyed>& keyed, const std::vector<UIDrawLi
     if (covered) SetPreparing(true, false);
     // The shop's art may wait a frame; the interface over it never does.
     else sprites_.SetDeferring(deferWorldArt_);
+    sprites_.SetWhole(!deferWorldArt_);
     sprites_.ResetUnready();
     texts_.ResetUnready();
     for (auto& k : keyed) {

@@ -258,7 +258,7 @@ const Image* SvgCache::GetSized(const Engine::Sprite& sprite, int w, int h) {
         const Image& base = Get(sprite);
         return base.px.empty() ? nullptr : &base;
     }
-    if (madeThisFrame_ >= kNewRastersPerFrame || OutOfTime()) return nullptr;
+    if (!whole_ && (madeThisFrame_ >= kNewRastersPerFrame || OutOfTime())) return nullptr;
     return Make(key, false);
 }
 

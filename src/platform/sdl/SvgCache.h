@@ -76,6 +76,9 @@ public:
     // only while the frame has spent less than kRasterMsPerFrame on them.
     void SetDeferring(bool deferring) { deferring_ = deferring; }
     static constexpr double kRasterMsPerFrame = 6;
+    // A picture asked for whole (a screenshot) makes every raster it needs at
+    // once, however many: it has no later frame to finish in.
+    void SetWhole(bool whole) { whole_ = whole; }
 
     size_t Count() const { return rasters_.size(); }
     size_t Bytes() const { return bytes_; }
@@ -129,6 +132,7 @@ private:
     std::unordered_map<const Engine::Sprite*, int> counts_;  // rasters of each sprite
     void Forget(const Key& key);
     std::unique_ptr<Background> background_;
+    bool whole_ = false;
     double spentMs_ = 0;  // rasterising this frame
     bool deferring_ = false;
     bool OutOfTime() const { return deferring_ && spentMs_ >= kRasterMsPerFrame; }
