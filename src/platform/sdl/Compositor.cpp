@@ -219,6 +219,7 @@ void Compositor::SetTarget(uint32_t* pixels, int w, int h, int pitchPixels) {
 void Compositor::SetClip(const PixelRect& clip) { clip_ = clip.Intersect({0, 0, w_, h_}); }
 
 void Compositor::Clear(Color c) {
+    if (discarding_) return;
     uint32_t v = Premultiply({c.r, c.g, c.b, 1});
     for (int y = 0; y < h_; ++y) std::fill_n(px_ + static_cast<size_t>(y) * pitch_, w_, v);
 }
@@ -226,7 +227,7 @@ void Compositor::Clear(Color c) {
 void Compositor::FillRect(const PixelRect& r, Color c) {
     PixelRect a = r.Intersect(clip_);
     uint32_t s = Premultiply(c);
-    if (a.Empty() || (s >> 24) == 0) return;
+    if (discarding_ || a.Empty() || (s >> 24) == 0) return;
     for (int y = a.y0; y < a.y1; ++y) {
         uint32_t* row = px_ + static_cast<size_t>(y) * pitch_;
         for (int x = a.x0; x < a.x1; ++x) Over(row[x], s);
@@ -237,7 +238,7 @@ void Compositor::DrawImage(const Image& img, const Affine& m, Color tintColor, E
     const PixelRect* within = limits.within;
     const Vec2* tri = limits.triangle;
     const Engine::Rect* region = limits.texels;
-    if (img.w <= 0 || img.h <= 0 || tintColor.a <= 0) return;
+    if (discarding_ || img.w <= 0 || img.h <= 0 || tintColor.a <= 0) return;
     Affine inv;
     if (!Invert(m, inv)) return;
     const Tint tint = TintOf(tintColor);

@@ -180,6 +180,7 @@ void SdlBackend::FitFrame() {
     Vec2 out = OutputSize();
     int w = std::max(1, static_cast<int>(out.x)), h = std::max(1, static_cast<int>(out.y));
     if (surface_ && surface_->w == w && surface_->h == h && texture_) return;
+    pictureUp_ = false;
     if (texture_) SDL_DestroyTexture(texture_);
     if (surface_) SDL_FreeSurface(surface_);
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -224,6 +225,7 @@ void SdlBackend::HandleEvent(Engine::World& world, const SDL_Event& e) {
                     // The window's surface goes with its old size.
                     if (!ownsSurface_) surface_ = nullptr;
                     windowSurface_ = nullptr;
+                    pictureUp_ = false;
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     focused_ = false;
@@ -313,9 +315,10 @@ void SdlBackend::DrawNow(Engine::World& world) {
     const bool locked = SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) == 0;
     compositor_->SetTarget(static_cast<uint32_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch / 4);
     painter_->BeginFrame(world, {static_cast<float>(surface_->w), static_cast<float>(surface_->h)});
-    painter_->DrawWorld(world);
+    const bool drawn = painter_->DrawWorld(world, pictureUp_);
     if (locked) SDL_UnlockSurface(surface_);
-    Present();
+    if (drawn) Present();  // else the last picture stays up
+    pictureUp_ = true;
     if (lastDrawTicks_ == 0 && window_ && world_) {
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - kProgramStart);
         world_->GetLog().Info("Window: first frame shown " + std::to_string(ms.count()) + " ms after start (" +
@@ -353,7 +356,10 @@ uint32_t SdlBackend::PixelAt(int x, int y) const {
     return (argb << 8) | (argb >> 24);  // ARGB to RGBA
 }
 
+void SdlBackend::SetArtWait(std::chrono::milliseconds wait) { painter_->SetHoldLimit(wait); }
 size_t SdlBackend::CachedSprites() const { return sprites_->Count(); }
+int SdlBackend::ArtMissedLastFrame() const { return sprites_->MissedLastFrame(); }
+bool SdlBackend::LastFrameUncovered() const { return painter_->Uncovered(); }
 size_t SdlBackend::CachedTexts() const { return texts_->Count(); }
 int SdlBackend::PendingArt() const { return sprites_->Pending(); }
 
