@@ -192,6 +192,16 @@ struct PlayedCollection : TestSupport::Folder, TestSupport::ShippedGame {
         return dir;
     }
     UI::CosmeticUI& Screen() { return *Ui().cosmeticUI; }
+    // A cell out of sight is swiped into view first, as a player would: the
+    // list up for cells below the fold, then down for those above it.
+    void TapCell(const std::string& name) {
+        Engine::Vec2 at;
+        std::string why, error;
+        for (const char* swipe : {"drag 540 700 540 1200 0.3\nwait 0.6\n", "drag 540 1200 540 700 0.3\nwait 0.6\n"})
+            for (int i = 0; i < 8 && !Engine::PlayScript::TapPoint(W(), name, at, why); ++i)
+                Engine::PlayScript::Parse(swipe, "swipe").Run(W(), {}, error);
+        Tap(name);
+    }
     std::vector<UI::CosmeticItemUI*> Shown() {
         std::vector<UI::CosmeticItemUI*> out;
         for (UI::CosmeticItemUI* c : Screen().items)
@@ -239,11 +249,11 @@ TEST(CosmeticScenario, MergeModeDimsExactlyWhatCannotMergeInAPlayedCollection) {
             if (c->Data().Id == lone->Id) return c->gameObject().Name();
         return std::string();
     }();
-    w.Tap(loneCell);
+    w.TapCell(loneCell);
     EXPECT_FALSE(w.Screen().mergeSection->ActiveSelf()) << "a dimmed item is not taken as the one to keep";
 
     for (UI::CosmeticItemUI* c : w.Shown())
-        if (c->Data().Id == kept->Id) w.Tap(c->gameObject().Name());
+        if (c->Data().Id == kept->Id) w.TapCell(c->gameObject().Name());
     ASSERT_TRUE(w.Screen().mergeSection->ActiveSelf());
     size_t bright = 0;
     for (UI::CosmeticItemUI* cell : w.Shown()) {
@@ -254,7 +264,7 @@ TEST(CosmeticScenario, MergeModeDimsExactlyWhatCannotMergeInAPlayedCollection) {
         if (usable) ++bright;
         // A dimmed cell of the same type does not go into a slot.
         if (!usable) {
-            w.Tap(cell->gameObject().Name());
+            w.TapCell(cell->gameObject().Name());
             EXPECT_FALSE(w.Screen().food1Data.has_value()) << "item " << item.Id;
         }
     }
