@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "characters/Employee.h"
-#include "core/GameManager.h"
 #include "characters/MainCharacter.h"
+#include "core/GameManager.h"
 #include "navigation/MovementOnPath.h"
 #include "navigation/PathFindingSystem.h"
 #include "navigation/PathNode.h"
