@@ -51,6 +51,7 @@ struct CanvasList final : System {
     // The root canvases, and the same in hierarchy order, as of the tree's stamp.
     std::vector<Canvas*> roots, rootsInTreeOrder;
     uint64_t rootsStamp = 0, treeOrderStamp = 0;
+    uint64_t metricsVersion = 0;
 
     static CanvasList& Of(World& world) {
         if (auto* l = world.GetSystem<CanvasList>()) return *l;
@@ -80,22 +81,41 @@ void Canvas::Awake() {
     TextMetrics::Of(world());
     RenderSettings::Of(world());
     CanvasList::Of(world()).all.push_back(this);
+    changeStamp_ = RectTransform::NewStamp();
+}
+
+void Canvas::OnEnable() { NoteChange(true); }
+
+void Canvas::NoteChange(bool layout) {
+    changeStamp_ = RectTransform::NewStamp();
+    if (!layout) return;
+    layoutDue_ = true;
 }
 
 void Canvas::Refresh() {
     auto* rt = GetComponent<RectTransform>();
     if (!rt) rt = gameObject().AddComponent<RectTransform>();
     if (IsOverlay()) {
-        Vec2 screen = world().GetInput().ScreenSize();
-        float s = ScaleFactor();
-        rt->pivot = {0.5f, 0.5f};
-        rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
-        rt->sizeDelta = screen / s;
-        transform().SetLocalScale({s, s, 1});
-        transform().SetLocalRotation(0);
-        transform().SetPosition({screen.x / 2, screen.y / 2, 0});
+        const Vec2 screen = world().GetInput().ScreenSize();
+        const auto* scaler = GetComponent<CanvasScaler>();
+        const bool scaled = scaler && scaler->Enabled();
+        const std::array<float, 8> want{screen.x, screen.y, scaled ? 1.0f + static_cast<float>(scaler->uiScaleMode) : 0.0f,
+                                        scaled ? scaler->referenceResolution.x : 0, scaled ? scaler->referenceResolution.y : 0,
+                                        scaled ? scaler->matchWidthOrHeight : 0, scaled ? scaler->scaleFactor : 0, 0};
+        // Placed once per screen size and scaler setting, and again if anyone moved it.
+        if (want != placedFor_ || placedStamp_ != rt->ChangeStamp() || placedStamp_ == 0) {
+            const float s = ScaleFactor();
+            rt->SetPivot({0.5f, 0.5f});
+            rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+            rt->SetSizeDelta(screen / s);
+            transform().SetLocalScale({s, s, 1});
+            transform().SetLocalRotation(0);
+            transform().SetPosition({screen.x / 2, screen.y / 2, 0});
+            placedFor_ = want;
+            placedStamp_ = rt->ChangeStamp();
+        }
     }
-    Layout::Rebuild(gameObject());
+    if (layoutDue_) layoutDue_ = !Layout::Rebuild(gameObject());
 }
 
 namespace {
@@ -122,6 +142,14 @@ const std::vector<Canvas*>& RootCanvases(World& world) {
 }  // namespace
 
 void Canvas::RefreshAll(World& world) {
+    CanvasList& list = CanvasList::Of(world);
+    if (const uint64_t metrics = TextMetrics::Of(world).Version(); metrics != list.metricsVersion) {
+        // Every text measures anew.
+        list.metricsVersion = metrics;
+        Layout::MarkAllDirty(world);
+        for (const Weak<Canvas>& c : list.all)
+            if (Canvas* at = c.Get()) at->layoutDue_ = true;
+    }
     // Root canvases share nothing, so the order they refresh in does not matter.
     // A copy: a refresh may show or hide a canvas.
     const std::vector<Canvas*> roots = RootCanvases(world);

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -45,8 +47,25 @@ public:
     // their parent canvas.
     static std::vector<Canvas*> DrawOrder(World& world);
 
+    // Moves whenever something beneath changes place, size, turn, activity,
+    // order among its siblings, or text: what was drawn of this canvas at
+    // stamp s still holds while ChangedSince(s) is false (colours and sprites
+    // aside). Meant for the root canvases DrawOrder gives.
+    uint64_t ChangeStamp() const { return changeStamp_; }
+    bool ChangedSince(uint64_t stamp) const { return changeStamp_ > stamp; }
+    // Told by the rectangles beneath; layout is whether layout work was marked due.
+    void NoteChange(bool layout);
+
     void Awake() override;
+    void OnEnable() override;
     void VisitFields(FieldVisitor& v) override;
+
+private:
+    uint64_t changeStamp_ = 0;
+    bool layoutDue_ = true;
+    // What the overlay was last placed for: the screen and the scaler's settings.
+    std::array<float, 8> placedFor_{};
+    uint64_t placedStamp_ = 0;
 };
 
 enum class CanvasScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };

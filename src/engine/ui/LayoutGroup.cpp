@@ -26,8 +26,9 @@ namespace {
 // Puts a child with its top-left corner `inset` from the parent's top-left.
 void Place(RectTransform& child, Vec2 inset, Vec2 size) {
     child.SetAnchors({0, 1}, {0, 1});
-    child.sizeDelta = size;  // with point anchors the size is the sizeDelta
-    child.SetAnchoredPosition({inset.x + child.pivot.x * size.x, -(inset.y + (1 - child.pivot.y) * size.y)});
+    child.SetSizeDelta(size);  // with point anchors the size is the sizeDelta
+    const Vec2 pivot = child.Pivot();
+    child.SetAnchoredPosition({inset.x + pivot.x * size.x, -(inset.y + (1 - pivot.y) * size.y)});
 }
 
 // The group that lays out g's children: its first enabled one.
@@ -58,7 +59,7 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     for (size_t i = 0; i < g.ChildCount(); ++i) {
         GameObject* c = g.Child(i);
         if (!c->ActiveSelf()) continue;
-        if (auto* le = c->GetComponent<LayoutElement>(); le && le->Enabled() && le->ignoreLayout) continue;
+        if (auto* le = c->GetComponent<LayoutElement>(); le && le->Enabled() && le->IgnoreLayout()) continue;
         if (auto* rt = c->GetComponent<RectTransform>()) out.push_back(rt);
     }
     return out;
@@ -220,7 +221,30 @@ void GridLayoutGroup::VisitFields(FieldVisitor& v) {
     if (constraint != GridConstraint::Flexible && constraintCount < 1) throw TemplateError("field 'constraintCount': must be at least 1");
 }
 
-void LayoutElement::VisitFields(FieldVisitor& v) { v.Field("ignoreLayout", ignoreLayout); }
+void LayoutElement::VisitFields(FieldVisitor& v) {
+    v.Field("ignoreLayout", ignoreLayout_);
+    ParentLayoutDirty();
+}
+
+void LayoutElement::SetIgnoreLayout(bool ignore) {
+    if (ignore == ignoreLayout_) return;
+    ignoreLayout_ = ignore;
+    ParentLayoutDirty();
+}
+
+void LayoutElement::ParentLayoutDirty() {
+    if (auto* rt = GetComponent<RectTransform>()) rt->MarkChanged();
+}
+
+void LayoutGroup::SetLayoutDirty() {
+    dirty_ = true;
+    if (auto* rt = GetComponent<RectTransform>()) rt->MarkContentChanged();
+}
+
+void ContentSizeFitter::SetLayoutDirty() {
+    dirty_ = true;
+    if (auto* rt = GetComponent<RectTransform>()) rt->MarkContentChanged();
+}
 
 void ContentSizeFitter::Fit() {
     auto* rt = GetComponent<RectTransform>();
@@ -250,8 +274,9 @@ using Nodes = std::vector<std::pair<std::vector<int>, GameObject*>>;
 // them; true for as long as the shape of the tree holds still.
 struct RootWork {
     uint64_t stamp = 0;
-    std::vector<GameObject*> fits;    // a child's before its parent's
-    std::vector<GameObject*> places;  // from the top down
+    // Components stay put while the stamp holds: removing or switching one moves it.
+    std::vector<ContentSizeFitter*> fits;  // a child's before its parent's
+    std::vector<LayoutGroup*> places;      // from the top down
 };
 
 struct LayoutList final : System {
@@ -259,7 +284,7 @@ struct LayoutList final : System {
     Nodes spareNodes;
     // Shared so a rebuild started within a rebuild cannot pull the list from under it.
     std::unordered_map<const GameObject*, std::shared_ptr<const RootWork>> byRoot;
-    size_t stepsRun = 0;
+    size_t stepsRun = 0, stepsVisited = 0;
     // The state captured before a step ran and whose it is: still current
     // within a rebuild until a step runs, so a fit and an arrangement of the
     // same object share one capture.
@@ -315,10 +340,10 @@ void Walk(const GameObject& g, Sink& sink) {
         sink.Number(v.y);
     };
     auto rect = [&](const RectTransform& r) {
-        vec(r.anchorMin);
-        vec(r.anchorMax);
-        vec(r.pivot);
-        vec(r.sizeDelta);
+        vec(r.AnchorMin());
+        vec(r.AnchorMax());
+        vec(r.Pivot());
+        vec(r.SizeDelta());
     };
     auto* rt = g.GetComponent<RectTransform>();
     sink.Ref(rt);
@@ -342,16 +367,16 @@ void Walk(const GameObject& g, Sink& sink) {
     } else if (auto* text = g.GetComponent<Text>()) {
         sink.Ref(text);
         sink.Ref(&TextMetrics::Of(g.world()).Measurer());
-        sink.Text(text->text);
-        for (float f : {text->fontSize, text->bold ? 1.0f : 0.0f, text->richText ? 1.0f : 0.0f, text->lineSpacing,
-                        static_cast<float>(text->horizontalOverflow)})
+        sink.Text(text->GetText());
+        for (float f : {text->FontSize(), text->Bold() ? 1.0f : 0.0f, text->RichText() ? 1.0f : 0.0f, text->LineSpacing(),
+                        static_cast<float>(text->HorizontalOverflow())})
             sink.Number(f);
     }
     for (size_t i = 0; i < g.ChildCount() && sink.More(); ++i) {
         const GameObject* c = g.Child(i);
         sink.Ref(c);
         auto* le = c->GetComponent<LayoutElement>();
-        sink.Number(c->ActiveSelf() && !(le && le->Enabled() && le->ignoreLayout) ? 1.0f : 0.0f);
+        sink.Number(c->ActiveSelf() && !(le && le->Enabled() && le->IgnoreLayout()) ? 1.0f : 0.0f);
         auto* crt = c->GetComponent<RectTransform>();
         sink.Ref(crt);
         if (!crt) continue;
@@ -420,7 +445,8 @@ bool StillAs(const GameObject& g, const LayoutMemo& m, std::vector<float>& scrat
 // nothing then. A step that changed something runs again next time, so a
 // layout that needs a few rounds to settle gets them.
 template <class Run>
-void Step(LayoutList& list, LayoutMemo& memo, const GameObject& g, Run run) {
+void Step(LayoutList& list, LayoutMemo& memo, const GameObject& g, Run run, bool& dirty) {
+    ++list.stepsVisited;
     if (memo.settled) {
         // A fit and an arrangement of the same still object hold the same memo:
         // one look answers both.
@@ -439,6 +465,8 @@ void Step(LayoutList& list, LayoutMemo& memo, const GameObject& g, Run run) {
     ++list.stepsRun;
     Capture(g, memo);
     memo.settled = memo == list.seen;
+    // What changed something is looked at again: a layout may need a few rounds to settle.
+    if (!memo.settled) dirty = true;
 }
 
 }  // namespace
@@ -479,9 +507,11 @@ std::shared_ptr<const RootWork> FindWork(LayoutList& list, GameObject& root) {
     std::sort(begin, end, [](const auto& a, const auto& b) { return ChildrenFirst(a.first, b.first); });
     // An object with a fitter and a group is listed twice.
     end = std::unique(begin, end, [](const auto& a, const auto& b) { return a.second == b.second; });
-    for (auto it = begin; it != end; ++it) work->fits.push_back(it->second);
+    for (auto it = begin; it != end; ++it)
+        if (auto* f = it->second->GetComponent<ContentSizeFitter>(); f && f->Enabled()) work->fits.push_back(f);
     std::sort(begin, end, [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto it = begin; it != end; ++it) work->places.push_back(it->second);
+    for (auto it = begin; it != end; ++it)
+        if (LayoutGroup* group = ActiveGroup(*it->second)) work->places.push_back(group);
     list.spareNodes = std::move(nodes);
     // Roots come and go with screens; forget the ones the tree has moved past.
     if (list.byRoot.size() > 256)
@@ -490,24 +520,95 @@ std::shared_ptr<const RootWork> FindWork(LayoutList& list, GameObject& root) {
     return work;
 }
 
+std::shared_ptr<const RootWork> WorkUnder(LayoutList& list, GameObject& root) {
+    if (auto it = list.byRoot.find(&root); it != list.byRoot.end() && it->second->stamp == root.world().HierarchyStamp())
+        return it->second;
+    return FindWork(list, root);
+}
+
 }  // namespace
 
-void Rebuild(GameObject& root) {
+}  // namespace Layout
+
+// The layout functions' way into the fitters' and groups' own state.
+struct LayoutAccess {
+    static bool& Dirty(ContentSizeFitter& f) { return f.dirty_; }
+    static bool& Dirty(LayoutGroup& g) { return g.dirty_; }
+    static LayoutMemo& Memo(ContentSizeFitter& f) { return f.memo_; }
+    static LayoutMemo& Memo(LayoutGroup& g) { return g.memo_; }
+};
+
+namespace Layout {
+
+bool Rebuild(GameObject& root) {
     LayoutList& list = LayoutList::Of(root.world());
     list.seenOf = list.lastCheck.of = nullptr;  // anything may have changed since the last rebuild
-    std::shared_ptr<const RootWork> work;
-    if (auto it = list.byRoot.find(&root); it != list.byRoot.end() && it->second->stamp == root.world().HierarchyStamp())
-        work = it->second;
-    else
-        work = FindWork(list, root);
-    for (GameObject* g : work->fits)
-        if (auto* f = g->GetComponent<ContentSizeFitter>()) Step(list, f->memo_, *g, [f] { f->Fit(); });
-    // Then places, from the top down.
-    for (GameObject* g : work->places)
-        if (LayoutGroup* group = ActiveGroup(*g)) Step(list, group->memo_, *g, [group] { group->Arrange(); });
+    const std::shared_ptr<const RootWork> work = WorkUnder(list, root);
+    // Enough rounds for fitters nested a few deep; what is left waits for the next frame.
+    constexpr int kRounds = 16;
+    for (int round = 0; round < kRounds; ++round) {
+        bool visited = false;
+        for (ContentSizeFitter* f : work->fits) {
+            bool& dirty = LayoutAccess::Dirty(*f);
+            if (!dirty) continue;
+            dirty = false;
+            visited = true;
+            Step(list, LayoutAccess::Memo(*f), f->gameObject(), [f] { f->Fit(); }, dirty);
+        }
+        // Then places, from the top down.
+        for (LayoutGroup* group : work->places) {
+            bool& dirty = LayoutAccess::Dirty(*group);
+            if (!dirty) continue;
+            dirty = false;
+            visited = true;
+            Step(list, LayoutAccess::Memo(*group), group->gameObject(), [group] { group->Arrange(); }, dirty);
+        }
+        if (!visited) return true;
+    }
+    for (ContentSizeFitter* f : work->fits)
+        if (LayoutAccess::Dirty(*f)) return false;
+    for (LayoutGroup* group : work->places)
+        if (LayoutAccess::Dirty(*group)) return false;
+    return true;
+}
+
+bool RebuildAll(GameObject& root) {
+    LayoutList& list = LayoutList::Of(root.world());
+    const std::shared_ptr<const RootWork> work = WorkUnder(list, root);
+    for (ContentSizeFitter* f : work->fits) {
+        LayoutAccess::Memo(*f).settled = false;
+        LayoutAccess::Dirty(*f) = true;
+    }
+    for (LayoutGroup* group : work->places) {
+        LayoutAccess::Memo(*group).settled = false;
+        LayoutAccess::Dirty(*group) = true;
+    }
+    return Rebuild(root);
+}
+
+bool MarkDirty(GameObject& g) {
+    bool any = false;
+    if (auto* f = g.GetComponent<ContentSizeFitter>()) {
+        LayoutAccess::Dirty(*f) = true;
+        any = true;
+    }
+    if (LayoutGroup* first = g.GetComponent<LayoutGroup>()) {
+        LayoutAccess::Dirty(*first) = true;
+        any = true;
+        // Another group takes over while the first is switched off.
+        if (!first->Enabled())
+            for (auto* group : g.GetComponents<LayoutGroup>()) LayoutAccess::Dirty(*group) = true;
+    }
+    return any;
+}
+
+void MarkAllDirty(World& world) {
+    for (const Weak<Component>& c : LayoutList::Of(world).all)
+        if (Component* at = c.Get()) MarkDirty(at->gameObject());
 }
 
 size_t StepsRun(World& world) { return LayoutList::Of(world).stepsRun; }
+size_t StepsVisited(World& world) { return LayoutList::Of(world).stepsVisited; }
 
 }  // namespace Layout
 

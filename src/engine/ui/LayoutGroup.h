@@ -11,13 +11,23 @@ namespace Engine {
 class RectTransform;
 
 namespace Layout {
-// Fits and arranges everything under root now: sizes children first, then
-// places them from the top down. A fitter or group whose inputs are as they
-// were when it last changed nothing is skipped, so a still screen costs
-// almost nothing to keep laid out.
-void Rebuild(GameObject& root);
-// Fits and arrangements actually run in this world so far.
+// Fits and arranges what is marked due under root now: sizes children first,
+// then places them from the top down, in rounds until nothing is due (what a
+// step changes marks what depends on it). A marked fitter or group whose
+// inputs are as they were when it last changed nothing is skipped. True when
+// nothing under root is left due.
+bool Rebuild(GameObject& root);
+// The same as if nothing under root had ever been laid out: every fitter and
+// group runs. What a marked rebuild left must come out unchanged.
+bool RebuildAll(GameObject& root);
+// Marks the fitter and group of g due; false when g has neither.
+bool MarkDirty(GameObject& g);
+// Marks every fitter and group of the world due (text measures differently now).
+void MarkAllDirty(World& world);
+// Fits and arrangements actually run in this world so far, and those looked
+// at (run, or checked and skipped).
 size_t StepsRun(World& world);
+size_t StepsVisited(World& world);
 }  // namespace Layout
 
 // What a layout step left behind when it last ran: everything it reads or
@@ -54,7 +64,12 @@ public:
     // Appends every setting Arrange and PreferredSize depend on (a group
     // type with settings of its own adds them, or changing one goes unseen).
     virtual void AddSettings(std::vector<float>& out) const;
+    // Settings are read when the group is first laid out; one changed after
+    // that waits for this.
+    void SetLayoutDirty();
     void OnAttach() override;
+    void OnEnable() override { SetLayoutDirty(); }
+    void OnDisable() override { SetLayoutDirty(); }
     void VisitFields(FieldVisitor& v) override;
 
 protected:
@@ -62,8 +77,9 @@ protected:
     Vec2 AlignedStart(Vec2 blockSize) const;
 
 private:
-    friend void Layout::Rebuild(GameObject& root);
+    friend struct LayoutAccess;
     LayoutMemo memo_;
+    bool dirty_ = true;
 };
 
 // Children one under another, `spacing` apart. With childControlWidth they
@@ -117,8 +133,16 @@ public:
 class LayoutElement final : public Component {
     WK_COMPONENT(LayoutElement)
 public:
-    bool ignoreLayout = false;
+    bool IgnoreLayout() const { return ignoreLayout_; }
+    void SetIgnoreLayout(bool ignore);
+    void OnAttach() override { ParentLayoutDirty(); }
+    void OnEnable() override { ParentLayoutDirty(); }
+    void OnDisable() override { ParentLayoutDirty(); }
     void VisitFields(FieldVisitor& v) override;
+
+private:
+    void ParentLayoutDirty();
+    bool ignoreLayout_ = false;
 };
 
 enum class FitMode { Unconstrained = 0, PreferredSize = 1 };
@@ -132,12 +156,18 @@ public:
     FitMode verticalFit = FitMode::PreferredSize;
 
     void Fit();
+    // The fit modes are read when the fitter is first laid out; one changed
+    // after that waits for this.
+    void SetLayoutDirty();
     void OnAttach() override;
+    void OnEnable() override { SetLayoutDirty(); }
+    void OnDisable() override { SetLayoutDirty(); }
     void VisitFields(FieldVisitor& v) override;
 
 private:
-    friend void Layout::Rebuild(GameObject& root);
+    friend struct LayoutAccess;
     LayoutMemo memo_;
+    bool dirty_ = true;
 };
 
 }  // namespace Engine

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -144,6 +145,7 @@ TEST(GridLayoutGroup, FillsRowsFromTheTopLeft) {
     }
     g->constraint = GridConstraint::FixedColumnCount;
     g->constraintCount = 2;
+    g->SetLayoutDirty();
     canvas->Refresh();
     EXPECT_NEAR(cells[2]->WorldCorners()[1].y, 1920 - 5 - 160, 0.01f);
     EXPECT_NEAR(grid->Size().y, 5 + 4 * 150 + 3 * 10 + 5, 0.01f);
@@ -195,8 +197,8 @@ TEST(Layout, FitsNestedGroupsChildrenFirstAlsoInAPanelThatHasNeverBeenShown) {
 }
 
 // A list of rows under a panel, with a fitted label as its first row. Every
-// change below must show after one refresh (and settle); with nothing
-// changed a refresh runs no layout step at all.
+// change below must show after one refresh, come out as a layout from scratch
+// would, and settle; with nothing changed a refresh looks at no layout step at all.
 TEST(Layout, RunsOnlyWhenSomethingItDependsOnChanged) {
     World w(Quiet());
     Canvas* canvas = MakeCanvas(w);
@@ -207,22 +209,32 @@ TEST(Layout, RunsOnlyWhenSomethingItDependsOnChanged) {
     list->gameObject().AddComponent<ContentSizeFitter>();
     auto* labelRect = MakeRect(&list->gameObject(), "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {10, 10});
     auto* label = labelRect->gameObject().AddComponent<Text>();
-    label->text = "abcd";
-    label->fontSize = 40;
-    label->horizontalOverflow = HorizontalWrap::Overflow;
+    label->SetText("abcd");
+    label->SetFontSize(40);
+    label->SetHorizontalOverflow(HorizontalWrap::Overflow);
     labelRect->gameObject().AddComponent<ContentSizeFitter>();  // as tall as its text
     std::vector<RectTransform*> rows;
     for (int i = 0; i < 3; ++i) rows.push_back(MakeRect(&list->gameObject(), "Row", {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {100, 100}));
     rows[2]->gameObject().SetActive(false);
 
     const float lineHeight = 40 * 1.2f;
-    auto rowTop = [&](int i) { return -rows[i]->AnchoredPosition().y - rows[i]->Size().y * (1 - rows[i]->pivot.y); };
+    auto rowTop = [&](int i) { return -rows[i]->AnchoredPosition().y - rows[i]->Size().y * (1 - rows[i]->Pivot().y); };
+    auto corners = [&] {
+        std::vector<std::array<Vec2, 4>> all;
+        for (auto* r : canvas->gameObject().GetComponentsInChildren<RectTransform>()) all.push_back(r->WorldCorners());
+        return all;
+    };
     auto settle = [&](const std::string& what) {
         canvas->Refresh();
-        canvas->Refresh();
-        const size_t steps = Layout::StepsRun(w);
+        const auto marked = corners();
+        const size_t visited = Layout::StepsVisited(w);
         for (int i = 0; i < 5; ++i) canvas->Refresh();
-        EXPECT_EQ(Layout::StepsRun(w), steps) << what << ": layout ran with nothing changed";
+        EXPECT_EQ(Layout::StepsVisited(w), visited) << what << ": layout looked at steps with nothing changed";
+        Layout::RebuildAll(canvas->gameObject());
+        const auto full = corners();
+        ASSERT_EQ(marked.size(), full.size());
+        for (size_t i = 0; i < full.size(); ++i)
+            for (int k = 0; k < 4; ++k) ExpectNear(marked[i][k], full[i][k], (what + ": as from scratch").c_str());
     };
     settle("first layout");
     EXPECT_NEAR(list->Size().y, lineHeight + 200, 0.01f);
@@ -236,11 +248,11 @@ TEST(Layout, RunsOnlyWhenSomethingItDependsOnChanged) {
     const Case cases[] = {
         {"a text", [&] { label->SetText("<size=80>ab</size>"); },
          [&] { EXPECT_NEAR(list->Size().y, 80 * 1.2f + 200, 0.01f); }},
-        {"a row's size", [&] { rows[0]->sizeDelta = {100, 150}; },
+        {"a row's size", [&] { rows[0]->SetSizeDelta({100, 150}); },
          [&] { EXPECT_NEAR(rowTop(1), 80 * 1.2f + 150, 0.01f); }},
         {"a row shown", [&] { rows[2]->gameObject().SetActive(true); },
          [&] { EXPECT_NEAR(list->Size().y, 80 * 1.2f + 350, 0.01f); }},
-        {"the parent's size", [&] { panel->sizeDelta = {-280, -80}; },
+        {"the parent's size", [&] { panel->SetSizeDelta({-280, -80}); },
          [&] { EXPECT_NEAR(rows[1]->Size().x, 800, 0.01f); }},
         {"the screen's size", [&] { w.GetInput().SetScreenSize({1080, 2400}); },
          [&] { EXPECT_NEAR(rows[2]->WorldCorners()[1].y, 2400 - 40 - 80 * 1.2f - 250, 0.01f); }},
@@ -248,8 +260,20 @@ TEST(Layout, RunsOnlyWhenSomethingItDependsOnChanged) {
          [&] { EXPECT_NEAR(rowTop(1), 80 * 1.2f + 150, 0.01f); }},
         {"the rows reordered", [&] { rows[2]->gameObject().SetSiblingIndex(1); },
          [&] { EXPECT_NEAR(rowTop(2), 80 * 1.2f, 0.01f); }},
-        {"a group setting", [&] { group->spacing = 10; },
+        {"a group setting", [&] { group->spacing = 10; group->SetLayoutDirty(); },
          [&] { EXPECT_NEAR(list->Size().y, 80 * 1.2f + 350 + 30, 0.01f); }},
+        {"a row added", [&] { rows.push_back(MakeRect(&list->gameObject(), "Row", {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {100, 40})); },
+         [&] { EXPECT_NEAR(list->Size().y, 80 * 1.2f + 390 + 40, 0.01f); }},
+        {"a row moved to another parent", [&] { rows[3]->gameObject().SetParent(&panel->gameObject()); },
+         [&] { EXPECT_NEAR(list->Size().y, 80 * 1.2f + 350 + 30, 0.01f); }},
+        {"a row destroyed", [&] { w.DestroyImmediate(&rows[0]->gameObject()); rows.erase(rows.begin()); },
+         [&] { EXPECT_NEAR(list->Size().y, 80 * 1.2f + 200 + 20, 0.01f); }},
+        {"a row kept out of the layout", [&] { rows[0]->gameObject().AddComponent<LayoutElement>()->SetIgnoreLayout(true); },
+         [&] { EXPECT_NEAR(list->Size().y, 80 * 1.2f + 100 + 10, 0.01f); }},
+        {"the label's tags read as text", [&] { label->SetRichText(false); },
+         [&] { EXPECT_NEAR(list->Size().y, 40 * 1.2f + 100 + 10, 0.01f); }},
+        {"the label's font", [&] { label->SetFontSize(20); },
+         [&] { EXPECT_NEAR(list->Size().y, 20 * 1.2f + 100 + 10, 0.01f); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

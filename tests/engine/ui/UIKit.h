@@ -31,8 +31,8 @@ inline Engine::RectTransform* MakeRect(Engine::GameObject* parent, const std::st
     Engine::GameObject* g = parent->world().CreateObject(name, parent);
     auto* rt = g->AddComponent<Engine::RectTransform>();
     rt->SetAnchors(anchorMin, anchorMax);
-    rt->pivot = pivot;
-    rt->sizeDelta = size;
+    rt->SetPivot(pivot);
+    rt->SetSizeDelta(size);
     rt->SetAnchoredPosition(pos);
     return rt;
 }
