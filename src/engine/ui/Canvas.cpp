@@ -92,12 +92,24 @@ void Canvas::NoteChange(bool layout) {
     layoutDue_ = true;
 }
 
+void CanvasScaler::CanvasLooksAgain() {
+    if (auto* c = GetComponent<Canvas>()) c->scalerLooked_ = false;
+}
+
 void Canvas::Refresh() {
-    auto* rt = GetComponent<RectTransform>();
-    if (!rt) rt = gameObject().AddComponent<RectTransform>();
+    RectTransform* rt = rect_.Get();
+    if (!rt) {
+        rt = GetComponent<RectTransform>();
+        if (!rt) rt = gameObject().AddComponent<RectTransform>();
+        rect_ = Weak<RectTransform>(rt);
+    }
     if (IsOverlay()) {
         const Vec2 screen = world().GetInput().ScreenSize();
-        const auto* scaler = GetComponent<CanvasScaler>();
+        if (!scalerLooked_) {
+            scaler_ = Weak<CanvasScaler>(GetComponent<CanvasScaler>());
+            scalerLooked_ = true;
+        }
+        const CanvasScaler* scaler = scaler_.Get();
         const bool scaled = scaler && scaler->Enabled();
         const std::array<float, 8> want{screen.x, screen.y, scaled ? 1.0f + static_cast<float>(scaler->uiScaleMode) : 0.0f,
                                         scaled ? scaler->referenceResolution.x : 0, scaled ? scaler->referenceResolution.y : 0,
@@ -151,9 +163,9 @@ void Canvas::RefreshAll(World& world) {
             if (Canvas* at = c.Get()) at->layoutDue_ = true;
     }
     // Root canvases share nothing, so the order they refresh in does not matter.
-    // A copy: a refresh may show or hide a canvas.
-    const std::vector<Canvas*> roots = RootCanvases(world);
-    for (Canvas* c : roots) c->Refresh();
+    // Laying out shows and hides nothing, so the list holds throughout.
+    const std::vector<Canvas*>& roots = RootCanvases(world);
+    for (size_t i = 0; i < roots.size(); ++i) roots[i]->Refresh();
 }
 
 std::vector<Canvas*> Canvas::DrawOrder(World& world) {

@@ -9,6 +9,7 @@
 
 namespace Engine {
 
+class CanvasScaler;
 class RectTransform;
 
 enum class CanvasRenderMode { ScreenOverlay = 0, WorldSpace = 1 };
@@ -61,8 +62,13 @@ public:
     void VisitFields(FieldVisitor& v) override;
 
 private:
+    friend class CanvasScaler;
     uint64_t changeStamp_ = 0;
     bool layoutDue_ = true;
+    // Looked up once: the refresh runs every frame.
+    Weak<RectTransform> rect_;
+    Weak<CanvasScaler> scaler_;
+    bool scalerLooked_ = false;
     // What the overlay was last placed for: the screen and the scaler's settings.
     std::array<float, 8> placedFor_{};
     uint64_t placedStamp_ = 0;
@@ -82,7 +88,14 @@ public:
     float scaleFactor = 1;  // ConstantPixelSize only
 
     float ScaleFor(Vec2 screenSize) const;
+    void OnAttach() override { CanvasLooksAgain(); }
+    void OnEnable() override { CanvasLooksAgain(); }
+    void OnDisable() override { CanvasLooksAgain(); }
+    void OnDestroy() override { CanvasLooksAgain(); }
     void VisitFields(FieldVisitor& v) override;
+
+private:
+    void CanvasLooksAgain();
 };
 
 }  // namespace Engine

@@ -477,8 +477,15 @@ bool LayoutMemo::operator==(const LayoutMemo& o) const {
     return numbers.empty() || std::memcmp(numbers.data(), o.numbers.data(), numbers.size() * sizeof(float)) == 0;
 }
 
-void LayoutGroup::OnAttach() { LayoutList::Of(world()).all.push_back(this); }
-void ContentSizeFitter::OnAttach() { LayoutList::Of(world()).all.push_back(this); }
+void LayoutGroup::OnAttach() {
+    LayoutList::Of(world()).all.push_back(this);
+    if (auto* rt = GetComponent<RectTransform>()) rt->NoteLayoutHere();
+}
+
+void ContentSizeFitter::OnAttach() {
+    LayoutList::Of(world()).all.push_back(this);
+    if (auto* rt = GetComponent<RectTransform>()) rt->NoteLayoutHere();
+}
 
 namespace Layout {
 

@@ -84,9 +84,10 @@ void RectTransform::Touch(uint8_t what) {
     GameObject& g = gameObject();
     // Own layout reads own size and text; a parent's group or fitter reads
     // every child's place, size and listing.
-    bool layout = (what & (kShaped | kContent)) && Layout::MarkDirty(g);
-    GameObject* parent = g.Parent();
-    if (parent && (what & (kMoved | kShaped | kListed))) layout = Layout::MarkDirty(*parent) || layout;
+    bool layout = hasLayout_ && (what & (kShaped | kContent)) && Layout::MarkDirty(g);
+    // Layout does nothing on an object without a rectangle.
+    RectTransform* parent = (what & (kMoved | kShaped | kListed)) ? ParentRect() : nullptr;
+    if (parent && parent->hasLayout_) layout = Layout::MarkDirty(parent->gameObject()) || layout;
     if (Canvas* c = RootCanvas()) c->NoteChange(layout);
     // Children that stretch with this rectangle change size with it.
     if (what & kShaped)
@@ -110,13 +111,14 @@ void RectTransform::OnTransformChanged(TransformChange what) {
 
 void RectTransform::OnAttach() {
     transform().SetListener(this);
+    hasLayout_ = GetComponent<ContentSizeFitter>() || GetComponent<LayoutGroup>();
     Touch(kListed | kShaped);
 }
 
 void RectTransform::OnDestroy() {
     // Gone from its parent's layout.
-    if (GameObject* parent = gameObject().Parent()) {
-        const bool layout = Layout::MarkDirty(*parent);
+    if (RectTransform* parent = ParentRect()) {
+        const bool layout = parent->hasLayout_ && Layout::MarkDirty(parent->gameObject());
         if (Canvas* c = RootCanvas()) c->NoteChange(layout);
     }
 }

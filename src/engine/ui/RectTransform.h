@@ -79,6 +79,8 @@ public:
     void MarkChanged();
     // A number later than every stamp handed out so far.
     static uint64_t NewStamp();
+    // A layout group or size fitter joined this object: changes here mark it.
+    void NoteLayoutHere() { hasLayout_ = true; }
 
     void OnAttach() override;
     void Awake() override;
@@ -99,6 +101,7 @@ private:
     Vec2 sizeDelta_{100, 100};
     uint64_t stamp_ = 0;
     uint64_t canvasStamp_ = 0;
+    bool hasLayout_ = false;  // stays set if the layout component goes: a spare mark is harmless
     Weak<Canvas> rootCanvas_;
 
     Vec2 AnchorReference() const;
