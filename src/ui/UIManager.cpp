@@ -151,9 +151,9 @@ Engine::Vec2 UIManager::HudBands(Engine::Vec2 screen) const {
     // and the feature bar up to its top, each with a little air.
     constexpr float kTop = 320, kBottom = 330;
     Engine::CanvasScaler scaler;
-    if (const auto* own = GetComponent<Engine::CanvasScaler>()) scaler.referenceResolution = own->referenceResolution;
+    if (const auto* own = GetComponent<Engine::CanvasScaler>()) scaler.SetReferenceResolution(own->ReferenceResolution());
     // The match the canvas takes for this screen, even before it has taken it.
-    scaler.matchWidthOrHeight = Utils::AdjustCanvas::MatchFor(screen);
+    scaler.SetMatchWidthOrHeight(Utils::AdjustCanvas::MatchFor(screen));
     const float scale = scaler.ScaleFor(screen);
     return {kTop * scale, kBottom * scale};
 }

@@ -49,7 +49,7 @@ struct DrawScene {
         GameObject* g = world.CreateObject("Canvas");
         g->AddComponent<RectTransform>();
         g->AddComponent<Engine::Canvas>();
-        g->AddComponent<CanvasScaler>()->referenceResolution = {200, 200};
+        g->AddComponent<CanvasScaler>()->SetReferenceResolution({200, 200});
         return g;
     }
     static RectTransform* UIRect(GameObject* parent, Vec2 pos, Vec2 size) {
@@ -256,7 +256,7 @@ TEST(DrawQuality, SkeletonPartsKeepTheirPlacesWhileItMoves) {
 TEST(DrawQuality, HalfScaleCanvasSlicesMeetOnHalfPixels) {
     DrawScene s;
     GameObject* canvas = s.Canvas();
-    canvas->GetComponent<CanvasScaler>()->referenceResolution = {400, 400};
+    canvas->GetComponent<CanvasScaler>()->SetReferenceResolution({400, 400});
     auto* img = DrawScene::UIRect(canvas, {0, 0}, {100, 60})->gameObject().AddComponent<Image>();
     img->sprite = "Sprites/SolidPanel";
     img->type = ImageType::Sliced;

@@ -39,7 +39,7 @@ struct UIScene {
         g->AddComponent<RectTransform>();
         auto* c = g->AddComponent<Canvas>();
         c->sortingOrder = order;
-        g->AddComponent<CanvasScaler>()->referenceResolution = {200, 200};
+        g->AddComponent<CanvasScaler>()->SetReferenceResolution({200, 200});
         return c;
     }
     // A rectangle centred at pos (pixels from the window's centre, y up).

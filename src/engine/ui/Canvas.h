@@ -82,10 +82,17 @@ enum class CanvasScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
 class CanvasScaler final : public Component {
     WK_COMPONENT(CanvasScaler)
 public:
-    CanvasScaleMode uiScaleMode = CanvasScaleMode::ScaleWithScreenSize;
-    Vec2 referenceResolution{1080, 1920};
-    float matchWidthOrHeight = 0;
-    float scaleFactor = 1;  // ConstantPixelSize only
+    CanvasScaleMode UiScaleMode() const { return uiScaleMode_; }
+    Vec2 ReferenceResolution() const { return referenceResolution_; }
+    float MatchWidthOrHeight() const { return matchWidthOrHeight_; }
+    float ScaleFactor() const { return scaleFactor_; }  // ConstantPixelSize only
+    // Each change is seen by the next refresh of the canvas.
+    void SetUiScaleMode(CanvasScaleMode mode);
+    void SetReferenceResolution(Vec2 resolution);
+    void SetMatchWidthOrHeight(float match);
+    void SetScaleFactor(float factor);
+    // Moves with every change to any scaler's settings.
+    static uint64_t SettingsStamp();
 
     float ScaleFor(Vec2 screenSize) const;
     void OnAttach() override { CanvasLooksAgain(); }
@@ -96,6 +103,12 @@ public:
 
 private:
     void CanvasLooksAgain();
+    void SettingsChanged();
+
+    CanvasScaleMode uiScaleMode_ = CanvasScaleMode::ScaleWithScreenSize;
+    Vec2 referenceResolution_{1080, 1920};
+    float matchWidthOrHeight_ = 0;
+    float scaleFactor_ = 1;
 };
 
 }  // namespace Engine

@@ -88,7 +88,8 @@ void RectTransform::Touch(uint8_t what) {
     // Layout does nothing on an object without a rectangle.
     RectTransform* parent = (what & (kMoved | kShaped | kListed)) ? ParentRect() : nullptr;
     if (parent && parent->hasLayout_) layout = Layout::MarkDirty(parent->gameObject()) || layout;
-    if (Canvas* c = RootCanvas()) c->NoteChange(layout);
+    // A canvas's own rectangle is placed by the canvas: a change there is its business.
+    if (Canvas* c = RootCanvas()) c->NoteChange(layout || &c->gameObject() == &g);
     // Children that stretch with this rectangle change size with it.
     if (what & kShaped)
         for (size_t i = 0; i < g.ChildCount(); ++i)

@@ -30,7 +30,7 @@ TEST(CanvasScaler, BlendsWidthAndHeightInLogSpace) {
         {{1440, 1920}, 0, 4.0f / 3}, {{1440, 1920}, 1, 1},
     };
     for (const Case& c : cases) {
-        s.matchWidthOrHeight = c.match;
+        s.SetMatchWidthOrHeight(c.match);
         EXPECT_NEAR(s.ScaleFor(c.screen), c.scale, 1e-4f) << c.screen.x << "x" << c.screen.y << " match " << c.match;
     }
 }

@@ -20,7 +20,7 @@ inline Engine::Canvas* MakeCanvas(Engine::World& w, int order = 0, float match =
     g->AddComponent<Engine::RectTransform>();
     auto* c = g->AddComponent<Engine::Canvas>();
     c->sortingOrder = order;
-    g->AddComponent<Engine::CanvasScaler>()->matchWidthOrHeight = match;
+    g->AddComponent<Engine::CanvasScaler>()->SetMatchWidthOrHeight(match);
     c->Refresh();
     return c;
 }
