@@ -154,7 +154,11 @@ bool MakeSaves(const fs::path& work, uint32_t seed, const std::string& content, 
     }
     Host::GreedyBot bot(game.W());
     auto keep = [&](int stage) {
-        if (auto* gm = game.W().GetSingleton<GameManager>()) gm->SaveGameData();
+        // The copy must hold this instant's save, not whatever the writer reached.
+        if (auto* gm = game.W().GetSingleton<GameManager>()) {
+            gm->SaveGameData();
+            gm->FlushSaves();
+        }
         CopyFolder(play, work / fmt::format("stage{}", stage));
     };
     game.Run(12 * 60, &bot);

@@ -88,6 +88,7 @@ void Painter::DrawWorld(World& world) {
         if (!list.overlay) keyed.push_back({{settings.LayerIndex(list.sortingLayer), list.sortingOrder, canvasSerial++}, nullptr, &list});
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
     // The shop's art may wait a frame; the interface over it never does.
+    sprites_.SetWhole(!deferWorldArt_);
     sprites_.SetDeferring(deferWorldArt_);
     for (auto& k : keyed) {
         if (k.r) DrawRenderer(*k.r);

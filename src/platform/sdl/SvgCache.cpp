@@ -79,7 +79,7 @@ const Image* SvgCache::GetSized(const Engine::Sprite& sprite, int w, int h) {
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return nullptr;
     Key key{&sprite, w, h};
     if (const Image* img = Find(key)) return img;
-    if (madeThisFrame_ >= kNewRastersPerFrame || OutOfTime()) return nullptr;
+    if (!whole_ && (madeThisFrame_ >= kNewRastersPerFrame || OutOfTime())) return nullptr;
     if (Get(sprite).px.empty()) return nullptr;  // a broken file fails here, naming it
     return Make(key, false);
 }

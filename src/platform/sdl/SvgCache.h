@@ -49,6 +49,9 @@ public:
     // loading screen, is ready when the screen lifts).
     void SetDeferring(bool deferring) { deferring_ = deferring; }
     static constexpr double kRasterMsPerFrame = 6;
+    // A picture asked for whole (a screenshot) makes every raster it needs at
+    // once, however many: it has no later frame to finish in.
+    void SetWhole(bool whole) { whole_ = whole; }
     // True when the sprite has no raster yet and must wait for a later frame.
     bool MustWait(const Engine::Sprite& sprite) const;
 
@@ -86,6 +89,7 @@ private:
     size_t frameBytes_ = 0;  // of those, the ones drawn this frame
     uint64_t frame_ = 0;
     int madeThisFrame_ = 0;
+    bool whole_ = false;
     double spentMs_ = 0;  // rasterising this frame
     bool deferring_ = false;
     bool OutOfTime() const { return deferring_ && spentMs_ >= kRasterMsPerFrame; }
