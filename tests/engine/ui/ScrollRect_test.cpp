@@ -154,3 +154,19 @@ TEST_F(ScrollFixture, WheelAndScrollbarMoveTheList) {
     EXPECT_NEAR(bar->Value(), 1 - 100 / (400 - 400 * bar->Size()), 0.01f);
     EXPECT_NEAR(scroll->VerticalNormalizedPosition(), bar->Value(), 0.01f);
 }
+
+// A list at rest wakes when what it shows changes under it: scrolled to its
+// end, half its rows go and the content moves back inside the view, and the
+// bar grows to show the shorter list.
+TEST_F(ScrollFixture, AListAtRestComesBackInsideWhenItsRowsGo) {
+    scroll->movementType = MovementType::Elastic;
+    bar->SetValue(0);
+    w.RunFrames(20, kDt);
+    ASSERT_NEAR(Y(), 690, 0.01f);
+    const float handleBefore = bar->Size();
+    for (int i = 5; i < 10; ++i) content->gameObject().Child(static_cast<size_t>(i))->SetActive(false);
+    w.RunFrames(140, kDt);
+    // Five rows are 540 tall: 140 more than the view.
+    EXPECT_NEAR(Y(), 140, 0.5f);
+    EXPECT_GT(bar->Size(), handleBefore);
+}
