@@ -49,8 +49,8 @@ struct Padding {
 // Places the active children of its object in sibling order (row i is child
 // i). Children are re-anchored to the group's top-left corner; inactive
 // children and those with a LayoutElement that ignores layout are skipped.
-// Layout runs when the canvas refreshes (every frame before input and drawing)
-// or at once through Layout::Rebuild.
+// Layout runs when the canvas refreshes (each frame before input and drawing)
+// after something it depends on changed, or at once through Layout::Rebuild.
 class LayoutGroup : public Component {
 public:
     Padding padding;
