@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/Constants.h"
 #include "core/GameManager.h"
 #include "core/StageManager.h"
 #include "engine/Clock.h"
@@ -321,34 +322,31 @@ int RunScreenTour(const std::string& outDir, uint32_t seed, const std::string& c
                 shot("store");
             }
         });
-        // A day later, and once more an hour after the tutorial's chest, the
-        // free chest is due: what it may hold, the advert its second opening
-        // asks for, and its reveal.
-        visit("stage4", kNow + 24 * 3600, [&](Session& s, auto shot) {
+        // The free chest: what it may hold and its reveal; then, once its
+        // timer has run, the advert the day's second opening asks for.
+        visit("stage4", kNow + 3600, [&](Session& s, auto shot) {
             s.WaitForShop();
             s.FinishTutorial();
             for (int i = 0; i < 3; ++i) s.Back();
-            // The tutorial's own opening put the chest on its timer: the player comes back later.
-            static_cast<Engine::ManualClock&>(s.W().GetClock()).Advance(3600);
             s.Run(2);
-            if (!tap(s, "StoreBtn", "chest") || !tap(s, "BuyBtn", "chest")) return;
-            s.Run(1);
             auto* ui = s.W().GetSingleton<UIManager>();
             auto revealing = [&] { return ui && ui->cosmeticRewardUI && ui->cosmeticRewardUI->IsOpen(); };
-            std::string why;
-            Engine::Vec2 at;
-            if (Engine::PlayScript::TapPoint(s.W(), "OpenChestBtn", at, why)) {
-                shot("chest_info");
-                tap(s, "OpenChestBtn", "chest");
+            auto advertShown = [&] {
+                Engine::GameObject* ad = s.W().Find("AdOverlay");
+                return ad && ad->ActiveInHierarchy();
+            };
+            // Store, the chest's row, then its open button on the chest's card
+            // (the day's second opening goes straight to its advert).
+            auto openChest = [&](bool showCard) {
+                if (!tap(s, "StoreBtn", "chest") || !tap(s, "BuyBtn", "chest")) return false;
+                s.Run(1);
+                if (advertShown()) return true;
+                if (showCard) shot("chest_info");
+                if (!tap(s, "OpenChestBtn", "chest")) return false;
                 s.Run(1.5f);
-            }
-            if (!revealing()) {
-                shot("advert");
-                // Watched to its end, then closed: the chest pays out.
-                s.Run(8);
-                s.Back();
-                s.W().RunUntil(70 * 10, revealing);
-            }
+                return true;
+            };
+            if (!openChest(true)) return;
             if (!revealing()) {
                 missing.push_back("chest at " + tag + ": the reveal did not open");
                 return;
@@ -357,6 +355,19 @@ int RunScreenTour(const std::string& outDir, uint32_t seed, const std::string& c
             shot("chest_opening");
             s.Run(3);
             shot("chest_open");
+            for (int i = 0; i < 3; ++i) s.Back();
+            static_cast<Engine::ManualClock&>(s.W().GetClock()).Advance(Quill::Whiskerdom::Utils::Constants::WAIT_OPEN_WOODEN_1 + 10);
+            s.Run(2);
+            if (!openChest(false)) return;
+            if (!advertShown()) {
+                missing.push_back("advert at " + tag + ": the second opening asked for none");
+                return;
+            }
+            shot("advert");
+            // Watched to its end and closed, the chest pays out.
+            s.Run(8);
+            s.Back();
+            if (!s.W().RunUntil(70 * 10, revealing)) missing.push_back("advert at " + tag + ": the watched advert paid nothing");
         });
         // Back after two hours away.
         visit("stage4", kNow + 2 * 3600, [&](Session& s, auto shot) {
