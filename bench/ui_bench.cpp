@@ -51,7 +51,7 @@ void BuildScreen(World& w, int rows) {
     auto* content = Rect(&view->gameObject(), "Content", {0, 0});
     content->SetAnchors({0, 1}, {1, 1});
     content->SetPivot({0.5f, 1});
-    content->gameObject().AddComponent<VerticalLayoutGroup>()->spacing = 12;
+    content->gameObject().AddComponent<VerticalLayoutGroup>()->SetSpacing(12);
     content->gameObject().AddComponent<ContentSizeFitter>();
     auto* scroll = view->gameObject().AddComponent<ScrollRect>();
     scroll->content = content;

@@ -107,10 +107,10 @@ CosmeticUI* CosmeticUI::Create(Engine::GameObject* canvas) {
     track->SetAnchoredPosition({432, -320});
     Engine::RectTransform* grid = Rect(list.container, "Items", {0.5f, 1}, {0.5f, 1}, {0, 0}, {4 * kCell + 3 * 16, 0}, {0.5f, 1});
     auto* cells = grid->gameObject().AddComponent<Engine::GridLayoutGroup>();
-    cells->cellSize = {kCell, kCell};
-    cells->spacing = {16, 40};  // room for a "Worn" tag under a cell
-    cells->constraint = Engine::GridConstraint::FixedColumnCount;
-    cells->constraintCount = 4;
+    cells->SetCellSize({kCell, kCell});
+    cells->SetSpacing({16, 40});  // room for a "Worn" tag under a cell
+    cells->SetConstraint(Engine::GridConstraint::FixedColumnCount);
+    cells->SetConstraintCount(4);
     grid->gameObject().AddComponent<Engine::ContentSizeFitter>();
     ui->container = &grid->gameObject();
     Engine::GameObject* panel = list.panel;
@@ -225,8 +225,8 @@ CosmeticUI* CosmeticUI::Create(Engine::GameObject* canvas) {
     ui->abilityBoxTop = Rect(&ui->abilityBox->gameObject(), "Top", {0.5f, 1}, {0.5f, 1}, {0, 0}, {800, 24}, {0.5f, 1});
     ui->abilityBoxMiddle = Rect(&ui->abilityBox->gameObject(), "Middle", {0.5f, 1}, {0.5f, 1}, {0, -24}, {ui->itemSize.x, 90}, {0.5f, 1});
     ui->layout = ui->abilityBoxMiddle->gameObject().AddComponent<Engine::VerticalLayoutGroup>();
-    ui->layout->spacing = 12;
-    ui->layout->childAlignment = Engine::TextAnchor::UpperCenter;
+    ui->layout->SetSpacing(12);
+    ui->layout->SetChildAlignment(Engine::TextAnchor::UpperCenter);
     ui->abilityBoxBottom = Rect(&ui->abilityBox->gameObject(), "Bottom", {0.5f, 1}, {0.5f, 1}, {0, -114}, {800, 24}, {0.5f, 1});
     ui->noAbilityRow = &Txt(&ui->abilityBoxMiddle->gameObject(), "NoAbility", "Wear a Rare or better item to gain an ability.", 36, {0, 0},
                             ui->itemSize, "#6b3f22")->gameObject();
@@ -598,7 +598,7 @@ void CosmeticUI::OpenStatInfo() {
     }));
     // With nothing to list, one line says how to get an ability.
     const float shown = static_cast<float>(std::max<size_t>(n, 1));
-    abilityBoxMiddle->SetSizeDelta({abilityBoxMiddle->SizeDelta().x, itemSize.y * shown + layout->spacing * (shown - 1)});
+    abilityBoxMiddle->SetSizeDelta({abilityBoxMiddle->SizeDelta().x, itemSize.y * shown + layout->Spacing() * (shown - 1)});
     SetShown(noAbilityRow, n == 0);
     Engine::GameObject* middle = &abilityBoxMiddle->gameObject();
     const Data::SpriteDataAssets& sprites = config->SpriteDataAssets();

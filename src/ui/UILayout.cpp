@@ -82,10 +82,11 @@ ListPopup BuildListPopup(Engine::GameObject* screen, const std::string& title) {
     hit->color = Hex("#00000000");  // catches drags between rows
     Engine::RectTransform* content = Rect(&view->gameObject(), "Content", {0, 1}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 1});
     auto* layout = content->gameObject().AddComponent<Engine::VerticalLayoutGroup>();
-    layout->spacing = 18;
-    layout->padding.top = 10;
-    layout->padding.bottom = 10;
-    layout->childAlignment = Engine::TextAnchor::UpperCenter;
+    layout->SetSpacing(18);
+    Engine::Padding padding;
+    padding.top = padding.bottom = 10;
+    layout->SetPadding(padding);
+    layout->SetChildAlignment(Engine::TextAnchor::UpperCenter);
     content->gameObject().AddComponent<Engine::ContentSizeFitter>();
     p.container = &content->gameObject();
     p.scrollRect = view->gameObject().AddComponent<Engine::ScrollRect>();

@@ -68,18 +68,19 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
 Vec2 LayoutGroup::AlignedStart(Vec2 block) const {
     auto* rt = GetComponent<RectTransform>();
     Vec2 size = rt ? rt->Size() : Vec2{};
-    float innerW = size.x - padding.left - padding.right, innerH = size.y - padding.top - padding.bottom;
-    return {padding.left + (innerW - block.x) * 0.5f * Column(childAlignment),
-            padding.top + (innerH - block.y) * 0.5f * Row(childAlignment)};
+    float innerW = size.x - padding_.left - padding_.right, innerH = size.y - padding_.top - padding_.bottom;
+    return {padding_.left + (innerW - block.x) * 0.5f * Column(childAlignment_),
+            padding_.top + (innerH - block.y) * 0.5f * Row(childAlignment_)};
 }
 
 void LayoutGroup::AddSettings(std::vector<float>& out) const {
-    out.insert(out.end(), {padding.left, padding.right, padding.top, padding.bottom, static_cast<float>(childAlignment)});
+    out.insert(out.end(), {padding_.left, padding_.right, padding_.top, padding_.bottom, static_cast<float>(childAlignment_)});
 }
 
 void LayoutGroup::VisitFields(FieldVisitor& v) {
-    v.Record("padding", padding);
-    UIFields::Enum(v, "childAlignment", childAlignment, 9, "0..8 (upper left to lower right)");
+    v.Record("padding", padding_);
+    UIFields::Enum(v, "childAlignment", childAlignment_, 9, "0..8 (upper left to lower right)");
+    SetLayoutDirty();
 }
 
 Vec2 VerticalLayoutGroup::PreferredSize() const {
@@ -90,38 +91,38 @@ Vec2 VerticalLayoutGroup::PreferredSize() const {
         w = std::max(w, s.x);
         h += s.y;
     }
-    if (!kids.empty()) h += spacing * static_cast<float>(kids.size() - 1);
-    if (childControlWidth) w = 0;
-    return {w + padding.left + padding.right, h + padding.top + padding.bottom};
+    if (!kids.empty()) h += spacing_ * static_cast<float>(kids.size() - 1);
+    if (childControlWidth_) w = 0;
+    return {w + padding_.left + padding_.right, h + padding_.top + padding_.bottom};
 }
 
 void VerticalLayoutGroup::Arrange() {
     auto* rt = GetComponent<RectTransform>();
     if (!rt) return;
     auto kids = LayoutChildren();
-    float innerW = rt->Size().x - padding.left - padding.right;
+    float innerW = rt->Size().x - padding_.left - padding_.right;
     float blockH = 0;
     for (RectTransform* c : kids) blockH += c->Size().y;
-    if (!kids.empty()) blockH += spacing * static_cast<float>(kids.size() - 1);
+    if (!kids.empty()) blockH += spacing_ * static_cast<float>(kids.size() - 1);
     float y = AlignedStart({0, blockH}).y;
     for (RectTransform* c : kids) {
         Vec2 s = c->Size();
-        if (childControlWidth) s.x = innerW;
-        float x = padding.left + (innerW - s.x) * 0.5f * Column(childAlignment);
+        if (childControlWidth_) s.x = innerW;
+        float x = padding_.left + (innerW - s.x) * 0.5f * Column(childAlignment_);
         Place(*c, {x, y}, s);
-        y += s.y + spacing;
+        y += s.y + spacing_;
     }
 }
 
 void VerticalLayoutGroup::AddSettings(std::vector<float>& out) const {
     LayoutGroup::AddSettings(out);
-    out.insert(out.end(), {spacing, childControlWidth ? 1.0f : 0.0f});
+    out.insert(out.end(), {spacing_, childControlWidth_ ? 1.0f : 0.0f});
 }
 
 void VerticalLayoutGroup::VisitFields(FieldVisitor& v) {
     LayoutGroup::VisitFields(v);
-    v.Field("spacing", spacing);
-    v.Field("childControlWidth", childControlWidth);
+    v.Field("spacing", spacing_);
+    v.Field("childControlWidth", childControlWidth_);
 }
 
 Vec2 HorizontalLayoutGroup::PreferredSize() const {
@@ -132,54 +133,54 @@ Vec2 HorizontalLayoutGroup::PreferredSize() const {
         w += s.x;
         h = std::max(h, s.y);
     }
-    if (!kids.empty()) w += spacing * static_cast<float>(kids.size() - 1);
-    if (childControlHeight) h = 0;
-    return {w + padding.left + padding.right, h + padding.top + padding.bottom};
+    if (!kids.empty()) w += spacing_ * static_cast<float>(kids.size() - 1);
+    if (childControlHeight_) h = 0;
+    return {w + padding_.left + padding_.right, h + padding_.top + padding_.bottom};
 }
 
 void HorizontalLayoutGroup::Arrange() {
     auto* rt = GetComponent<RectTransform>();
     if (!rt) return;
     auto kids = LayoutChildren();
-    float innerH = rt->Size().y - padding.top - padding.bottom;
+    float innerH = rt->Size().y - padding_.top - padding_.bottom;
     float blockW = 0;
     for (RectTransform* c : kids) blockW += c->Size().x;
-    if (!kids.empty()) blockW += spacing * static_cast<float>(kids.size() - 1);
+    if (!kids.empty()) blockW += spacing_ * static_cast<float>(kids.size() - 1);
     float x = AlignedStart({blockW, 0}).x;
     for (RectTransform* c : kids) {
         Vec2 s = c->Size();
-        if (childControlHeight) s.y = innerH;
-        float y = padding.top + (innerH - s.y) * 0.5f * Row(childAlignment);
+        if (childControlHeight_) s.y = innerH;
+        float y = padding_.top + (innerH - s.y) * 0.5f * Row(childAlignment_);
         Place(*c, {x, y}, s);
-        x += s.x + spacing;
+        x += s.x + spacing_;
     }
 }
 
 void HorizontalLayoutGroup::AddSettings(std::vector<float>& out) const {
     LayoutGroup::AddSettings(out);
-    out.insert(out.end(), {spacing, childControlHeight ? 1.0f : 0.0f});
+    out.insert(out.end(), {spacing_, childControlHeight_ ? 1.0f : 0.0f});
 }
 
 void HorizontalLayoutGroup::VisitFields(FieldVisitor& v) {
     LayoutGroup::VisitFields(v);
-    v.Field("spacing", spacing);
-    v.Field("childControlHeight", childControlHeight);
+    v.Field("spacing", spacing_);
+    v.Field("childControlHeight", childControlHeight_);
 }
 
 int GridLayoutGroup::Columns(size_t n) const {
     int count = static_cast<int>(n);
-    switch (constraint) {
-        case GridConstraint::FixedColumnCount: return std::max(1, constraintCount);
+    switch (constraint_) {
+        case GridConstraint::FixedColumnCount: return std::max(1, constraintCount_);
         case GridConstraint::FixedRowCount: {
-            int rows = std::max(1, constraintCount);
+            int rows = std::max(1, constraintCount_);
             return std::max(1, (count + rows - 1) / rows);
         }
         case GridConstraint::Flexible: break;
     }
     auto* rt = GetComponent<RectTransform>();
-    float inner = (rt ? rt->Size().x : 0) - padding.left - padding.right;
-    float step = cellSize.x + spacing.x;
-    int fit = step > 0 ? static_cast<int>(std::floor((inner + spacing.x + 0.001f) / step)) : 1;
+    float inner = (rt ? rt->Size().x : 0) - padding_.left - padding_.right;
+    float step = cellSize_.x + spacing_.x;
+    int fit = step > 0 ? static_cast<int>(std::floor((inner + spacing_.x + 0.001f) / step)) : 1;
     return std::max(1, fit);
 }
 
@@ -188,9 +189,9 @@ Vec2 GridLayoutGroup::PreferredSize() const {
     int cols = Columns(n);
     int used = std::min<int>(cols, static_cast<int>(n));
     int rows = n == 0 ? 0 : (static_cast<int>(n) + cols - 1) / cols;
-    float w = used * cellSize.x + std::max(0, used - 1) * spacing.x;
-    float h = rows * cellSize.y + std::max(0, rows - 1) * spacing.y;
-    return {w + padding.left + padding.right, h + padding.top + padding.bottom};
+    float w = used * cellSize_.x + std::max(0, used - 1) * spacing_.x;
+    float h = rows * cellSize_.y + std::max(0, rows - 1) * spacing_.y;
+    return {w + padding_.left + padding_.right, h + padding_.top + padding_.bottom};
 }
 
 void GridLayoutGroup::Arrange() {
@@ -199,26 +200,26 @@ void GridLayoutGroup::Arrange() {
     int cols = Columns(kids.size());
     int used = std::min<int>(cols, static_cast<int>(kids.size()));
     int rows = (static_cast<int>(kids.size()) + cols - 1) / cols;
-    Vec2 block{used * cellSize.x + (used - 1) * spacing.x, rows * cellSize.y + (rows - 1) * spacing.y};
+    Vec2 block{used * cellSize_.x + (used - 1) * spacing_.x, rows * cellSize_.y + (rows - 1) * spacing_.y};
     Vec2 start = AlignedStart(block);
     for (size_t i = 0; i < kids.size(); ++i) {
         int col = static_cast<int>(i) % cols, row = static_cast<int>(i) / cols;
-        Place(*kids[i], {start.x + col * (cellSize.x + spacing.x), start.y + row * (cellSize.y + spacing.y)}, cellSize);
+        Place(*kids[i], {start.x + col * (cellSize_.x + spacing_.x), start.y + row * (cellSize_.y + spacing_.y)}, cellSize_);
     }
 }
 
 void GridLayoutGroup::AddSettings(std::vector<float>& out) const {
     LayoutGroup::AddSettings(out);
-    out.insert(out.end(), {cellSize.x, cellSize.y, spacing.x, spacing.y, static_cast<float>(constraint), static_cast<float>(constraintCount)});
+    out.insert(out.end(), {cellSize_.x, cellSize_.y, spacing_.x, spacing_.y, static_cast<float>(constraint_), static_cast<float>(constraintCount_)});
 }
 
 void GridLayoutGroup::VisitFields(FieldVisitor& v) {
     LayoutGroup::VisitFields(v);
-    v.Field("cellSize", cellSize);
-    v.Field("spacing", spacing);
-    UIFields::Enum(v, "constraint", constraint, 3, "0 (flexible), 1 (fixed column count) or 2 (fixed row count)");
-    v.Field("constraintCount", constraintCount);
-    if (constraint != GridConstraint::Flexible && constraintCount < 1) throw TemplateError("field 'constraintCount': must be at least 1");
+    v.Field("cellSize", cellSize_);
+    v.Field("spacing", spacing_);
+    UIFields::Enum(v, "constraint", constraint_, 3, "0 (flexible), 1 (fixed column count) or 2 (fixed row count)");
+    v.Field("constraintCount", constraintCount_);
+    if (constraint_ != GridConstraint::Flexible && constraintCount_ < 1) throw TemplateError("field 'constraintCount_': must be at least 1");
 }
 
 void LayoutElement::VisitFields(FieldVisitor& v) {
@@ -234,6 +235,21 @@ void LayoutElement::SetIgnoreLayout(bool ignore) {
 
 void LayoutElement::ParentLayoutDirty() {
     if (auto* rt = GetComponent<RectTransform>()) rt->MarkChanged();
+}
+
+void LayoutGroup::SetPadding(const Engine::Padding& p) { Set(padding_, p); }
+void LayoutGroup::SetChildAlignment(TextAnchor a) { Set(childAlignment_, a); }
+
+void ContentSizeFitter::SetHorizontalFit(FitMode m) {
+    if (m == horizontalFit_) return;
+    horizontalFit_ = m;
+    SetLayoutDirty();
+}
+
+void ContentSizeFitter::SetVerticalFit(FitMode m) {
+    if (m == verticalFit_) return;
+    verticalFit_ = m;
+    SetLayoutDirty();
 }
 
 void LayoutGroup::SetLayoutDirty() {
@@ -253,14 +269,15 @@ void ContentSizeFitter::Fit() {
     if (LayoutGroup* group = ActiveGroup(gameObject())) want = group->PreferredSize();
     else if (auto* text = GetComponent<Text>()) want = {text->PreferredWidth(), text->PreferredHeight()};
     Vec2 size = rt->Size();
-    if (horizontalFit == FitMode::PreferredSize) size.x = want.x;
-    if (verticalFit == FitMode::PreferredSize) size.y = want.y;
+    if (horizontalFit_ == FitMode::PreferredSize) size.x = want.x;
+    if (verticalFit_ == FitMode::PreferredSize) size.y = want.y;
     rt->SetSize(size);
 }
 
 void ContentSizeFitter::VisitFields(FieldVisitor& v) {
-    UIFields::Enum(v, "horizontalFit", horizontalFit, 2, "0 (unconstrained) or 1 (preferred size)");
-    UIFields::Enum(v, "verticalFit", verticalFit, 2, "0 (unconstrained) or 1 (preferred size)");
+    UIFields::Enum(v, "horizontalFit", horizontalFit_, 2, "0 (unconstrained) or 1 (preferred size)");
+    UIFields::Enum(v, "verticalFit", verticalFit_, 2, "0 (unconstrained) or 1 (preferred size)");
+    SetLayoutDirty();
 }
 
 namespace {
@@ -357,8 +374,8 @@ void Walk(const GameObject& g, Sink& sink) {
     sink.Ref(fitter);
     if (fitter) {
         sink.Number(fitter->Enabled() ? 1.0f : 0.0f);
-        sink.Number(static_cast<float>(fitter->horizontalFit));
-        sink.Number(static_cast<float>(fitter->verticalFit));
+        sink.Number(static_cast<float>(fitter->HorizontalFit()));
+        sink.Number(static_cast<float>(fitter->VerticalFit()));
     }
     LayoutGroup* group = ActiveGroup(g);
     sink.Ref(group);

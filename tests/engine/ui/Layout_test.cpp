@@ -101,9 +101,9 @@ TEST(VerticalLayoutGroup, StacksActiveChildrenInSiblingOrderAndSizesTheContent) 
     Canvas* canvas = MakeCanvas(w);
     auto* content = MakeRect(&canvas->gameObject(), "Content", {0, 1}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 1});
     auto* group = content->gameObject().AddComponent<VerticalLayoutGroup>();
-    group->padding = {10, 10, 20, 30};
-    group->spacing = 5;
-    group->childAlignment = TextAnchor::UpperCenter;
+    group->SetPadding({10, 10, 20, 30});
+    group->SetSpacing(5);
+    group->SetChildAlignment(TextAnchor::UpperCenter);
     content->gameObject().AddComponent<ContentSizeFitter>();
     RectTransform* rows[4];
     for (int i = 0; i < 4; ++i) rows[i] = MakeRect(&content->gameObject(), "Row" + std::to_string(i), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 50.0f + 10 * i});
@@ -125,9 +125,9 @@ TEST(GridLayoutGroup, FillsRowsFromTheTopLeft) {
     Canvas* canvas = MakeCanvas(w);
     auto* grid = MakeRect(&canvas->gameObject(), "Grid", {0, 1}, {0, 1}, {0, 0}, {700, 0}, {0, 1});
     auto* g = grid->gameObject().AddComponent<GridLayoutGroup>();
-    g->cellSize = {200, 150};
-    g->spacing = {20, 10};
-    g->padding = {15, 15, 5, 5};
+    g->SetCellSize({200, 150});
+    g->SetSpacing({20, 10});
+    g->SetPadding({15, 15, 5, 5});
     grid->gameObject().AddComponent<ContentSizeFitter>();
     std::vector<RectTransform*> cells;
     for (int i = 0; i < 7; ++i) cells.push_back(MakeRect(&grid->gameObject(), "Cell", {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {10, 10}));
@@ -143,9 +143,8 @@ TEST(GridLayoutGroup, FillsRowsFromTheTopLeft) {
         EXPECT_NEAR(c[1].y, 1920 - 5 - row * 160, 0.01f) << i;
         EXPECT_NEAR(cells[i]->Size().x, 200, 0.01f);
     }
-    g->constraint = GridConstraint::FixedColumnCount;
-    g->constraintCount = 2;
-    g->SetLayoutDirty();
+    g->SetConstraint(GridConstraint::FixedColumnCount);
+    g->SetConstraintCount(2);
     canvas->Refresh();
     EXPECT_NEAR(cells[2]->WorldCorners()[1].y, 1920 - 5 - 160, 0.01f);
     EXPECT_NEAR(grid->Size().y, 5 + 4 * 150 + 3 * 10 + 5, 0.01f);
@@ -158,7 +157,7 @@ TEST(Layout, FitsNestedGroupsChildrenFirstAlsoInAPanelThatHasNeverBeenShown) {
     auto* panel = MakeRect(&canvas->gameObject(), "Panel", {0, 1}, {0, 1}, {0, 0}, {400, 1000}, {0, 1});
     panel->gameObject().SetActive(false);
     auto* list = MakeRect(&panel->gameObject(), "List", {0, 1}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 1});
-    list->gameObject().AddComponent<VerticalLayoutGroup>()->spacing = 10;
+    list->gameObject().AddComponent<VerticalLayoutGroup>()->SetSpacing(10);
     list->gameObject().AddComponent<ContentSizeFitter>();
     // Row i is a fitted column of i + 1 items, 30 tall each.
     std::vector<RectTransform*> rows;
@@ -205,7 +204,7 @@ TEST(Layout, RunsOnlyWhenSomethingItDependsOnChanged) {
     auto* panel = MakeRect(&canvas->gameObject(), "Panel", {0, 0}, {1, 1}, {0, 0}, {-80, -80});
     auto* list = MakeRect(&panel->gameObject(), "List", {0, 1}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 1});
     auto* group = list->gameObject().AddComponent<VerticalLayoutGroup>();
-    group->childControlWidth = true;
+    group->SetChildControlWidth(true);
     list->gameObject().AddComponent<ContentSizeFitter>();
     auto* labelRect = MakeRect(&list->gameObject(), "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {10, 10});
     auto* label = labelRect->gameObject().AddComponent<Text>();
@@ -260,7 +259,7 @@ TEST(Layout, RunsOnlyWhenSomethingItDependsOnChanged) {
          [&] { EXPECT_NEAR(rowTop(1), 80 * 1.2f + 150, 0.01f); }},
         {"the rows reordered", [&] { rows[2]->gameObject().SetSiblingIndex(1); },
          [&] { EXPECT_NEAR(rowTop(2), 80 * 1.2f, 0.01f); }},
-        {"a group setting", [&] { group->spacing = 10; group->SetLayoutDirty(); },
+        {"a group setting", [&] { group->SetSpacing(10); },
          [&] { EXPECT_NEAR(list->Size().y, 80 * 1.2f + 350 + 30, 0.01f); }},
         {"a row added", [&] { rows.push_back(MakeRect(&list->gameObject(), "Row", {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {100, 40})); },
          [&] { EXPECT_NEAR(list->Size().y, 80 * 1.2f + 390 + 40, 0.01f); }},

@@ -29,7 +29,7 @@ struct ScrollFixture : ::testing::Test {
         Image* view = MakeImage(&canvas->gameObject(), "View", {0, 0}, {600, 400});
         view->gameObject().AddComponent<RectMask>();
         content = MakeRect(&view->gameObject(), "Content", {0, 1}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 1});
-        content->gameObject().AddComponent<VerticalLayoutGroup>()->spacing = 10;
+        content->gameObject().AddComponent<VerticalLayoutGroup>()->SetSpacing(10);
         content->gameObject().AddComponent<ContentSizeFitter>();
         for (int i = 0; i < 10; ++i) {
             Image* row = MakeImage(&content->gameObject(), "Row" + std::to_string(i), {}, {600, 100});
