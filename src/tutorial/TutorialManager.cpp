@@ -120,7 +120,7 @@ void TutorialManager::Awake() {
         step = ResumeStep(step);
     }
     camera_ = cameraTr;
-    if (auto* paw = pointerPaw ? pointerPaw->GetComponent<Engine::RectTransform>() : nullptr) pawAnchor_ = paw->anchorMin;
+    if (auto* paw = pointerPaw ? pointerPaw->GetComponent<Engine::RectTransform>() : nullptr) pawAnchor_ = paw->AnchorMin();
     SetOverlayShown(false);
 }
 
@@ -441,8 +441,8 @@ std::optional<Engine::Rect> TutorialManager::PawRect(Engine::Vec2 holeSize, Engi
     const Engine::Vec2 anchor{mirror.x < 0 ? 1 - pawAnchor_.x : pawAnchor_.x, mirror.y < 0 ? 1 - pawAnchor_.y : pawAnchor_.y};
     const Engine::Vec2 at = holeCentre_ + Engine::Vec2{(anchor.x - 0.5f) * holeSize.x, (anchor.y - 0.5f) * holeSize.y};
     const Engine::Vec2 size = paw->Size();
-    const float left = mirror.x < 0 ? (1 - paw->pivot.x) * size.x : paw->pivot.x * size.x;
-    const float below = mirror.y < 0 ? (1 - paw->pivot.y) * size.y : paw->pivot.y * size.y;
+    const float left = mirror.x < 0 ? (1 - paw->Pivot().x) * size.x : paw->Pivot().x * size.x;
+    const float below = mirror.y < 0 ? (1 - paw->Pivot().y) * size.y : paw->Pivot().y * size.y;
     return Engine::Rect{at.x - left, at.y - below, size.x, size.y};
 }
 
@@ -532,7 +532,7 @@ void TutorialManager::RoundHole(Engine::Vec2 lo, Engine::Vec2 hi) {
 
 void TutorialManager::PlaceHint(float offset) {
     if (!hintBox) return;
-    const bool hasText = hintText && !hintText->text.empty();
+    const bool hasText = hintText && !hintText->GetText().empty();
     Show(hintBox, hasText);
     if (!hasText) return;
     // Under the hole where it fits (a popup's title and text sit above its

@@ -108,17 +108,17 @@ CosmeticUI* CosmeticUI::Create(Engine::GameObject* canvas) {
     // The list takes the lower part of the panel; the worn items or the merge sit above it.
     Engine::RectTransform* view = ui->scrollView->gameObject().GetComponent<Engine::RectTransform>();
     // Its top clears the Abilities and Merge buttons, so the first row never touches them.
-    view->sizeDelta = {850, 680};
+    view->SetSizeDelta({850, 680});
     view->SetAnchoredPosition({-15, -320});
     Engine::RectTransform* track = list.scrollbar->gameObject().GetComponent<Engine::RectTransform>();
-    track->sizeDelta = {18, 650};
+    track->SetSizeDelta({18, 650});
     track->SetAnchoredPosition({432, -320});
     Engine::RectTransform* grid = Rect(list.container, "Items", {0.5f, 1}, {0.5f, 1}, {0, 0}, {4 * kCell + 3 * 16, 0}, {0.5f, 1});
     auto* cells = grid->gameObject().AddComponent<Engine::GridLayoutGroup>();
-    cells->cellSize = {kCell, kCell};
-    cells->spacing = {16, 40};  // room for a "Worn" tag under a cell
-    cells->constraint = Engine::GridConstraint::FixedColumnCount;
-    cells->constraintCount = 4;
+    cells->SetCellSize({kCell, kCell});
+    cells->SetSpacing({16, 40});  // room for a "Worn" tag under a cell
+    cells->SetConstraint(Engine::GridConstraint::FixedColumnCount);
+    cells->SetConstraintCount(4);
     grid->gameObject().AddComponent<Engine::ContentSizeFitter>();
     ui->container = &grid->gameObject();
     Engine::GameObject* panel = list.panel;
@@ -216,7 +216,7 @@ CosmeticUI* CosmeticUI::Create(Engine::GameObject* canvas) {
     Engine::GameObject* statsPanel = nullptr;
     ui->statsInfoObj = Overlay(screen, "CosmeticStats", ui->closeStatInfoBg, {0, 0}, {860, 600}, statsPanel);
     Engine::RectTransform* statsRect = statsPanel->GetComponent<Engine::RectTransform>();
-    statsRect->pivot = {0.5f, 1};
+    statsRect->SetPivot({0.5f, 1});
     statsRect->SetAnchoredPosition({0, 560});
     Engine::Image* statsHeader = Img(statsPanel, "Header", "Sprites/UI/PanelHeader", {0, -10}, {600, 120}, {0.5f, 1}, true);
     Txt(&statsHeader->gameObject(), "Title", "Abilities", 54, {0, 4}, {560, 90}, kCream);
@@ -233,8 +233,8 @@ CosmeticUI* CosmeticUI::Create(Engine::GameObject* canvas) {
     ui->abilityBoxTop = Rect(&ui->abilityBox->gameObject(), "Top", {0.5f, 1}, {0.5f, 1}, {0, 0}, {800, 24}, {0.5f, 1});
     ui->abilityBoxMiddle = Rect(&ui->abilityBox->gameObject(), "Middle", {0.5f, 1}, {0.5f, 1}, {0, -24}, {ui->itemSize.x, 90}, {0.5f, 1});
     ui->layout = ui->abilityBoxMiddle->gameObject().AddComponent<Engine::VerticalLayoutGroup>();
-    ui->layout->spacing = 12;
-    ui->layout->childAlignment = Engine::TextAnchor::UpperCenter;
+    ui->layout->SetSpacing(12);
+    ui->layout->SetChildAlignment(Engine::TextAnchor::UpperCenter);
     ui->abilityBoxBottom = Rect(&ui->abilityBox->gameObject(), "Bottom", {0.5f, 1}, {0.5f, 1}, {0, -114}, {800, 24}, {0.5f, 1});
     ui->noAbilityRow = &Txt(&ui->abilityBoxMiddle->gameObject(), "NoAbility", "Wear a Rare or better item to gain an ability.", 36, {0, 0},
                             ui->itemSize, "#6b3f22")->gameObject();
@@ -614,7 +614,7 @@ void CosmeticUI::OpenStatInfo() {
     }));
     // With nothing to list, one line says how to get an ability.
     const float shown = static_cast<float>(std::max<size_t>(n, 1));
-    abilityBoxMiddle->sizeDelta.y = itemSize.y * shown + layout->spacing * (shown - 1);
+    abilityBoxMiddle->SetSizeDelta({abilityBoxMiddle->SizeDelta().x, itemSize.y * shown + layout->Spacing() * (shown - 1)});
     SetShown(noAbilityRow, n == 0);
     Engine::GameObject* middle = &abilityBoxMiddle->gameObject();
     const Data::SpriteDataAssets& sprites = config->SpriteDataAssets();
@@ -639,14 +639,14 @@ void CosmeticUI::OpenStatInfo() {
     }
     for (size_t i = row + 1; i < middle->ChildCount(); ++i) middle->Child(i)->SetActive(false);
     const Engine::Vec2 middlePos = abilityBoxMiddle->AnchoredPosition();
-    abilityBoxBottom->SetAnchoredPosition({abilityBoxBottom->AnchoredPosition().x, middlePos.y - abilityBoxMiddle->sizeDelta.y});
-    abilityBox->sizeDelta = {abilityBox->sizeDelta.x,
-                             abilityBoxTop->sizeDelta.y + abilityBoxMiddle->sizeDelta.y + abilityBoxBottom->sizeDelta.y};
-    popupMiddle->sizeDelta.y = abilityBox->sizeDelta.y;
-    popupBottom->SetAnchoredPosition({0, popupMiddle->AnchoredPosition().y - popupMiddle->sizeDelta.y});
+    abilityBoxBottom->SetAnchoredPosition({abilityBoxBottom->AnchoredPosition().x, middlePos.y - abilityBoxMiddle->SizeDelta().y});
+    abilityBox->SetSizeDelta({abilityBox->SizeDelta().x,
+                              abilityBoxTop->SizeDelta().y + abilityBoxMiddle->SizeDelta().y + abilityBoxBottom->SizeDelta().y});
+    popupMiddle->SetSizeDelta({popupMiddle->SizeDelta().x, abilityBox->SizeDelta().y});
+    popupBottom->SetAnchoredPosition({0, popupMiddle->AnchoredPosition().y - popupMiddle->SizeDelta().y});
     // The panel behind grows with its parts.
     if (auto* panel = popupMiddle->gameObject().Parent()->GetComponent<Engine::RectTransform>())
-        panel->sizeDelta.y = -popupBottom->AnchoredPosition().y + popupBottom->sizeDelta.y;
+        panel->SetSizeDelta({panel->SizeDelta().x, -popupBottom->AnchoredPosition().y + popupBottom->SizeDelta().y});
 }
 
 }  // namespace Quill::Whiskerdom::UI

@@ -83,7 +83,7 @@ void MerchandiseItem::ShowPrice(const std::string& text, bool diamondMark) {
         auto* rt = costText->GetComponent<Engine::RectTransform>();
         // Alone, the word takes the button's middle.
         rt->SetAnchoredPosition({diamondMark ? kPriceBesideMark : 0.0f, rt->AnchoredPosition().y});
-        rt->sizeDelta.x = diamondMark ? 130 : 200;
+        rt->SetSizeDelta({diamondMark ? 130.0f : 200.0f, rt->SizeDelta().y});
     }
     GameUtilities::SetText(costText, text);
 }

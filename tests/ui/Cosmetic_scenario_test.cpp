@@ -49,7 +49,7 @@ struct Wardrobe : TestSupport::SavedShop {
         W().GetInput().PressKey(Engine::Input::kEscape);
         W().RunFrames(2);
     }
-    static std::string Shown(Engine::Text* t) { return t ? t->text : std::string(); }
+    static std::string Shown(Engine::Text* t) { return t ? t->GetText() : std::string(); }
     // The list cell showing the item with this id.
     std::string CellOf(int id) {
         for (UI::CosmeticItemUI* c : Screen().items)
