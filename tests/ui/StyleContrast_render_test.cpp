@@ -73,7 +73,7 @@ struct Phone : TestSupport::Folder, TestSupport::ShopOnScreen {
     std::vector<Reading> Read(Engine::GameObject* root) {
         std::vector<Engine::Text*> texts;
         for (Engine::Text* t : root->GetComponentsInChildren<Engine::Text>())
-            if (!t->text.empty() && t->DrawColor().a > 0.05f) {
+            if (!t->GetText().empty() && t->DrawColor().a > 0.05f) {
                 // A dimmed cell is greyed out on purpose: what cannot be used need not stand out.
                 auto* cell = t->gameObject().GetComponentInParent<UI::CosmeticItemUI>();
                 if (!cell || !cell->Dimmed()) texts.push_back(t);
@@ -100,11 +100,11 @@ struct Phone : TestSupport::Folder, TestSupport::ShopOnScreen {
                 }
             if (ratios.empty()) continue;  // clipped away or hidden behind something
             std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
-            const float px = t->fontSize * t->GetComponent<Engine::RectTransform>()->transform().LossyScale().y;
+            const float px = t->FontSize() * t->GetComponent<Engine::RectTransform>()->transform().LossyScale().y;
             // Large text: 18.66 px bold or 24 px.
-            const bool large = px >= 24 || (t->bold && px >= 18.66f);
+            const bool large = px >= 24 || (t->Bold() && px >= 18.66f);
             auto* under = t->gameObject().Parent() ? t->gameObject().Parent()->GetComponent<Engine::Image>() : nullptr;
-            out.push_back({t->text, ratios[ratios.size() / 2], large ? 3.0 : 4.5, under ? under->sprite : std::string()});
+            out.push_back({t->GetText(), ratios[ratios.size() / 2], large ? 3.0 : 4.5, under ? under->sprite : std::string()});
         }
         return out;
     }
