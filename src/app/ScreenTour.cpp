@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/Constants.h"
 #include "core/GameManager.h"
 #include "core/StageManager.h"
 #include "engine/Clock.h"
@@ -153,8 +154,13 @@ bool MakeSaves(const fs::path& work, uint32_t seed, const std::string& content, 
         return false;
     }
     Host::GreedyBot bot(game.W());
+    bot.LeaveFirstShopToTutorial(true);
     auto keep = [&](int stage) {
-        if (auto* gm = game.W().GetSingleton<GameManager>()) gm->SaveGameData();
+        // The copy must hold this instant's save, not whatever the writer reached.
+        if (auto* gm = game.W().GetSingleton<GameManager>()) {
+            gm->SaveGameData();
+            gm->FlushSaves();
+        }
         CopyFolder(play, work / fmt::format("stage{}", stage));
     };
     game.Run(12 * 60, &bot);
@@ -317,42 +323,49 @@ int RunScreenTour(const std::string& outDir, uint32_t seed, const std::string& c
                 shot("store");
             }
         });
-        // A day later, and once more an hour after the tutorial's chest, the
-        // free chest is due: what it may hold, the advert its second opening
-        // asks for, and its reveal.
-        visit("stage4", kNow + 24 * 3600, [&](Session& s, auto shot) {
+        // The free chest. The tutorial opened the day's first; once its timer
+        // has run, the second asks for an advert, which pays the reveal. The
+        // next day the first opening shows what the chest may hold.
+        visit("stage4", kNow + 3600, [&](Session& s, auto shot) {
             s.WaitForShop();
             s.FinishTutorial();
             for (int i = 0; i < 3; ++i) s.Back();
-            // The tutorial's own opening put the chest on its timer: the player comes back later.
-            static_cast<Engine::ManualClock&>(s.W().GetClock()).Advance(3600);
+            auto& clock = static_cast<Engine::ManualClock&>(s.W().GetClock());
+            clock.Advance(Quill::Whiskerdom::Utils::Constants::WAIT_OPEN_WOODEN_1 + 10);
             s.Run(2);
-            if (!tap(s, "StoreBtn", "chest") || !tap(s, "BuyBtn", "chest")) return;
-            s.Run(1);
             auto* ui = s.W().GetSingleton<UIManager>();
             auto revealing = [&] { return ui && ui->cosmeticRewardUI && ui->cosmeticRewardUI->IsOpen(); };
-            std::string why;
-            Engine::Vec2 at;
-            if (Engine::PlayScript::TapPoint(s.W(), "OpenChestBtn", at, why)) {
-                shot("chest_info");
-                tap(s, "OpenChestBtn", "chest");
-                s.Run(1.5f);
+            auto advertShown = [&] {
+                Engine::GameObject* ad = s.W().Find("AdOverlay");
+                return ad && ad->ActiveInHierarchy();
+            };
+            auto openStoreChest = [&] {
+                if (!tap(s, "StoreBtn", "chest") || !tap(s, "BuyBtn", "chest")) return false;
+                s.Run(1);
+                return true;
+            };
+            if (!openStoreChest()) return;
+            if (!advertShown()) {
+                missing.push_back("advert at " + tag + ": the day's second chest asked for none");
+                return;
             }
-            if (!revealing()) {
-                shot("advert");
-                // Watched to its end, then closed: the chest pays out.
-                s.Run(8);
-                s.Back();
-                s.W().RunUntil(70 * 10, revealing);
-            }
-            if (!revealing()) {
-                missing.push_back("chest at " + tag + ": the reveal did not open");
+            shot("advert");
+            // Watched to its end and closed, the chest pays out.
+            s.Run(8);
+            s.Back();
+            if (!s.W().RunUntil(70 * 10, revealing)) {
+                missing.push_back("chest at " + tag + ": the watched advert paid no reveal");
                 return;
             }
             s.Run(0.3f);
             shot("chest_opening");
             s.Run(3);
             shot("chest_open");
+            for (int i = 0; i < 3; ++i) s.Back();
+            clock.Advance(24 * 3600);
+            s.Run(2);
+            if (!openStoreChest()) return;
+            shot("chest_info");
         });
         // Back after two hours away.
         visit("stage4", kNow + 2 * 3600, [&](Session& s, auto shot) {

@@ -226,6 +226,7 @@ void Compositor::SetTarget(uint32_t* pixels, int w, int h, int pitchPixels) {
 void Compositor::SetClip(const PixelRect& clip) { clip_ = clip.Intersect({0, 0, w_, h_}); }
 
 void Compositor::Clear(Color c) {
+    if (discarding_) return;
     uint32_t v = Premultiply({c.r, c.g, c.b, 1});
     for (int y = 0; y < h_; ++y) std::fill_n(px_ + static_cast<size_t>(y) * pitch_, w_, v);
 }
@@ -233,7 +234,7 @@ void Compositor::Clear(Color c) {
 void Compositor::FillRect(const PixelRect& r, Color c) {
     PixelRect a = r.Intersect(clip_);
     uint32_t s = Premultiply(c);
-    if (a.Empty() || (s >> 24) == 0) return;
+    if (discarding_ || a.Empty() || (s >> 24) == 0) return;
     for (int y = a.y0; y < a.y1; ++y) {
         uint32_t* row = px_ + static_cast<size_t>(y) * pitch_;
         for (int x = a.x0; x < a.x1; ++x) Over(row[x], s);
@@ -318,7 +319,7 @@ void Compositor::DrawImage(const Image& img, const Affine& m, Color tintColor, E
     const Vec2* tri = limits.triangle;
     const Engine::Rect* region = limits.texels;
     Prepared prep;
-    if (!Prepare(img, m, tintColor, edge, limits, prep)) return;
+    if (discarding_ || !Prepare(img, m, tintColor, edge, limits, prep)) return;
     const Affine& inv = prep.inv;
     const Tint tint = prep.tint;
     const bool plainTint = tint.Identity();

@@ -67,6 +67,10 @@ public:
     void ResetClip() { clip_ = {0, 0, w_, h_}; }
     const PixelRect& Clip() const { return clip_; }
 
+    // While discarding, draws change nothing (what they would draw is hidden).
+    void SetDiscarding(bool discarding) { discarding_ = discarding; }
+    bool Discarding() const { return discarding_; }
+
     void Clear(Engine::Color c);
     void FillRect(const PixelRect& r, Engine::Color c);
     using Limits = DrawLimits;
@@ -90,6 +94,7 @@ private:
     uint32_t* px_ = nullptr;
     int w_ = 0, h_ = 0, pitch_ = 0;
     PixelRect clip_;
+    bool discarding_ = false;
 };
 
 }  // namespace Platform

@@ -61,11 +61,13 @@ bool DrawList::Op::operator==(const Op& o) const { return hash == o.hash && std:
 void DrawList::Reset(int width, int height) {
     w_ = width;
     h_ = height;
+    background_ = 0xff000000u;
     ops_.clear();
     ResetClip();
 }
 
 void DrawList::FillRect(const PixelRect& r, Color c) {
+    if (discarding_) return;
     PixelRect reach = r.Intersect(clip_);
     if (reach.Empty() || (Compositor::Premultiply(c) >> 24) == 0) return;
     Op op;
@@ -82,6 +84,7 @@ void DrawList::FillRect(const PixelRect& r, Color c) {
 }
 
 void DrawList::DrawImage(const Image& image, const Affine& m, Color tint, Compositor::Edge edge, const Compositor::Limits& limits) {
+    if (discarding_) return;
     PixelRect reach = Compositor::Reach(image, m, tint, edge, limits, clip_);
     if (reach.Empty()) return;
     Op op;

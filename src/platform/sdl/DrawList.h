@@ -36,10 +36,17 @@ public:
     int Width() const { return w_; }
     int Height() const { return h_; }
 
+    // While discarding, draws are not kept (what they would draw is hidden).
+    void SetDiscarding(bool discarding) { discarding_ = discarding; }
+    bool Discarding() const { return discarding_; }
+
     void SetClip(const PixelRect& clip) { clip_ = clip.Intersect({0, 0, w_, h_}); }
     void ResetClip() { clip_ = {0, 0, w_, h_}; }
-    // The whole frame's background; the first call of a frame.
-    void Clear(Engine::Color c) { background_ = Compositor::Premultiply({c.r, c.g, c.b, 1}); }
+    // The whole frame's background, drawn before the first draw (opaque black
+    // unless set: a frame whose first draw covers everything sets none).
+    void Clear(Engine::Color c) {
+        if (!discarding_) background_ = Compositor::Premultiply({c.r, c.g, c.b, 1});
+    }
     void FillRect(const PixelRect& r, Engine::Color c);
     void DrawImage(const Image& image, const Engine::Affine& texToScreen, Engine::Color tint, Compositor::Edge edge,
                    const Compositor::Limits& limits = {});
@@ -54,6 +61,7 @@ private:
     int w_ = 0, h_ = 0;
     PixelRect clip_;
     uint32_t background_ = 0xff000000u;
+    bool discarding_ = false;
     std::vector<Op> ops_;
 };
 

@@ -66,20 +66,45 @@ void Painter::BeginFrame(World& world, Vec2 output) {
     Camera* cam = Camera::Main(world);
     float size = cam ? cam->orthographicSize : 9.6f;
     Vec2 centre = cam ? cam->transform().Position().xy() : Vec2{};
-    Color bg = cam ? cam->backgroundColor : RenderSettings::Of(world).background;
+    background_ = cam ? cam->backgroundColor : RenderSettings::Of(world).background;
     ppu_ = output.y / (2 * std::max(size, 0.001f));
     view_ = {ppu_, 0, 0, -ppu_, output.x / 2 - centre.x * ppu_, output.y / 2 + centre.y * ppu_};
     sprites_.SetScale(ppu_ / kPixelsPerUnit);
     out_.Reset(static_cast<int>(output.x), static_cast<int>(output.y));
-    out_.Clear(bg);
 }
 
-void Painter::DrawWorld(World& world) {
+struct Painter::Keyed {
+    RenderSettings::DrawKey key;
+    Renderer* r;
+    const UIDrawList* canvas;
+};
+
+size_t Painter::CoverOf(const std::vector<UIDrawList>& ui) const {
+    for (size_t i = ui.size(); i-- > 0;) {
+        const UIDrawList& list = ui[i];
+        if (!list.overlay || list.items.empty()) continue;
+        const UIDrawItem& first = list.items.front();
+        if (first.kind != UIDrawItem::Kind::Mesh || first.sprite || first.color.a < 1 || first.triangles.empty()) continue;
+        // Overlay units are window pixels, y up.
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (const UIVertex& v : first.triangles) {
+            x0 = std::min(x0, v.position.x);
+            x1 = std::max(x1, v.position.x);
+            y0 = std::min(y0, v.position.y);
+            y1 = std::max(y1, v.position.y);
+        }
+        // Two triangles of an axis-aligned rectangle over the whole output.
+        if (first.triangles.size() == 6 && x0 <= 0.5f && y0 <= 0.5f && x1 >= output_.x - 0.5f && y1 >= output_.y - 0.5f) return i;
+    }
+    return ui.size();
+}
+
+bool Painter::DrawWorld(World& world, bool pictureUp) {
     auto& settings = RenderSettings::Of(world);
+    sprites_.Collect();
     std::vector<UIDrawList> ui = BuildUIDrawLists(world);
     sorted_.assign(settings.Renderers().begin(), settings.Renderers().end());
     // A world-space canvas sorts with the renderers; at equal layer and order it goes on top.
-    struct Keyed { RenderSettings::DrawKey key; Renderer* r; const UIDrawList* canvas; };
     std::vector<Keyed> keyed;
     keyed.reserve(sorted_.size() + ui.size());
     for (Renderer* r : sorted_) keyed.push_back({settings.KeyOf(*r), r, nullptr});
@@ -87,15 +112,70 @@ void Painter::DrawWorld(World& world) {
     for (const UIDrawList& list : ui)
         if (!list.overlay) keyed.push_back({{settings.LayerIndex(list.sortingLayer), list.sortingOrder, canvasSerial++}, nullptr, &list});
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+
+    const size_t none = ui.size();
+    const size_t cover = deferWorldArt_ ? CoverOf(ui) : none;
+    if (!deferWorldArt_) {
+        holding_ = false;  // a picture asked for is drawn whole, now
+    } else {
+        if ((cover != none) != covered_) {
+            holding_ = pictureUp;
+            holdSince_ = std::chrono::steady_clock::now();
+        }
+        covered_ = cover != none;
+    }
+    if (!pictureUp) holding_ = false;  // nothing to keep up (a resize dropped it)
+    if (holding_) {
+        // Everything is asked for without drawing; while what would show is
+        // still being made, the last picture stays.
+        SetPreparing(true);
+        const int missing = DrawAll(keyed, ui, cover);
+        SetPreparing(false);
+        if (missing > 0 && std::chrono::steady_clock::now() - holdSince_ < holdFor_) {
+            uncovered_ = false;
+            return false;
+        }
+        holding_ = false;
+    }
+    uncovered_ = cover == none;
+    if (uncovered_) out_.Clear(background_);
+    DrawAll(keyed, ui, cover);
+    return true;
+}
+
+void Painter::SetPreparing(bool preparing, bool shown) {
+    preparing_ = preparing;
+    out_.SetDiscarding(preparing);
+    sprites_.SetPreparing(preparing, shown);
+    texts_.LimitFrameTime(preparing ? kPrepareTextMs : -1);
+}
+
+int Painter::DrawAll(const std::vector<Keyed>& keyed, const std::vector<UIDrawList>& ui, size_t cover) {
+    const bool covered = cover < ui.size();
+    const bool preparing = preparing_;
+    // Under a cover nothing shows: art is only asked for, and made in the background.
+    if (covered) SetPreparing(true, false);
     // The shop's art may wait a frame; the interface over it never does.
-    sprites_.SetDeferring(deferWorldArt_);
+    else sprites_.SetDeferring(deferWorldArt_);
+    sprites_.SetWhole(!deferWorldArt_);
+    sprites_.ResetUnready();
+    texts_.ResetUnready();
     for (auto& k : keyed) {
         if (k.r) DrawRenderer(*k.r);
         else DrawUIList(*k.canvas);
     }
     sprites_.SetDeferring(false);
-    for (const UIDrawList& list : ui)
-        if (list.overlay) DrawUIList(list);
+    for (size_t i = 0; i < ui.size(); ++i) {
+        if (i == cover) {
+            SetPreparing(preparing);
+            // What the cover hides does not count.
+            sprites_.ResetUnready();
+            texts_.ResetUnready();
+        }
+        if (ui[i].overlay) DrawUIList(ui[i]);
+    }
+    SetPreparing(preparing);
+    return sprites_.Unready() + texts_.Unready();
 }
 
 void Painter::DrawUIList(const UIDrawList& list) {
@@ -190,7 +270,6 @@ void Painter::DrawUIMesh(const UIDrawItem& item, const Affine& toScreen) {
     }
 
     const Sprite& s = *item.sprite;
-    if (sprites_.MustWait(s)) return;
     // The raster: exactly the size an unrotated image is drawn at (its corners'
     // size for a sliced one), else the nearest rung for the smallest scale drawn.
     bool aligned = true;
@@ -329,7 +408,6 @@ void Painter::DrawSkeleton(const SkeletonAnimation& sk) {
 }
 
 void Painter::DrawSprite(const Sprite& s, const Affine& m, Vec2 size, Color color, Placement placement) {
-    if (sprites_.MustWait(s)) return;
     if (size.x <= 0 || size.y <= 0 || color.a <= 0) return;
     Vec2 natural = s.Size();
     bool stretched = std::abs(size.x - natural.x) > 1e-4f || std::abs(size.y - natural.y) > 1e-4f;
@@ -362,7 +440,6 @@ void Painter::DrawSprite(const Sprite& s, const Affine& m, Vec2 size, Color colo
 }
 
 void Painter::DrawSliced(const Sprite& s, const Affine& m, Vec2 size, Color color) {
-    if (sprites_.MustWait(s)) return;
     // Nine slices: corners keep their size (shrunk together if the sprite is
     // smaller than its borders), edges and centre stretch.
     float x0 = -s.pivot.x * size.x, y0 = -s.pivot.y * size.y;

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -26,14 +27,25 @@ class Painter {
 public:
     Painter(DrawList& out, SvgCache& sprites, TextCache& texts) : out_(out), sprites_(sprites), texts_(texts) {}
 
-    // Clears to the camera's background and prepares the world-to-screen map.
+    // Prepares the world-to-screen map.
     void BeginFrame(Engine::World& world, Engine::Vec2 output);
-    // The world's renderers and world-space canvases by layer and order, then
-    // the screen-overlay canvases on top.
-    void DrawWorld(Engine::World& world);
+    // The camera's background, the world's renderers and world-space canvases
+    // by layer and order, then the screen-overlay canvases on top. False when
+    // the frame keeps the last picture instead (see SetDeferWorldArt), which
+    // it may only when `pictureUp` (the target still shows the last frame).
+    bool DrawWorld(Engine::World& world, bool pictureUp = false);
     // Frames of a running window may leave new world art for the next frames;
     // a picture asked for (a screenshot) is drawn whole.
+    //
+    // They also make the most of an opaque screen over the whole window (a
+    // loading screen): what it hides is not drawn, only its art made in the
+    // background. When such a screen comes or goes, the last picture stays up
+    // while art the new picture shows is still being made (at most the hold
+    // limit), so the new picture's first frame makes no art of its own.
     void SetDeferWorldArt(bool defer) { deferWorldArt_ = defer; }
+    void SetHoldLimit(std::chrono::milliseconds limit) { holdFor_ = limit; }
+    // Whether the last frame showed everything it drew (nothing hid under a cover).
+    bool Uncovered() const { return uncovered_; }
 
     // How a sprite lands on the pixel grid.
     enum class Placement {
@@ -55,6 +67,17 @@ public:
     void DrawUIList(const Engine::UIDrawList& list);
 
 private:
+    struct Keyed;
+    // Draws the sorted world and the overlays; what lies under overlay `cover`
+    // (an index into ui; none: ui.size()) only has its art prepared. Returns
+    // how many rasters what shows was missing (only counted while preparing).
+    int DrawAll(const std::vector<Keyed>& keyed, const std::vector<Engine::UIDrawList>& ui, size_t cover);
+    // The topmost overlay whose first item is opaque colour over the whole output; ui.size() when none.
+    size_t CoverOf(const std::vector<Engine::UIDrawList>& ui) const;
+    // Draws that change nothing and only ask for their art; `shown`: art for
+    // the picture about to show, made first.
+    void SetPreparing(bool preparing, bool shown = true);
+    static constexpr double kPrepareTextMs = 2;
     void DrawRenderer(Engine::Renderer& r);
     void DrawUIMesh(const Engine::UIDrawItem& item, const Engine::Affine& toScreen);
     void DrawUIText(const Engine::UIDrawItem& item, const Engine::Affine& toScreen, float unitsToPx);
@@ -70,6 +93,13 @@ private:
     Engine::Vec2 output_{};
     std::vector<Engine::Renderer*> sorted_;
     bool deferWorldArt_ = false;
+    Engine::Color background_;
+    std::chrono::milliseconds holdFor_{300};
+    bool holding_ = false;  // the last picture may stay up for the new one's art
+    std::chrono::steady_clock::time_point holdSince_;
+    bool covered_ = false;
+    bool preparing_ = false;
+    bool uncovered_ = true;
 };
 
 }  // namespace Platform

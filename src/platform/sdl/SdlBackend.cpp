@@ -204,6 +204,7 @@ void SdlBackend::FitFrame() {
 void SdlBackend::ForgetFrame() {
     if (retained_) retained_->Forget();
     presentWhole_ = true;
+    pictureUp_ = false;
 }
 
 Vec2 SdlBackend::ToScreen(float x, float y) const {
@@ -332,11 +333,16 @@ void SdlBackend::DrawNow(Engine::World& world) {
     const bool locked = SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) == 0;
     compositor_->SetTarget(static_cast<uint32_t*>(surface_->pixels), surface_->w, surface_->h, surface_->pitch / 4);
     painter_->BeginFrame(world, {static_cast<float>(surface_->w), static_cast<float>(surface_->h)});
-    painter_->DrawWorld(world);
-    const std::vector<PixelRect>& changed = retained_->Draw(*compositor_, *drawList_);
-    if (locked) SDL_UnlockSurface(surface_);
-    Present(changed, retained_->DrewWhole());
-    ++framesShown_;
+    const bool drawn = painter_->DrawWorld(world, pictureUp_);
+    if (drawn) {
+        const std::vector<PixelRect>& changed = retained_->Draw(*compositor_, *drawList_);
+        if (locked) SDL_UnlockSurface(surface_);
+        Present(changed, retained_->DrewWhole());
+        ++framesShown_;
+    } else if (locked) {
+        SDL_UnlockSurface(surface_);  // the last picture stays up
+    }
+    pictureUp_ = true;
     if (lastDrawTicks_ == 0 && window_ && world_) {
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - kProgramStart);
         world_->GetLog().Info("Window: first frame shown " + std::to_string(ms.count()) + " ms after start (" +
@@ -394,7 +400,10 @@ uint32_t SdlBackend::PixelAt(int x, int y) const {
     return (argb << 8) | (argb >> 24);  // ARGB to RGBA
 }
 
+void SdlBackend::SetArtWait(std::chrono::milliseconds wait) { painter_->SetHoldLimit(wait); }
 size_t SdlBackend::CachedSprites() const { return sprites_->Count(); }
+int SdlBackend::ArtMissedLastFrame() const { return sprites_->MissedLastFrame(); }
+bool SdlBackend::LastFrameUncovered() const { return painter_->Uncovered(); }
 size_t SdlBackend::CachedTexts() const { return texts_->Count(); }
 int SdlBackend::PendingArt() const { return sprites_->Pending(); }
 

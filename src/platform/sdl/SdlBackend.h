@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -83,6 +84,9 @@ public:
     // rather than take as long as rasterising all of it (on in a window; off
     // offscreen, where each frame's picture must be whole).
     void SetDeferNewArt(bool defer) { deferNewArt_ = defer; }
+    // How long, at most, such frames keep the last picture up while the art
+    // of a new one (a loading screen come or gone) is made.
+    void SetArtWait(std::chrono::milliseconds wait);
 
     // Size of the drawn image in pixels (the window's drawable size, high-DPI included).
     Engine::Vec2 OutputSize() const;
@@ -92,6 +96,12 @@ public:
     uint32_t PixelAt(int x, int y) const;
     // Number of sprite rasters made at the current scale.
     size_t CachedSprites() const;
+    // Sprite rasters the last drawn frame asked for and did not have (made
+    // then, or left out for a later frame).
+    int ArtMissedLastFrame() const;
+    // Whether the last frame showed all it drew: no opaque screen over the
+    // scene, and not kept back for art it had just revealed.
+    bool LastFrameUncovered() const;
     size_t CachedTexts() const;
     // Art the last frame asked for that is still being decoded (browser only).
     int PendingArt() const;
@@ -140,6 +150,7 @@ private:
     bool minimised_ = false;
     bool drawingHeld_ = false;
     bool deferNewArt_ = false;
+    bool pictureUp_ = false;  // the frame's surface holds the last picture shown
     bool focused_ = true;
     int64_t touchFinger_ = -1;
     bool videoInit_ = false;

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/Renderer.h"
 #include "engine/Sprite.h"
@@ -20,9 +22,14 @@ namespace Platform {
 // other than the base are kept while used; beyond what the last frame drew,
 // only a capped amount of them stays, and only a few new ones are made per
 // frame. Art the platform is still decoding draws as nothing until it is ready.
+//
+// While preparing (the frame shows none of what is drawn, a loading screen
+// covers it), a raster not made yet is not made in the frame: it is queued,
+// made on a thread of its own (in slices between frames where there are no
+// threads) and taken in by a later frame's Collect.
 class SvgCache {
 public:
-    SvgCache() = default;
+    SvgCache();
     ~SvgCache();
     SvgCache(const SvgCache&) = delete;
     SvgCache& operator=(const SvgCache&) = delete;
@@ -43,14 +50,35 @@ public:
     // Ages the rasters; call once a frame.
     void EndFrame();
 
-    // While deferring, art never rasterised before waits once this frame has
-    // spent its time on rasterising: it is drawn a frame or two later instead
-    // of one frame taking as long as all of it (a stage's art, drawn behind the
-    // loading screen, is ready when the screen lifts).
+    // Misses are queued rather than made, and draw as an empty image.
+    // Urgent ones (to be shown as soon as made) go ahead of the others.
+    void SetPreparing(bool preparing, bool urgent = true) {
+        preparing_ = preparing;
+        urgent_ = urgent;
+    }
+    bool Preparing() const { return preparing_; }
+    // Takes in the rasters made in the background; call before a frame draws.
+    // Throws Engine::ContentError for a file the background could not draw.
+    void Collect();
+    // Queued rasters not taken in yet.
+    size_t Queued() const { return queued_.size(); }
+    // Rasters asked for while preparing that were not ready, since the last
+    // reset; not those of a sprite the last picture showed, which can stand
+    // in at the size it has.
+    int Unready() const { return unready_; }
+    void ResetUnready() { unready_ = 0; }
+    // Rasters the last frame asked for and did not have, whether it made
+    // them itself or drew without them.
+    int MissedLastFrame() const { return missedLastFrame_; }
+
+    // While deferring, a sprite with no raster yet is made in the background
+    // and drawn a frame or two later, and new sizes of the others are made
+    // only while the frame has spent less than kRasterMsPerFrame on them.
     void SetDeferring(bool deferring) { deferring_ = deferring; }
     static constexpr double kRasterMsPerFrame = 6;
-    // True when the sprite has no raster yet and must wait for a later frame.
-    bool MustWait(const Engine::Sprite& sprite) const;
+    // A picture asked for whole (a screenshot) makes every raster it needs at
+    // once, however many: it has no later frame to finish in.
+    void SetWhole(bool whole) { whole_ = whole; }
 
     size_t Count() const { return rasters_.size(); }
     size_t Bytes() const { return bytes_; }
@@ -74,7 +102,11 @@ private:
         uint64_t lastUsed = 0;
         bool base = false;
     };
+    struct Background;
     const Image* Find(const Key& key);
+    // Queues a raster to be made in the background (once).
+    void Queue(const Key& key);
+    void Store(const Key& key, Image&& img);
     void Touch(Entry& e);
     // Null while the art is not ready.
     const Image* Make(const Key& key, bool base);
@@ -85,11 +117,28 @@ private:
     size_t bytes_ = 0;
     size_t frameBytes_ = 0;  // of those, the ones drawn this frame
     uint64_t frame_ = 0;
-    int madeThisFrame_ = 0;
+    int madeThisFrame_ = 0;     // other than bases, against the per-frame cap
+    int missedThisFrame_ = 0;
+    int missedLastFrame_ = 0;
+    bool preparing_ = false;
+    bool urgent_ = false;
+    int unready_ = 0;
+    std::unordered_set<Key, KeyHash> queued_;
+    // The frame each sprite was last drawn in, outside preparing.
+    std::unordered_map<const Engine::Sprite*, uint64_t> shown_;
+    uint64_t lastShown_ = 0;  // the last frame that drew any
+    bool showedBefore_ = false, showedThisFrame_ = false;
+    void Shown(const Engine::Sprite& sprite);
+    std::unordered_map<const Engine::Sprite*, int> counts_;  // rasters of each sprite
+    void Forget(const Key& key);
+    std::unique_ptr<Background> background_;
+    bool whole_ = false;
     double spentMs_ = 0;  // rasterising this frame
     bool deferring_ = false;
     bool OutOfTime() const { return deferring_ && spentMs_ >= kRasterMsPerFrame; }
     Key BaseKey(const Engine::Sprite& sprite) const;
+    // Whether a raster of the sprite not made yet is to be queued, not made now.
+    bool Later(const Engine::Sprite& sprite) const { return preparing_ || (deferring_ && !counts_.count(&sprite)); }
 };
 
 }  // namespace Platform

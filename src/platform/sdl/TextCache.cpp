@@ -1,6 +1,7 @@
 #include "platform/sdl/TextCache.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/Sprite.h"
 
@@ -37,6 +38,12 @@ const TextCache::Entry& TextCache::Get(const std::string& text, int px, bool bol
         it->second.lastUsed = frame_;
         return it->second.entry;
     }
+    if (limitMs_ >= 0 && spentMs_ >= limitMs_ && !text.empty()) {
+        static const Entry notReady;
+        ++unready_;
+        return notReady;
+    }
+    const auto started = std::chrono::steady_clock::now();
     Slot slot;
     slot.lastUsed = frame_;
     if (!text.empty()) {
@@ -59,6 +66,7 @@ const TextCache::Entry& TextCache::Get(const std::string& text, int px, bool bol
         }
         if (s) SDL_FreeSurface(s);
     }
+    spentMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     return entries_.emplace(std::move(key), slot).first->second.entry;
 }
 
@@ -80,6 +88,7 @@ int TextCache::Ascent(int px, bool bold) { return TTF_FontAscent(Font(px, bold, 
 
 void TextCache::EndFrame() {
     ++frame_;
+    spentMs_ = 0;
     if (entries_.size() < 256) return;
     // Strings unused for two seconds go; counters and timers make many one-off strings.
     for (auto it = entries_.begin(); it != entries_.end();) {

@@ -42,6 +42,12 @@ public:
     int Ascent(int px, bool bold);
     // Drops textures not used for a while; call once a frame.
     void EndFrame();
+    // While limited, a string not rendered yet is rendered only while this
+    // frame has spent less than ms rendering; the others come back empty and
+    // are counted as unready (ResetUnready starts the count afresh).
+    void LimitFrameTime(double ms) { limitMs_ = ms; }
+    int Unready() const { return unready_; }
+    void ResetUnready() { unready_ = 0; }
     size_t Count() const { return entries_.size(); }
     const FontFiles& Files() const { return files_; }
 
@@ -65,6 +71,9 @@ private:
     std::unordered_map<Key, Slot, KeyHash> entries_;
     std::unordered_map<Key, int, KeyHash> widths_;  // measured, not drawn
     uint64_t frame_ = 0;
+    double limitMs_ = -1;  // none
+    double spentMs_ = 0;   // rendering, this frame
+    int unready_ = 0;
 };
 
 }  // namespace Platform
