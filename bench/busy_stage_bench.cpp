@@ -1,9 +1,12 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "StageBench.h"
 #include "characters/Employee.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutGroup.h"
 #include "host/GameHost.h"
 #include "host/GreedyBot.h"
 
@@ -70,3 +73,48 @@ static void BM_StageOneHeadlessHour(benchmark::State& state) {
 }
 BENCHMARK(BM_StageOneHeadlessHour)->Iterations(1)->Unit(benchmark::kSecond);
 
+
+
+// Stage 1 from a fresh save with the greedy bot for 20 game minutes, counting
+// the layout steps looked at (run, or checked and skipped) per frame, and on
+// frames where the interface holds still (no canvas changed in that frame or
+// the one before): there the aim is none at all. Hint arrows bob on most
+// frames, so still frames are few; they move nothing that lays out.
+static void BM_StageOneLayoutOnStillFrames(benchmark::State& state) {
+    for (auto _ : state) {
+        const DataDir dir("wk_stage_one_still");
+        Host::HostOptions options;
+        options.dataDir = dir.path.string();
+        options.echoLog = false;
+        Host::GameHost game(std::move(options));
+        Engine::World& world = game.World();
+        Host::GreedyBot bot(world);
+        auto newestChange = [&world] {
+            uint64_t newest = 0;
+            for (const Engine::Canvas* c : Engine::Canvas::DrawOrder(world)) newest = std::max(newest, c->ChangeStamp());
+            return newest;
+        };
+        const int64_t frames = 70LL * 60 * 20;
+        int64_t still = 0;
+        size_t stepsStill = 0, stepsAll = 0;
+        uint64_t twoBefore = 0, oneBefore = newestChange();
+        for (int64_t i = 0; i < frames; ++i) {
+            const size_t visited = Engine::Layout::StepsVisited(world);
+            world.Frame(kStep);
+            bot.Tick();
+            const size_t steps = Engine::Layout::StepsVisited(world) - visited;
+            const uint64_t now = newestChange();
+            stepsAll += steps;
+            if (now == twoBefore) {
+                ++still;
+                stepsStill += steps;
+            }
+            twoBefore = oneBefore;
+            oneBefore = now;
+        }
+        state.counters["still_frame_share"] = static_cast<double>(still) / static_cast<double>(frames);
+        state.counters["layout_steps_per_still_frame"] = still ? static_cast<double>(stepsStill) / static_cast<double>(still) : 0.0;
+        state.counters["layout_steps_per_frame"] = static_cast<double>(stepsAll) / static_cast<double>(frames);
+    }
+}
+BENCHMARK(BM_StageOneLayoutOnStillFrames)->Iterations(1)->Unit(benchmark::kSecond);

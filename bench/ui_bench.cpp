@@ -27,7 +27,7 @@ WorldOptions Quiet() {
 RectTransform* Rect(GameObject* parent, const char* name, Vec2 size) {
     GameObject* g = parent->world().CreateObject(name, parent);
     auto* rt = g->AddComponent<RectTransform>();
-    rt->sizeDelta = size;
+    rt->SetSizeDelta(size);
     return rt;
 }
 
@@ -43,15 +43,15 @@ void BuildScreen(World& w, int rows) {
         b->SetAnchoredPosition({-500.0f + 50 * i, 850});
         b->gameObject().AddComponent<Image>();
         b->gameObject().AddComponent<Button>();
-        Rect(&b->gameObject(), "Label", {120, 40})->gameObject().AddComponent<Text>()->text = "<b>Shop</b>";
+        Rect(&b->gameObject(), "Label", {120, 40})->gameObject().AddComponent<Text>()->SetText("<b>Shop</b>");
     }
     auto* view = Rect(canvas, "View", {900, 1200});
     view->gameObject().AddComponent<Image>();
     view->gameObject().AddComponent<RectMask>();
     auto* content = Rect(&view->gameObject(), "Content", {0, 0});
     content->SetAnchors({0, 1}, {1, 1});
-    content->pivot = {0.5f, 1};
-    content->gameObject().AddComponent<VerticalLayoutGroup>()->spacing = 12;
+    content->SetPivot({0.5f, 1});
+    content->gameObject().AddComponent<VerticalLayoutGroup>()->SetSpacing(12);
     content->gameObject().AddComponent<ContentSizeFitter>();
     auto* scroll = view->gameObject().AddComponent<ScrollRect>();
     scroll->content = content;
@@ -59,8 +59,8 @@ void BuildScreen(World& w, int rows) {
         auto* row = Rect(&content->gameObject(), "Row", {900, 160});
         row->gameObject().AddComponent<Image>();
         Rect(&row->gameObject(), "Icon", {120, 120})->gameObject().AddComponent<Image>();
-        Rect(&row->gameObject(), "NameText", {400, 50})->gameObject().AddComponent<Text>()->text = "More customers";
-        Rect(&row->gameObject(), "CostText", {200, 50})->gameObject().AddComponent<Text>()->text = "<color=#ffd23f>12.5k</color>";
+        Rect(&row->gameObject(), "NameText", {400, 50})->gameObject().AddComponent<Text>()->SetText("More customers");
+        Rect(&row->gameObject(), "CostText", {200, 50})->gameObject().AddComponent<Text>()->SetText("<color=#ffd23f>12.5k</color>");
         auto* btn = Rect(&row->gameObject(), "UnlockBtn", {200, 90});
         btn->gameObject().AddComponent<Image>();
         btn->gameObject().AddComponent<Button>();

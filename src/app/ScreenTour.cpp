@@ -154,6 +154,7 @@ bool MakeSaves(const fs::path& work, uint32_t seed, const std::string& content, 
         return false;
     }
     Host::GreedyBot bot(game.W());
+    bot.LeaveFirstShopToTutorial(true);
     auto keep = [&](int stage) {
         // The copy must hold this instant's save, not whatever the writer reached.
         if (auto* gm = game.W().GetSingleton<GameManager>()) {
@@ -322,12 +323,15 @@ int RunScreenTour(const std::string& outDir, uint32_t seed, const std::string& c
                 shot("store");
             }
         });
-        // The free chest: what it may hold and its reveal; then, once its
-        // timer has run, the advert the day's second opening asks for.
+        // The free chest. The tutorial opened the day's first; once its timer
+        // has run, the second asks for an advert, which pays the reveal. The
+        // next day the first opening shows what the chest may hold.
         visit("stage4", kNow + 3600, [&](Session& s, auto shot) {
             s.WaitForShop();
             s.FinishTutorial();
             for (int i = 0; i < 3; ++i) s.Back();
+            auto& clock = static_cast<Engine::ManualClock&>(s.W().GetClock());
+            clock.Advance(Quill::Whiskerdom::Utils::Constants::WAIT_OPEN_WOODEN_1 + 10);
             s.Run(2);
             auto* ui = s.W().GetSingleton<UIManager>();
             auto revealing = [&] { return ui && ui->cosmeticRewardUI && ui->cosmeticRewardUI->IsOpen(); };
@@ -335,20 +339,22 @@ int RunScreenTour(const std::string& outDir, uint32_t seed, const std::string& c
                 Engine::GameObject* ad = s.W().Find("AdOverlay");
                 return ad && ad->ActiveInHierarchy();
             };
-            // Store, the chest's row, then its open button on the chest's card
-            // (the day's second opening goes straight to its advert).
-            auto openChest = [&](bool showCard) {
+            auto openStoreChest = [&] {
                 if (!tap(s, "StoreBtn", "chest") || !tap(s, "BuyBtn", "chest")) return false;
                 s.Run(1);
-                if (advertShown()) return true;
-                if (showCard) shot("chest_info");
-                if (!tap(s, "OpenChestBtn", "chest")) return false;
-                s.Run(1.5f);
                 return true;
             };
-            if (!openChest(true)) return;
-            if (!revealing()) {
-                missing.push_back("chest at " + tag + ": the reveal did not open");
+            if (!openStoreChest()) return;
+            if (!advertShown()) {
+                missing.push_back("advert at " + tag + ": the day's second chest asked for none");
+                return;
+            }
+            shot("advert");
+            // Watched to its end and closed, the chest pays out.
+            s.Run(8);
+            s.Back();
+            if (!s.W().RunUntil(70 * 10, revealing)) {
+                missing.push_back("chest at " + tag + ": the watched advert paid no reveal");
                 return;
             }
             s.Run(0.3f);
@@ -356,18 +362,10 @@ int RunScreenTour(const std::string& outDir, uint32_t seed, const std::string& c
             s.Run(3);
             shot("chest_open");
             for (int i = 0; i < 3; ++i) s.Back();
-            static_cast<Engine::ManualClock&>(s.W().GetClock()).Advance(Quill::Whiskerdom::Utils::Constants::WAIT_OPEN_WOODEN_1 + 10);
+            clock.Advance(24 * 3600);
             s.Run(2);
-            if (!openChest(false)) return;
-            if (!advertShown()) {
-                missing.push_back("advert at " + tag + ": the second opening asked for none");
-                return;
-            }
-            shot("advert");
-            // Watched to its end and closed, the chest pays out.
-            s.Run(8);
-            s.Back();
-            if (!s.W().RunUntil(70 * 10, revealing)) missing.push_back("advert at " + tag + ": the watched advert paid nothing");
+            if (!openStoreChest()) return;
+            shot("chest_info");
         });
         // Back after two hours away.
         visit("stage4", kNow + 2 * 3600, [&](Session& s, auto shot) {

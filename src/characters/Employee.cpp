@@ -132,6 +132,9 @@ void Employee::DoSleep() { ChangeAnimation(Constants::ANIMNAME_SLEEP, true); }
 void Employee::SetTarget(Engine::GameObject* target, CharacterWalkType walkType, std::function<void()> reachToTargetCallback) {
     Character::SetTarget(target, walkType, std::move(reachToTargetCallback));
     if (!target) return;
+    // Whoever idles where this cat is sent to work steps aside.
+    if (_MainTask)
+        if (StageController* stage = Stage()) stage->MakeWay(this, target);
     auto* point = target->GetComponent<PointRoadController>();
     if (!point) return;
     point->DeactivatedTool();
@@ -437,7 +440,10 @@ void Employee::GoToRestPoint(const std::vector<PointRoadController*>& restPointL
     std::vector<PointRoadController*> free;
     for (PointRoadController* p : restPointList)
         if (p && !p->RestingStaff()) free.push_back(p);
-    if (free.empty()) return;
+    if (free.empty()) {
+        if (StageController* stage = Stage()) stage->MakeRoom(this);
+        return;
+    }
     const Engine::Vec3 here = transform().Position();
     std::stable_sort(free.begin(), free.end(), [&](PointRoadController* a, PointRoadController* b) {
         return (a->transform().Position() - here).SqrLength() < (b->transform().Position() - here).SqrLength();

@@ -355,12 +355,12 @@ void GameUtilities::AddListener(Engine::Button* b, std::function<void()> callbac
 void GameUtilities::SetText(Engine::Text* text, std::string message) {
     if (!text) return;
     text->SetText(std::move(message));
-    if (text->horizontalOverflow != Engine::HorizontalWrap::Overflow || text->verticalOverflow != Engine::VerticalWrap::Overflow) return;
+    if (text->HorizontalOverflow() != Engine::HorizontalWrap::Overflow || text->VerticalOverflow() != Engine::VerticalWrap::Overflow) return;
     auto* rect = text->GetComponent<Engine::RectTransform>();
     if (!rect) return;
     const Engine::TextMeasurer& measurer = Engine::TextMetrics::Of(text->world()).Measurer();
     // Every character's advance, as the label's font would draw it.
-    float width = measurer.Width(text->GetText(), text->fontSize, text->bold);
+    float width = measurer.Width(text->GetText(), text->FontSize(), text->Bold());
     rect->SetSize({width, rect->Size().y});
 }
 

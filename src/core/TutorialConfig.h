@@ -21,6 +21,9 @@ struct TutorialConfig {
     // end; reaching the end opens every feature.
     static constexpr int32_t kFirstStep = 1001;
     static constexpr int32_t kEndStep = 1021;
+    // On the first shop the steps before this one walk the player through
+    // its first purchases; from it on they lead to the next shop.
+    static constexpr int32_t kFirstShopMoveOn = 1010;
     // How many "|"-separated fields a step's param holds for its type.
     static constexpr size_t FieldsFor(TutorialType t) { return t == TutorialType::ObjectInteraction ? 4 : 2; }
     // The first stage whose HUD shows what a step points at: the Goods open

@@ -36,6 +36,7 @@ void GameObject::SetActive(bool active) {
     activeSelf_ = active;
     world_.TouchHierarchy();
     RefreshActive();
+    transform_.Notify(TransformChange::Listed);
 }
 
 void GameObject::RefreshActive() {
@@ -53,6 +54,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         if (p == this) throw std::logic_error("SetParent would make a cycle: " + Path());
     Vec3 worldPos = transform_.Position();
     float worldRot = transform_.Rotation();
+    transform_.Notify(TransformChange::Listed);  // leaving the old parent's list
     std::unique_ptr<GameObject> self = DetachFromParent();
     Scene* newScene = parent ? parent->scene_ : world_.activeScene_.get();
     if (parent) {
@@ -75,6 +77,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         transform_.SetRotation(worldRot);
     }
     RefreshActive();
+    transform_.Notify(TransformChange::Listed);
 }
 
 std::unique_ptr<GameObject> GameObject::DetachFromParent() {
@@ -103,9 +106,11 @@ void GameObject::SetSiblingIndex(int index) {
     if (cur < 0) return;
     world_.TouchHierarchy();
     index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+    if (index == cur) return;
     auto self = std::move(list[cur]);
     list.erase(list.begin() + cur);
     list.insert(list.begin() + index, std::move(self));
+    transform_.Notify(TransformChange::Listed);
 }
 
 GameObject* GameObject::Find(std::string_view path) const {

@@ -118,6 +118,10 @@ Sprite SpriteLibrary::Parse(std::string_view svg, const std::string& file) {
         s.borderRight = nums[2];
         s.borderTop = nums[3];
     }
+    if (auto radius = Attribute(tag, "data-radius")) {
+        if (!Numbers(*radius, nums) || nums.size() != 1 || nums[0] < 0) throw fail("data-radius must be one number not below 0, got '" + *radius + "'");
+        s.cornerRadius = nums[0];
+    }
     return s;
 }
 

@@ -29,6 +29,10 @@ struct Sprite {
     Vec2 pivot{0.5f, 0.5f};  // normalised, x from the left, y from the bottom
     // Nine-slice borders in px: left, bottom, right, top (all zero: none).
     float borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;
+    // Corner radius in px of the rounded rectangle, at the picture's edges,
+    // that its outline follows (data-radius; a round picture: half its size),
+    // for whatever is drawn around it to follow. Negative: not given.
+    float cornerRadius = -1;
 
     // Size in world units.
     Vec2 Size() const { return pixelSize / kPixelsPerUnit; }

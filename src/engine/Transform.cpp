@@ -42,7 +42,7 @@ Vec3 Transform::Position() const {
 
 void Transform::SetPosition(Vec3 world) {
     Transform* p = Parent();
-    localPosition_ = p ? p->InverseTransformPoint(world) : world;
+    SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
 float Transform::Rotation() const {
@@ -53,7 +53,7 @@ float Transform::Rotation() const {
 
 void Transform::SetRotation(float degrees) {
     Transform* p = Parent();
-    localRotation_ = p ? degrees - p->Rotation() : degrees;
+    SetLocalRotation(p ? degrees - p->Rotation() : degrees);
 }
 
 Vec3 Transform::LossyScale() const {

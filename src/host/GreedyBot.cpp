@@ -7,6 +7,7 @@
 #include "characters/CoinTipController.h"
 #include "core/GameManager.h"
 #include "core/StageManager.h"
+#include "core/TutorialConfig.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 
@@ -36,7 +37,12 @@ void GreedyBot::Tick() {
         stageStartedAt_ = lastPurchaseAt_ = now;
     }
     TapEffects();
+    using Quill::Whiskerdom::Config::TutorialConfig;
+    const int32_t step = gm->GameData().TutorialStep;
+    const bool firstShopSteps = leaveToTutorial_ && TutorialConfig::FirstStageFor(step) == 1;
+    if (firstShopSteps && step < TutorialConfig::kFirstShopMoveOn) return;
     if (stage->TotalProductLevel() >= stage->StageConfig().completeLevel) {
+        if (firstShopSteps) return;
         current_.atSeconds = now;
         current_.stageSeconds = now - stageStartedAt_;
         completed_.push_back(current_);

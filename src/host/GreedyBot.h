@@ -37,6 +37,10 @@ public:
 
     // Once per frame, after the world's frame.
     void Tick();
+    // Plays beside a player who follows the tutorial: on the first shop it
+    // buys nothing until the tutorial's own purchases are made, and leaves
+    // moving on to the tutorial (its buys would skip what the steps wait for).
+    void LeaveFirstShopToTutorial(bool leave) { leaveToTutorial_ = leave; }
 
     const std::vector<Completed>& StagesCompleted() const { return completed_; }
     // Figures of the stages left behind; the current stage adds its own.
@@ -49,6 +53,7 @@ private:
 
     Engine::World& world_;
     float thinkSeconds_;
+    bool leaveToTutorial_ = false;
     float sinceThink_ = 0;
     std::vector<Completed> completed_;
     Completed current_;  // the stage being played; stageId 0 until the first look

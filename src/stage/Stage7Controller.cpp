@@ -54,7 +54,7 @@ void Stage7Controller::CharacterAction(Character* source) {
     if (!staff) return;
     switch (staff->CharacterType) {
         case CharacterType::MainCharacter:
-        case CharacterType::Chef: RequestTask(staff); return;
+        case CharacterType::Chef: RequestTaskOrMakeRoom(staff); return;
         case CharacterType::Casher: break;
         default: return;
     }
@@ -65,7 +65,19 @@ void Stage7Controller::CharacterAction(Character* source) {
         }
     if (TakeQueuedCasherWork(staff)) return;
     // Only the lucky potion is left for it; without one the casher waits where it stands.
-    RequestTask(staff);
+    RequestTaskOrMakeRoom(staff);
+}
+
+// Nobody rests on this shop: staff with nothing to do wait where they are,
+// unless another already stands there.
+void Stage7Controller::RequestTaskOrMakeRoom(Employee* staff) {
+    if (_ListObjTask.empty()) {
+        MakeRoom(staff);
+        return;
+    }
+    CheckEmptySlot(staff->CharacterType, [this, staff](std::shared_ptr<ProductSlot> slot, std::shared_ptr<TaskObjInfo> task) {
+        if (!OfferProduction(staff, slot, task)) MakeRoom(staff);
+    });
 }
 
 Employee* Stage7Controller::FirstIdleProducer() const {

@@ -31,6 +31,10 @@ protected:
     Engine::Routine ProductionSearchFor(Employee* producer, ProductSlotCallback callBack) override;
     // A casher wakes an idle chef on its way, so an opened workstation wakes a casher first.
     Employee* FirstIdleProducer() const override;
+
+private:
+    // RequestTask, and when it finds nothing for the staff member, MakeRoom.
+    void RequestTaskOrMakeRoom(Employee* staff);
 };
 
 }  // namespace Quill::Whiskerdom::Controller

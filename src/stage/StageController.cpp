@@ -1,4 +1,6 @@
 #include "stage/StageController.h"
+#include "stage/StandingSpots.h"
+#include "characters/PriceLabelSpacing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -155,6 +157,7 @@ void StageController::Awake() {
         if (std::find(layers.begin(), layers.end(), name) == layers.end()) layers.push_back(name);
     render.SetSortingLayers(layers);
     if (auto* manager = gameObject().GetComponentInParent<Manager::StageManager>()) manager->CurrentStage = this;
+    if (!GetComponent<PriceLabelSpacing>()) gameObject().AddComponent<PriceLabelSpacing>();
 }
 
 void StageController::Start() {
@@ -696,6 +699,20 @@ bool StageController::OfferProduction(Employee* staff, const std::shared_ptr<Pro
     if (!slot || !task || !staff->MakeProductOrder(slot, task)) return false;
     RemoveTask(_ListObjTask, task);
     return true;
+}
+
+void StageController::MakeRoom(Employee* staff, const Engine::GameObject* avoid) {
+    if (!staff || !staff->IsFree() || staff->_CurrentRestPoint || staff->CharacterState != State::Idle) return;
+    Engine::GameObject* spot = StandingSpots::Find(*this, *staff, avoid);
+    if (!spot) return;
+    staff->SetTarget(spot, CharacterWalkType::NormalWalk, [staff] { staff->DoIdle(); });
+}
+
+void StageController::MakeWay(const Employee* comer, const Engine::GameObject* spot) {
+    for (const auto* list : {&currentEmployees, &currentChefs, &currentCashers})
+        for (Employee* e : *list)
+            if (e != comer && StandingSpots::Idles(*e) && StandingSpots::Near(e->transform().Position(), spot->transform().Position()))
+                MakeRoom(e, spot);
 }
 
 void StageController::CharacterAction(Character* source) {

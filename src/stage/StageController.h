@@ -137,6 +137,11 @@ public:
     virtual void CharacterAction(Character* source);
     virtual Engine::Routine GetProductSlot(ProductSlotCallback callBack);
     virtual void RequestTask(Employee* staff);
+    // Staff left idle where another already stands (or `avoid`, where one is
+    // on its way to work) step to a free spot nearby.
+    void MakeRoom(Employee* staff, const Engine::GameObject* avoid = nullptr);
+    // Idle staff standing at `spot`, where `comer` is sent to work, make room.
+    void MakeWay(const Employee* comer, const Engine::GameObject* spot);
     virtual void DeliveryProduct(std::shared_ptr<OrderData> orderData, Employee* employee, Engine::GameObject* product);
     virtual void AddOrder(int32_t customerId, Utils::ProductType product, Customer* mainCustomer);
     Engine::Routine CheckFreeEmployee(std::vector<Employee*> list, std::shared_ptr<TaskInfo> task, std::function<void(bool)> callBack);

@@ -18,6 +18,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "ui/CameraManager.h"
 #include "ui/UIManager.h"
@@ -59,6 +61,37 @@ void Show(Engine::RectTransform* rect, bool shown) {
     if (rect) rect->gameObject().SetActive(shown);
 }
 
+// An image's picture; null without one. The overlay only reads its shape,
+// so a missing file is no reason to stop.
+const Engine::Sprite* PictureOf(const Engine::Image* image) {
+    if (!image) return nullptr;
+    const std::string& path = image->overrideSprite.empty() ? image->sprite : image->overrideSprite;
+    if (path.empty()) return nullptr;
+    Engine::World& w = image->world();
+    return Engine::SpriteLibrary::Of(w).TryGet(w, path);
+}
+
+// The radius of an element's rounded corners as drawn, in its own units;
+// negative when its picture names none.
+float CornerRadius(Engine::GameObject& g) {
+    auto* image = g.GetComponent<Engine::Image>();
+    auto* rect = g.GetComponent<Engine::RectTransform>();
+    if (!image || !rect || !image->IsActiveAndEnabled()) return -1;
+    const Engine::Sprite* s = PictureOf(image);
+    if (!s || s->cornerRadius < 0 || s->pixelSize.x <= 0 || s->pixelSize.y <= 0) return -1;
+    const Engine::Rect r = rect->GetRect();
+    if (image->type == Engine::ImageType::Sliced && s->HasBorder()) {
+        // Corners a unit to the pixel, shrunk together where they would not fit.
+        const float across = s->borderLeft + s->borderRight, up = s->borderBottom + s->borderTop;
+        float k = 1;
+        if (across > r.w && across > 0) k = std::min(k, r.w / across);
+        if (up > r.h && up > 0) k = std::min(k, r.h / up);
+        return s->cornerRadius * k;
+    }
+    // Stretched over the rectangle (or fitted in it): the lesser stretch bounds the corner.
+    return s->cornerRadius * std::min(r.w / s->pixelSize.x, r.h / s->pixelSize.y);
+}
+
 }  // namespace
 
 void TutorialManager::VisitFields(Engine::FieldVisitor& v) {
@@ -72,6 +105,8 @@ void TutorialManager::VisitFields(Engine::FieldVisitor& v) {
     v.Ref("rightBlock", rightBlock);
     v.Ref("avoidTouch", avoidTouch);
     v.Ref("pointerPaw", pointerPaw);
+    v.Ref("holeRim", holeRim);
+    v.Ref("holeFrame", holeFrame);
     v.Ref("hintBox", hintBox);
     v.Ref("hintText", hintText);
     v.Field("hints", hints);
@@ -85,7 +120,7 @@ void TutorialManager::Awake() {
         step = ResumeStep(step);
     }
     camera_ = cameraTr;
-    if (auto* paw = pointerPaw ? pointerPaw->GetComponent<Engine::RectTransform>() : nullptr) pawAnchor_ = paw->anchorMin;
+    if (auto* paw = pointerPaw ? pointerPaw->GetComponent<Engine::RectTransform>() : nullptr) pawAnchor_ = paw->AnchorMin();
     SetOverlayShown(false);
 }
 
@@ -289,17 +324,25 @@ std::optional<TutorialManager::HoleSpot> TutorialManager::MeasureUI(Engine::Rect
     auto corners = pointer.WorldCorners();
     const Engine::Vec2 a = blockUI->WorldToLocal(toScreen(corners[0]));
     const Engine::Vec2 b = blockUI->WorldToLocal(toScreen(corners[2]));
-    return HoleSpot{toScreen(centre), {std::fabs(b.x - a.x) + offset, std::fabs(b.y - a.y) + offset}};
+    // The gap stands an offset and a half off the element all round; its
+    // corners keep that distance from the element's own.
+    const float corner = CornerRadius(pointer.gameObject());
+    const float drawnScale = r.w > 0 ? std::fabs(b.x - a.x) / r.w : 0;
+    const float radius = (corner < 0 ? kPlainRadius : corner * drawnScale) + 1.5f * offset;
+    return HoleSpot{toScreen(centre), {std::fabs(b.x - a.x) + offset, std::fabs(b.y - a.y) + offset}, radius};
 }
 
-std::optional<TutorialManager::HoleSpot> TutorialManager::MeasureObject(Engine::GameObject& pointer, Engine::Vec2 size) {
+std::optional<TutorialManager::HoleSpot> TutorialManager::MeasureObject(Engine::GameObject& pointer, Engine::Vec2 size, float offset) {
     Engine::Camera* camera = Engine::Camera::Main(world());
     if (!camera) return std::nullopt;
     // 100 canvas units to the world unit at the reference screen; other
     // aspects scale the canvas and the camera differently, so measure it.
     const float canvasScale = std::max(1e-6f, blockUI->transform().LossyScale().x);
     const float perUnit = camera->PixelsPerUnit(world().GetInput().ScreenSize().y) / canvasScale;
-    return HoleSpot{camera->WorldToScreenPoint(pointer.transform().Position().xy()), size * perUnit};
+    // A scene object's gap stands an offset off the size it is given.
+    const float corner = CornerRadius(pointer);
+    const float radius = (corner < 0 ? kPlainRadius : corner * std::fabs(pointer.transform().LossyScale().x) * perUnit) + offset;
+    return HoleSpot{camera->WorldToScreenPoint(pointer.transform().Position().xy()), size * perUnit, radius};
 }
 
 void TutorialManager::PlaceHole(const HoleSpot& spot, float offset) {
@@ -310,6 +353,7 @@ void TutorialManager::PlaceHole(const HoleSpot& spot, float offset) {
     tutorialUIFocus->SetAnchors(kCentre, kCentre);
     focus.transform().SetPosition({spot.screen.x, spot.screen.y, 0});
     holeCentre_ = tutorialUIFocus->AnchoredPosition();
+    holeRadius_ = spot.radius;
     offset_ = offset;
 }
 
@@ -336,9 +380,9 @@ void TutorialManager::PlaceAroundObject(Engine::GameObject& pointer, Engine::Vec
         marker->SetParent(&gameObject(), true);
     }
     Engine::Weak<Engine::GameObject> weak(&pointer);
-    measure_ = [this, weak, size]() -> std::optional<HoleSpot> {
+    measure_ = [this, weak, size, offset]() -> std::optional<HoleSpot> {
         Engine::GameObject* p = weak.Get();
-        return p ? MeasureObject(*p, size) : std::nullopt;
+        return p ? MeasureObject(*p, size, offset) : std::nullopt;
     };
     std::optional<HoleSpot> spot = measure_();
     if (!spot) {
@@ -397,8 +441,8 @@ std::optional<Engine::Rect> TutorialManager::PawRect(Engine::Vec2 holeSize, Engi
     const Engine::Vec2 anchor{mirror.x < 0 ? 1 - pawAnchor_.x : pawAnchor_.x, mirror.y < 0 ? 1 - pawAnchor_.y : pawAnchor_.y};
     const Engine::Vec2 at = holeCentre_ + Engine::Vec2{(anchor.x - 0.5f) * holeSize.x, (anchor.y - 0.5f) * holeSize.y};
     const Engine::Vec2 size = paw->Size();
-    const float left = mirror.x < 0 ? (1 - paw->pivot.x) * size.x : paw->pivot.x * size.x;
-    const float below = mirror.y < 0 ? (1 - paw->pivot.y) * size.y : paw->pivot.y * size.y;
+    const float left = mirror.x < 0 ? (1 - paw->Pivot().x) * size.x : paw->Pivot().x * size.x;
+    const float below = mirror.y < 0 ? (1 - paw->Pivot().y) * size.y : paw->Pivot().y * size.y;
     return Engine::Rect{at.x - left, at.y - below, size.x, size.y};
 }
 
@@ -438,6 +482,7 @@ void TutorialManager::LayoutBlocks(float offset) {
     Show(bottomBlock, true);
     Show(leftBlock, true);
     Show(rightBlock, true);
+    Show(holeRim, true);
     // The gap's edges on whole pixels: panels that meet between two pixels
     // would round apart and draw a seam darker or lighter than the rest.
     auto snap = [this](Engine::Vec2 local) {
@@ -456,12 +501,38 @@ void TutorialManager::LayoutBlocks(float offset) {
         rightBlock->SetHeight(hi.y - lo.y);
         rightBlock->SetAnchoredPosition({hi.x + rightBlock->Size().x / 2, (lo.y + hi.y) / 2});
     }
+    RoundHole(lo, hi);
     PlaceHint(offset);
+}
+
+void TutorialManager::RoundHole(Engine::Vec2 lo, Engine::Vec2 hi) {
+    const Engine::Vec2 gap = hi - lo, mid = (lo + hi) * 0.5f;
+    const float radius = std::clamp(holeRadius_, 0.0f, std::min(gap.x, gap.y) / 2);
+    // A sliced picture keeps the size of its corners however large it is
+    // drawn; scaled by k, its corners take the hole's radius.
+    auto place = [](Engine::RectTransform* rt, Engine::Vec2 size, float k, Engine::Vec2 at) {
+        rt->SetAnchors(kCentre, kCentre);
+        rt->SetSize(size * (1 / k));
+        rt->SetAnchoredPosition(at);
+        rt->transform().SetLocalScale({k, k, 1});
+    };
+    auto radiusOf = [](Engine::RectTransform* rt) {
+        const Engine::Sprite* s = rt ? PictureOf(rt->GetComponent<Engine::Image>()) : nullptr;
+        return s ? s->cornerRadius : -1.0f;
+    };
+    if (const float own = radiusOf(holeRim); own > 0 && radius > 0) place(holeRim, gap, radius / own, mid);
+    else Show(holeRim, false);
+    // The ring's inside on the hole's edge; placed by the gap, not by the
+    // unsnapped centre, so the two stay concentric.
+    if (const float own = radiusOf(holeFrame) - kFrameWidth; own > 0 && radius > 0) {
+        const float k = radius / own;
+        place(holeFrame, gap + Engine::Vec2{2, 2} * (kFrameWidth * k), k, mid - holeCentre_);
+    }
 }
 
 void TutorialManager::PlaceHint(float offset) {
     if (!hintBox) return;
-    const bool hasText = hintText && !hintText->text.empty();
+    const bool hasText = hintText && !hintText->GetText().empty();
     Show(hintBox, hasText);
     if (!hasText) return;
     // Under the hole where it fits (a popup's title and text sit above its
@@ -493,6 +564,7 @@ void TutorialManager::SetOverlayShown(bool shown) {
     Show(bottomBlock, shown);
     Show(leftBlock, shown);
     Show(rightBlock, shown);
+    Show(holeRim, shown);
     Show(hintBox, shown);
     if (avoidTouch) avoidTouch->SetActive(shown);
 }

@@ -38,6 +38,11 @@ public:
     static constexpr float kCameraSeconds = 0.5f;
     // An overlay whose target stays covered this long is taken down.
     static constexpr float kCoveredSeconds = 0.5f;
+    // The corner radius, in canvas units, given a target whose picture names none.
+    static constexpr float kPlainRadius = 24;
+    // The frame's ring in px of its picture, from its edge in: it lies on
+    // the dim side of the hole's edge, so it never covers the target.
+    static constexpr float kFrameWidth = 17;
 
     // --- Layout references ---
     // The scene camera; the game scene's main camera when not set or gone.
@@ -52,6 +57,11 @@ public:
     Engine::GameObject* avoidTouch = nullptr;
     // The paw on the hole's graphic that taps at the target.
     Engine::GameObject* pointerPaw = nullptr;
+    // The dim corners inside the gap between the panels that round the hole
+    // off, and the ring on its edge; both take the corner radius of what the
+    // hole frames.
+    Engine::RectTransform* holeRim = nullptr;
+    Engine::RectTransform* holeFrame = nullptr;
     // The bubble with a line of help beside the hole, and its text.
     Engine::RectTransform* hintBox = nullptr;
     Engine::Text* hintText = nullptr;
@@ -93,14 +103,16 @@ public:
 private:
     Engine::GameObject* SceneCamera();
     void RunCameraStep(const Config::TutorialConfig& step, Engine::GameObject& target);
-    // Where a target is drawn: its centre in window pixels and the hole's
-    // settled size in the overlay's units.
+    // Where a target is drawn: its centre in window pixels, the hole's
+    // settled size and the radius of its corners (that of the target's own
+    // corners grown by the margin around it), in the overlay's units.
     struct HoleSpot {
         Engine::Vec2 screen;
         Engine::Vec2 size;
+        float radius = 0;
     };
     std::optional<HoleSpot> MeasureUI(Engine::RectTransform& pointer, bool setParent, float offset);
-    std::optional<HoleSpot> MeasureObject(Engine::GameObject& pointer, Engine::Vec2 size);
+    std::optional<HoleSpot> MeasureObject(Engine::GameObject& pointer, Engine::Vec2 size, float offset);
     void PlaceHole(const HoleSpot& spot, float offset);
     void PlaceAroundUI(bool setParent, Engine::RectTransform& pointer, float offset);
     void PlaceAroundObject(Engine::GameObject& pointer, Engine::Vec2 size, float offset);
@@ -108,6 +120,8 @@ private:
     // Shrinks the hole to its final size, the blocks following it.
     void ShrinkHole(Engine::Vec2 finalSize, float offset);
     void LayoutBlocks(float offset);
+    // Rounds the corners of the gap between lo and hi (the blocks' inner edges).
+    void RoundHole(Engine::Vec2 lo, Engine::Vec2 hi);
     // The paw's rectangle in the overlay, for a hole of this size at
     // holeCentre_, drawn as the layout has it or mirrored.
     std::optional<Engine::Rect> PawRect(Engine::Vec2 holeSize, Engine::Vec2 mirror) const;
@@ -129,6 +143,7 @@ private:
     Engine::Vec2 holeCentre_{};
     // The hole the panels were last laid out around.
     Engine::Vec2 laidCentre_{}, laidSize_{};
+    float holeRadius_ = 0;
     // The paw's anchor on the hole as laid out, and its mirror now (±1 each way).
     Engine::Vec2 pawAnchor_{0.5f, 0.5f};
     Engine::Vec2 pawMirror_{1, 1};

@@ -24,7 +24,7 @@ void AdjustCanvas::Update() {
     const Engine::Vec2 screen = world().GetInput().ScreenSize();
     if (screen.x == applied_.x && screen.y == applied_.y) return;
     applied_ = screen;
-    if (auto* scaler = GetComponent<Engine::CanvasScaler>()) scaler->matchWidthOrHeight = MatchFor(screen);
+    if (auto* scaler = GetComponent<Engine::CanvasScaler>()) scaler->SetMatchWidthOrHeight(MatchFor(screen));
 }
 
 }  // namespace Quill::Whiskerdom::Utils

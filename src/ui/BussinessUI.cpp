@@ -42,11 +42,11 @@ BussinessUI* BussinessUI::Create(Engine::GameObject* canvas) {
     // Up to eight products: two rows of four.
     Engine::RectTransform* grid = Rect(p, "ItemContainer", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -100}, {760, 360}, {0.5f, 1});
     auto* layout = grid->gameObject().AddComponent<Engine::GridLayoutGroup>();
-    layout->cellSize = {170, 170};
-    layout->spacing = {26, 20};
-    layout->constraint = Engine::GridConstraint::FixedColumnCount;
-    layout->constraintCount = 4;
-    layout->childAlignment = Engine::TextAnchor::UpperCenter;
+    layout->SetCellSize({170, 170});
+    layout->SetSpacing({26, 20});
+    layout->SetConstraint(Engine::GridConstraint::FixedColumnCount);
+    layout->SetConstraintCount(4);
+    layout->SetChildAlignment(Engine::TextAnchor::UpperCenter);
     ui->itemContainer = &grid->gameObject();
     screen->SetActive(false);
     return ui;

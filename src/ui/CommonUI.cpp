@@ -15,8 +15,8 @@ WK_REGISTER_COMPONENT(CommonUI)
 namespace {
 void ShowFitted(Engine::Text* text, std::string value, float size, float width) {
     if (!text) return;
-    const float wide = Engine::TextMetrics::Of(text->world()).Measurer().Width(value, size, text->bold);
-    text->fontSize = wide > width ? size * width / wide : size;
+    const float wide = Engine::TextMetrics::Of(text->world()).Measurer().Width(value, size, text->Bold());
+    text->SetFontSize(wide > width ? size * width / wide : size);
     Utils::GameUtilities::SetText(text, std::move(value));
 }
 }  // namespace

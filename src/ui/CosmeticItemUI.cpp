@@ -24,6 +24,8 @@ using namespace UILayout;
 
 namespace {
 constexpr int kQualityDots = 4;
+// Dimmed cells keep their colours' hue but fade back into the panel.
+constexpr Engine::Color kDim{0.6f, 0.6f, 0.6f, 0.45f};
 }
 
 CosmeticItemUI* CosmeticItemUI::Create(Engine::GameObject* parent, const std::string& name, Engine::Vec2 pos, float size) {
@@ -38,18 +40,21 @@ CosmeticItemUI* CosmeticItemUI::Create(Engine::GameObject* parent, const std::st
     item->typeIcon = Img(cell, "TypeIcon", "", {-68 * k, 68 * k}, {54 * k, 54 * k});
     item->rarityIcon = Img(cell, "RarityIcon", "", {70 * k, 68 * k}, {46 * k, 50 * k});
     item->qualityImg = Img(cell, "QualityImg", "", {70 * k, -66 * k}, {44 * k, 44 * k});
+    // The stars run down the right edge under the rarity gem, big enough to count on a small phone.
     for (int i = 0; i < kQualityDots; ++i) {
-        Engine::Image* dot = Img(cell, fmt::format("Dot{}", i), "Sprites/UI/Star", {(-8.0f + 20.0f * i) * k, -80 * k}, {20 * k, 20 * k});
+        Engine::Image* dot = Img(cell, fmt::format("Dot{}", i), "Sprites/UI/Star", {72 * k, (18.0f - 34.0f * i) * k}, {44 * k, 44 * k});
+        dot->raycastTarget = false;
         item->qualityDots.push_back(&dot->gameObject());
     }
     // Inside the frame's rim, clear of its border.
     item->levelText = Txt(cell, "LevelText", "", 32 * k, {-44 * k, -60 * k}, {90 * k, 40 * k}, kInk, true, 4);
     TextFitter::On(item->levelText);
+    // The selection frame goes under the "Worn" tag, which it would otherwise cut.
+    item->pickedObj = &Img(cell, "Picked", "Sprites/UI/FocusFrame", {0, 0}, {size + 16, size + 16}, {0.5f, 0.5f}, true)->gameObject();
     Engine::Image* worn = Img(cell, "Equipped", "Sprites/UI/PriceLabel", {0, -100 * k}, {120 * k, 48 * k}, {0.5f, 0.5f}, true);
     Txt(&worn->gameObject(), "Text", "Worn", 28 * k, {0, 0}, {110 * k, 40 * k}, kInk, true);
     item->equippedObj = &worn->gameObject();
     item->bestObject = &Img(cell, "Best", "Sprites/UI/ArrowUp", {-76 * k, -16 * k}, {36 * k, 44 * k})->gameObject();
-    item->pickedObj = &Img(cell, "Picked", "Sprites/UI/FocusFrame", {0, 0}, {size + 16, size + 16}, {0.5f, 0.5f}, true)->gameObject();
     for (Engine::GameObject* g : {item->equippedObj, item->bestObject, item->pickedObj}) g->SetActive(false);
     for (Engine::Image* i : {item->icon, item->typeIcon, item->rarityIcon, item->qualityImg}) i->raycastTarget = false;
     return item;
@@ -90,6 +95,7 @@ void CosmeticItemUI::SetData(const Data::CosmeticData& cosmeticData, bool isEqui
     }
     for (size_t i = 0; i < qualityDots.size(); ++i) qualityDots[i]->SetActive(static_cast<int32_t>(i) < data.QualityLevel);
     SetPicked(false);
+    SetDimmed(false);
     if (equippedObj) equippedObj->SetActive(isEquip);
     if (btn) btn->SetInteractable(canClick);
 }
@@ -100,6 +106,17 @@ void CosmeticItemUI::SetBestObject(bool on) {
 
 void CosmeticItemUI::SetPicked(bool on) {
     if (pickedObj) pickedObj->SetActive(on);
+}
+
+void CosmeticItemUI::SetDimmed(bool on) {
+    dimmed_ = on;
+    // The tint multiplies in over the authored colours, so undimming gives them back untouched.
+    std::vector<Engine::Image*> images;
+    std::vector<Engine::Text*> texts;
+    gameObject().CollectInChildren<Engine::Image, Engine::Text>(true, images, texts);
+    for (Engine::Image* i : images)
+        if (&i->gameObject() != pickedObj) i->tint = on ? kDim : Engine::Color::White();
+    for (Engine::Text* t : texts) t->tint = on ? kDim : Engine::Color::White();
 }
 
 void CosmeticItemUI::Start() {

@@ -40,6 +40,9 @@ public:
     void SetData(const Data::CosmeticData& cosmeticData, bool isEquip, Action action, bool canClick, bool showLevel);
     void SetBestObject(bool on);
     void SetPicked(bool on);
+    // Greys the whole cell out: in merge mode, an item that cannot take part.
+    void SetDimmed(bool on);
+    bool Dimmed() const { return dimmed_; }
 
     void Start() override;
 
@@ -50,6 +53,7 @@ public:
 
 private:
     Engine::Image* box_ = nullptr;  // the rarity's box behind the picture
+    bool dimmed_ = false;
 };
 
 }  // namespace Quill::Whiskerdom::UI

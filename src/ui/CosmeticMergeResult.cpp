@@ -39,18 +39,22 @@ CosmeticMergeResult* CosmeticMergeResult::Create(Engine::GameObject* parent) {
     ui->imgIcon = Img(box, "ImgIcon", "", {0, 14}, {300, 300});
     ui->imgRarityIcon = Img(box, "ImgRarityIcon", "", {150, 150}, {80, 86});
     ui->imgQuality = Img(box, "ImgQuality", "", {150, -140}, {80, 80});
-    for (int i = 0; i < 4; ++i) ui->dots.push_back(&Img(box, fmt::format("Dot{}", i), "Sprites/UI/Star", {-60.0f + 40.0f * i, -160}, {40, 40})->gameObject());
-    ui->txtLevel = Txt(box, "TxtLevel", "Lv.1", 46, {-120, 160}, {160, 60}, kInk, true, 3);
+    for (int i = 0; i < 4; ++i) ui->dots.push_back(&Img(box, fmt::format("Dot{}", i), "Sprites/UI/Star", {-90.0f + 60.0f * i, -150}, {60, 60})->gameObject());
+    // Inside the frame's rim, clear of its border.
+    ui->txtLevel = Txt(box, "TxtLevel", "Lv.1", 46, {-100, 132}, {160, 60}, kInk, true, 3);
     for (Engine::Image* i : {ui->imgIcon, ui->imgRarityIcon, ui->imgQuality}) i->raycastTarget = false;
 
     Engine::Image* plate = Img(screen, "NamePlate", "Sprites/UI/Bubble", {0, -20}, {760, 250}, {0.5f, 0.5f}, true);
     plate->raycastTarget = false;
     ui->txtName = Txt(&plate->gameObject(), "TxtName", "", 58, {0, 60}, {700, 80});
-    ui->txtRarity = Txt(&plate->gameObject(), "TxtRarity", "", 46, {0, -4}, {700, 64});
+    // The rarity in its colour on the dark tag that colour rims, as in the item's panel.
+    ui->rarityBand = Img(&plate->gameObject(), "RarityBand", "Sprites/UI/RarityTag0", {0, -4}, {340, 66}, {0.5f, 0.5f}, true);
+    ui->rarityBand->raycastTarget = false;
+    ui->txtRarity = Txt(&ui->rarityBand->gameObject(), "TxtRarity", "", 42, {0, 2}, {320, 60});
     Txt(&plate->gameObject(), "RevenueLabel", "Income", 40, {-160, -70}, {300, 60}, "#6b3f22", true, 5);
-    ui->txtRevenue = Txt(&plate->gameObject(), "TxtRevenue", "", 44, {150, -70}, {300, 60}, "#3f8a2a", true, 3);
+    ui->txtRevenue = Txt(&plate->gameObject(), "TxtRevenue", "", 44, {150, -70}, {300, 60}, kIncomeGreen, true, 3);
 
-    ui->imgNewAbil = Img(screen, "NewAbil", "Sprites/UI/RarityRow2", {0, -250}, {820, 130}, {0.5f, 0.5f}, true);
+    ui->imgNewAbil = Img(screen, "NewAbil", "Sprites/UI/RarityTag2", {0, -250}, {820, 130}, {0.5f, 0.5f}, true);
     ui->imgNewAbil->raycastTarget = false;
     ui->newAbilObj = &ui->imgNewAbil->gameObject();
     Txt(ui->newAbilObj, "Label", "New ability", 32, {0, 36}, {760, 46}, kCream);
@@ -80,7 +84,8 @@ void CosmeticMergeResult::Show(const Data::CosmeticData& item, int resetCost) {
     imgRarityBox->SetSprite(sprites.GetCosmeticRaritySprite(item.Rarity, 2));
     GameUtilities::SetText(txtRarity, std::string(Utils::EnumName(item.Rarity)));
     // The rarity colour reads on the cream plate; Common's own white would not.
-    txtRarity->color = item.Rarity == CosmeticRarity::Common ? Hex(kInk) : sprites.GetCosmeticRarityColor(item.Rarity);
+    txtRarity->color = sprites.GetCosmeticRarityColor(item.Rarity);
+    rarityBand->SetSprite(sprites.GetCosmeticRaritySprite(item.Rarity, 1));
     const std::string& quality = sprites.GetCosmeticQualitySprite(item.QualityLevel);
     imgQuality->SetSprite(quality);
     imgQuality->gameObject().SetActive(!quality.empty());
@@ -101,6 +106,7 @@ void CosmeticMergeResult::Show(const Data::CosmeticData& item, int resetCost) {
             newAbilObj->SetActive(true);
             imgNewAbil->SetSprite(sprites.GetCosmeticRaritySprite(item.Rarity, 1));
             GameUtilities::SetText(txtNewAbil, TierAbilityItemUI::Describe(*tiers[tier]));
+            txtNewAbil->color = sprites.GetCosmeticRarityColor(item.Rarity);
         }
     } else {
         GameUtilities::SetText(txtName, "");

@@ -21,6 +21,7 @@ class CosmeticMergeResult final : public Engine::Component {
 public:
     Engine::Image* imgRarityBox = nullptr;
     Engine::Text* txtRarity = nullptr;
+    Engine::Image* rarityBand = nullptr;  // the tag the rarity is written on
     Engine::Text* txtName = nullptr;
     Engine::Image* imgRarityIcon = nullptr;
     Engine::Image* imgQuality = nullptr;

@@ -62,7 +62,7 @@ CosmeticRewardUI* CosmeticRewardUI::Create(Engine::GameObject* canvas) {
     plate->raycastTarget = false;
     ui->nameText = Txt(&plate->gameObject(), "NameText", "", 60, {0, 34}, {650, 80}, kInk, true);
     // The rarity on a band of its colour, so even Common's grey reads on the plate.
-    ui->rarityBand = Img(&plate->gameObject(), "RarityBand", "Sprites/UI/RarityRow0", {0, -42}, {360, 72}, {0.5f, 0.5f}, true);
+    ui->rarityBand = Img(&plate->gameObject(), "RarityBand", "Sprites/UI/RarityTag0", {0, -42}, {360, 72}, {0.5f, 0.5f}, true);
     ui->rarityBand->raycastTarget = false;
     ui->rarityText = Txt(&ui->rarityBand->gameObject(), "RarityText", "", 46, {0, 2}, {340, 64}, kCream, true);
     ui->tapHint = &Txt(screen, "TapHint", "Tap to continue", 44, {0, -760}, {900, 70}, kCream, true)->gameObject();

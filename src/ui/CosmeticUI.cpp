@@ -58,6 +58,14 @@ void Order(std::vector<Data::CosmeticData>& list) {
 bool SameGrade(const Data::CosmeticData& a, const Data::CosmeticData& b) {
     return a.CosmeticId == b.CosmeticId && a.Rarity == b.Rarity && a.QualityLevel == b.QualityLevel;
 }
+// Whether food can go into a merge that keeps main: a copy of it, below the top grade.
+bool CanMergeWith(const Data::CosmeticData& main, const Data::CosmeticData& food) {
+    return SameGrade(main, food) && main.Rarity != CosmeticRarity::Mystic;
+}
+// Whether an owned item has the two copies a merge needs.
+bool CanMerge(const Data::CosmeticData& item, const std::vector<Data::CosmeticData>& owned) {
+    return std::count_if(owned.begin(), owned.end(), [&](const Data::CosmeticData& c) { return c.Id != item.Id && CanMergeWith(item, c); }) >= 2;
+}
 Engine::Button* LabelledBtn(Engine::GameObject* parent, const std::string& name, const std::string& sprite, const std::string& label,
                             Engine::Vec2 pos, Engine::Vec2 size, float fontSize = 44) {
     Engine::Button* b = Btn(parent, name, sprite, pos, size);
@@ -100,17 +108,17 @@ CosmeticUI* CosmeticUI::Create(Engine::GameObject* canvas) {
     // The list takes the lower part of the panel; the worn items or the merge sit above it.
     Engine::RectTransform* view = ui->scrollView->gameObject().GetComponent<Engine::RectTransform>();
     // Its top clears the Abilities and Merge buttons, so the first row never touches them.
-    view->sizeDelta = {850, 680};
+    view->SetSizeDelta({850, 680});
     view->SetAnchoredPosition({-15, -320});
     Engine::RectTransform* track = list.scrollbar->gameObject().GetComponent<Engine::RectTransform>();
-    track->sizeDelta = {18, 650};
+    track->SetSizeDelta({18, 650});
     track->SetAnchoredPosition({432, -320});
     Engine::RectTransform* grid = Rect(list.container, "Items", {0.5f, 1}, {0.5f, 1}, {0, 0}, {4 * kCell + 3 * 16, 0}, {0.5f, 1});
     auto* cells = grid->gameObject().AddComponent<Engine::GridLayoutGroup>();
-    cells->cellSize = {kCell, kCell};
-    cells->spacing = {16, 40};  // room for a "Worn" tag under a cell
-    cells->constraint = Engine::GridConstraint::FixedColumnCount;
-    cells->constraintCount = 4;
+    cells->SetCellSize({kCell, kCell});
+    cells->SetSpacing({16, 40});  // room for a "Worn" tag under a cell
+    cells->SetConstraint(Engine::GridConstraint::FixedColumnCount);
+    cells->SetConstraintCount(4);
     grid->gameObject().AddComponent<Engine::ContentSizeFitter>();
     ui->container = &grid->gameObject();
     Engine::GameObject* panel = list.panel;
@@ -130,7 +138,7 @@ CosmeticUI* CosmeticUI::Create(Engine::GameObject* canvas) {
         Txt(equip, fmt::format("{}Label", kSlotNames[i]), kSlotNames[i], 38, {x, 255}, {260, 50}, "#6b3f22");
     }
     Txt(equip, "IncomeLabel", "Income bonus", 44, {-100, 182}, {440, 64}, kInk, true, 5);
-    ui->incomeTotalText = Txt(equip, "IncomeTotalText", "+0%", 56, {280, 182}, {300, 70}, "#3f8a2a", true, 3);
+    ui->incomeTotalText = Txt(equip, "IncomeTotalText", "+0%", 56, {280, 182}, {300, 70}, kIncomeGreen, true, 3);
     TextFitter::On(ui->incomeTotalText);
     ui->statInfoBtn = LabelledBtn(equip, "StatInfoBtn", "Sprites/UI/ButtonBlue", "Abilities", {-200, 90}, {340, 104});
     ui->mergeBtn = LabelledBtn(equip, "MergeBtn", "Sprites/UI/ButtonOrange", "Merge", {200, 90}, {340, 104});
@@ -153,7 +161,7 @@ CosmeticUI* CosmeticUI::Create(Engine::GameObject* canvas) {
     Img(merge, "Glow", "Sprites/UI/Glow", {290, 400}, {260, 260})->raycastTarget = false;
     ui->combineItem = CosmeticItemUI::Create(merge, "CombineItem", {290, 400}, 180);
     ui->combineNameText = Txt(merge, "CombineNameText", "", 44, {0, 282}, {860, 60});
-    ui->incomeText = Txt(merge, "IncomeText", "", 40, {0, 230}, {860, 56}, "#3f8a2a");
+    ui->incomeText = Txt(merge, "IncomeText", "", 40, {0, 230}, {860, 56}, kIncomeGreen);
     Engine::GameObject** gems[] = {&ui->noAbility, &ui->rareAbility, &ui->epicAbility, &ui->legendAbility, &ui->mysticAbility};
     for (int i = 0; i < 5; ++i) {
         // No ability: the plain gem; otherwise the gem of the rarity that brings it.
@@ -162,7 +170,7 @@ CosmeticUI* CosmeticUI::Create(Engine::GameObject* canvas) {
         gem->raycastTarget = false;
         *gems[i] = &gem->gameObject();
     }
-    Engine::Image* abilityBg = Img(merge, "AbilityBg", "Sprites/UI/CounterBg", {20, 172}, {760, 62}, {0.5f, 0.5f}, true);
+    Engine::Image* abilityBg = Img(merge, "AbilityBg", "Sprites/UI/InkRow", {20, 172}, {760, 62}, {0.5f, 0.5f}, true);
     abilityBg->raycastTarget = false;
     ui->abilityText = Txt(&abilityBg->gameObject(), "AbilityText", "", 32, {0, 0}, {740, 56}, kCream);
     ui->combineBtn = LabelledBtn(merge, "CombineBtn", "Sprites/UI/ButtonGreen", "Merge", {0, 88}, {340, 100});
@@ -180,16 +188,16 @@ CosmeticUI* CosmeticUI::Create(Engine::GameObject* canvas) {
     ui->typeIcon = Img(box, "TypeIcon", "", {-125, 125}, {80, 80});
     ui->rarityIcon = Img(box, "RarityIcon", "", {125, 125}, {64, 70});
     ui->imgQualityBox = Img(box, "QualityBox", "", {125, -120}, {64, 64});
-    for (int i = 0; i < 4; ++i) ui->dots.push_back(&Img(box, fmt::format("Dot{}", i), "Sprites/UI/Star", {-54.0f + 36.0f * i, -140}, {36, 36})->gameObject());
+    for (int i = 0; i < 4; ++i) ui->dots.push_back(&Img(box, fmt::format("Dot{}", i), "Sprites/UI/Star", {-90.0f + 60.0f * i, -128}, {62, 62})->gameObject());
     for (Engine::Image* i : {ui->rarityBox, ui->cosmeticIcon, ui->typeIcon, ui->rarityIcon, ui->imgQualityBox}) i->raycastTarget = false;
-    ui->rarityBand = Img(info, "RarityBand", "Sprites/UI/RarityRow0", {0, 165}, {380, 70}, {0.5f, 0.5f}, true);
+    ui->rarityBand = Img(info, "RarityBand", "Sprites/UI/RarityTag0", {0, 165}, {380, 70}, {0.5f, 0.5f}, true);
     ui->rarityBand->raycastTarget = false;
     ui->rarityText = Txt(&ui->rarityBand->gameObject(), "RarityText", "", 42, {0, 2}, {360, 62}, kCream);
     ui->levelText = Txt(info, "LevelText", "", 44, {0, 95}, {500, 60});
     TextFitter::On(ui->levelText);
     Txt(info, "IncomeLabel", "Income", 40, {-250, 30}, {220, 56}, "#6b3f22", true, 5);
-    ui->revenueText = Txt(info, "RevenueText", "", 50, {-35, 30}, {170, 64}, "#3f8a2a", true, 3);
-    ui->additionRevunueText = Txt(info, "AdditionRevenueText", "", 36, {125, 30}, {160, 56}, "#3f8a2a", true, 5);
+    ui->revenueText = Txt(info, "RevenueText", "", 50, {-35, 30}, {170, 64}, kIncomeGreen, true, 3);
+    ui->additionRevunueText = Txt(info, "AdditionRevenueText", "", 36, {125, 30}, {160, 56}, kIncomeGreen, true, 5);
     Txt(info, "PerLevel", "each level", 32, {305, 30}, {170, 56}, "#6b3f22", true, 3);
     for (int i = 0; i < 4; ++i) {
         ui->abilityObjs.push_back(TierAbilityItemUI::CreateRow(info, fmt::format("Ability{}", i), {0, -60.0f - 88.0f * i}, {800, 78}));
@@ -208,12 +216,12 @@ CosmeticUI* CosmeticUI::Create(Engine::GameObject* canvas) {
     Engine::GameObject* statsPanel = nullptr;
     ui->statsInfoObj = Overlay(screen, "CosmeticStats", ui->closeStatInfoBg, {0, 0}, {860, 600}, statsPanel);
     Engine::RectTransform* statsRect = statsPanel->GetComponent<Engine::RectTransform>();
-    statsRect->pivot = {0.5f, 1};
+    statsRect->SetPivot({0.5f, 1});
     statsRect->SetAnchoredPosition({0, 560});
     Engine::Image* statsHeader = Img(statsPanel, "Header", "Sprites/UI/PanelHeader", {0, -10}, {600, 120}, {0.5f, 1}, true);
     Txt(&statsHeader->gameObject(), "Title", "Abilities", 54, {0, 4}, {560, 90}, kCream);
     Txt(statsPanel, "TotalLabel", "Income bonus", 42, {-110, -140}, {420, 60}, kInk, true, 5)->gameObject().GetComponent<Engine::RectTransform>()->SetAnchors({0.5f, 1}, {0.5f, 1});
-    ui->totalIncomeText = Txt(statsPanel, "TotalIncomeText", "", 52, {260, -140}, {280, 66}, "#3f8a2a", true, 3);
+    ui->totalIncomeText = Txt(statsPanel, "TotalIncomeText", "", 52, {260, -140}, {280, 66}, kIncomeGreen, true, 3);
     TextFitter::On(ui->totalIncomeText);
     ui->totalIncomeText->gameObject().GetComponent<Engine::RectTransform>()->SetAnchors({0.5f, 1}, {0.5f, 1});
     ui->popupMiddle = Rect(statsPanel, "PopupMiddle", {0.5f, 1}, {0.5f, 1}, {0, -200}, {800, 200}, {0.5f, 1});
@@ -225,8 +233,8 @@ CosmeticUI* CosmeticUI::Create(Engine::GameObject* canvas) {
     ui->abilityBoxTop = Rect(&ui->abilityBox->gameObject(), "Top", {0.5f, 1}, {0.5f, 1}, {0, 0}, {800, 24}, {0.5f, 1});
     ui->abilityBoxMiddle = Rect(&ui->abilityBox->gameObject(), "Middle", {0.5f, 1}, {0.5f, 1}, {0, -24}, {ui->itemSize.x, 90}, {0.5f, 1});
     ui->layout = ui->abilityBoxMiddle->gameObject().AddComponent<Engine::VerticalLayoutGroup>();
-    ui->layout->spacing = 12;
-    ui->layout->childAlignment = Engine::TextAnchor::UpperCenter;
+    ui->layout->SetSpacing(12);
+    ui->layout->SetChildAlignment(Engine::TextAnchor::UpperCenter);
     ui->abilityBoxBottom = Rect(&ui->abilityBox->gameObject(), "Bottom", {0.5f, 1}, {0.5f, 1}, {0, -114}, {800, 24}, {0.5f, 1});
     ui->noAbilityRow = &Txt(&ui->abilityBoxMiddle->gameObject(), "NoAbility", "Wear a Rare or better item to gain an ability.", 36, {0, 0},
                             ui->itemSize, "#6b3f22")->gameObject();
@@ -398,8 +406,13 @@ void CosmeticUI::OpenPopup(bool onMerge) {
     std::vector<Data::CosmeticData> list = inv->Cosmetics;
     Order(list);
     if (!isOnMerge) std::erase_if(list, [this](const Data::CosmeticData& c) { return Equipped(c.Id); });
-    for (size_t i = 0; i < list.size(); ++i)
-        Cell(i)->SetData(list[i], isOnMerge && Equipped(list[i].Id), [this](const Data::CosmeticData& d) { OnCosmeticHandle(d); }, true, true);
+    for (size_t i = 0; i < list.size(); ++i) {
+        // In merge mode only an item with two copies to merge with is offered; the rest stand back.
+        const bool offered = !isOnMerge || CanMerge(list[i], inv->Cosmetics);
+        CosmeticItemUI* cell = Cell(i);
+        cell->SetData(list[i], isOnMerge && Equipped(list[i].Id), [this](const Data::CosmeticData& d) { OnCosmeticHandle(d); }, offered, true);
+        cell->SetDimmed(!offered);
+    }
     for (size_t i = list.size(); i < items.size(); ++i) items[i]->gameObject().SetActive(false);
     StartRoutine(GameUtilities::ScrollToTop(scrollView));
 }
@@ -433,8 +446,9 @@ void CosmeticUI::ShowInfo(const Data::CosmeticData& data) {
     rarityIcon->SetSprite(sprites.GetCosmeticRaritySprite(data.Rarity, 0));
     const std::string rarity(Utils::EnumName(data.Rarity));
     GameUtilities::SetText(rarityText, data.QualityLevel > 0 ? fmt::format("{}+{}", rarity, data.QualityLevel) : rarity);
-    // The name stands on a band of the rarity's colour; the text itself stays light to read on it.
+    // The name, in the rarity's colour, on the dark tag that colour rims.
     rarityBand->SetSprite(sprites.GetCosmeticRaritySprite(data.Rarity, 1));
+    rarityText->color = sprites.GetCosmeticRarityColor(data.Rarity);
     rarityBox->SetSprite(sprites.GetCosmeticRaritySprite(data.Rarity, 2));
     cosmeticIcon->SetSprite(kind ? sprites.GetCosmeticSprite(data.CosmeticId) : std::string());
     cosmeticIcon->gameObject().SetActive(!cosmeticIcon->sprite.empty());
@@ -511,8 +525,10 @@ void CosmeticUI::ShowMergeSection(const Data::CosmeticData& main) {
         Order(list);
         for (size_t i = 0; i < list.size(); ++i) {
             CosmeticItemUI* cell = Cell(i);
-            cell->SetData(list[i], Equipped(list[i].Id), [this](const Data::CosmeticData& d) { SelectFoodCosmetic(d); }, SameGrade(list[i], main),
-                          true);
+            // The kept item stays tappable (it goes back to the list); copies it merges with join it; the rest are dimmed.
+            const bool usable = list[i].Id == main.Id || CanMergeWith(main, list[i]);
+            cell->SetData(list[i], Equipped(list[i].Id), [this](const Data::CosmeticData& d) { SelectFoodCosmetic(d); }, usable, true);
+            cell->SetDimmed(!usable);
             cell->SetPicked(list[i].Id == main.Id);
         }
     }
@@ -598,7 +614,7 @@ void CosmeticUI::OpenStatInfo() {
     }));
     // With nothing to list, one line says how to get an ability.
     const float shown = static_cast<float>(std::max<size_t>(n, 1));
-    abilityBoxMiddle->sizeDelta.y = itemSize.y * shown + layout->spacing * (shown - 1);
+    abilityBoxMiddle->SetSizeDelta({abilityBoxMiddle->SizeDelta().x, itemSize.y * shown + layout->Spacing() * (shown - 1)});
     SetShown(noAbilityRow, n == 0);
     Engine::GameObject* middle = &abilityBoxMiddle->gameObject();
     const Data::SpriteDataAssets& sprites = config->SpriteDataAssets();
@@ -616,21 +632,21 @@ void CosmeticUI::OpenStatInfo() {
         r->SetActive(true);
         Engine::Text* text = GameUtilities::GetComponentByName<Engine::Text>(r, "AttText");
         GameUtilities::SetText(text, TierAbilityItemUI::Describe(ability));
-        // The row wears the rarity's colour; its text stays light to read on it.
-        text->color = Hex(kCream);
+        // The row's dark tag is rimmed in the rarity's colour, and its words are written in it.
+        text->color = sprites.GetCosmeticRarityColor(ability.rarity);
         r->GetComponent<Engine::Image>()->SetSprite(sprites.GetCosmeticRaritySprite(ability.rarity, 1));
         ++row;
     }
     for (size_t i = row + 1; i < middle->ChildCount(); ++i) middle->Child(i)->SetActive(false);
     const Engine::Vec2 middlePos = abilityBoxMiddle->AnchoredPosition();
-    abilityBoxBottom->SetAnchoredPosition({abilityBoxBottom->AnchoredPosition().x, middlePos.y - abilityBoxMiddle->sizeDelta.y});
-    abilityBox->sizeDelta = {abilityBox->sizeDelta.x,
-                             abilityBoxTop->sizeDelta.y + abilityBoxMiddle->sizeDelta.y + abilityBoxBottom->sizeDelta.y};
-    popupMiddle->sizeDelta.y = abilityBox->sizeDelta.y;
-    popupBottom->SetAnchoredPosition({0, popupMiddle->AnchoredPosition().y - popupMiddle->sizeDelta.y});
+    abilityBoxBottom->SetAnchoredPosition({abilityBoxBottom->AnchoredPosition().x, middlePos.y - abilityBoxMiddle->SizeDelta().y});
+    abilityBox->SetSizeDelta({abilityBox->SizeDelta().x,
+                              abilityBoxTop->SizeDelta().y + abilityBoxMiddle->SizeDelta().y + abilityBoxBottom->SizeDelta().y});
+    popupMiddle->SetSizeDelta({popupMiddle->SizeDelta().x, abilityBox->SizeDelta().y});
+    popupBottom->SetAnchoredPosition({0, popupMiddle->AnchoredPosition().y - popupMiddle->SizeDelta().y});
     // The panel behind grows with its parts.
     if (auto* panel = popupMiddle->gameObject().Parent()->GetComponent<Engine::RectTransform>())
-        panel->sizeDelta.y = -popupBottom->AnchoredPosition().y + popupBottom->sizeDelta.y;
+        panel->SetSizeDelta({panel->SizeDelta().x, -popupBottom->AnchoredPosition().y + popupBottom->SizeDelta().y});
 }
 
 }  // namespace Quill::Whiskerdom::UI

@@ -31,7 +31,7 @@ Engine::GameObject* MerchandiseItem::CreateRow(Engine::GameObject* container) {
     Img(row, "Icon", "", {-325, 4}, {120, 120})->raycastTarget = false;
 
     // The value sits on a dark strip: the description's number is set in white.
-    Engine::Image* strip = Img(row, "DescriptionBg", "Sprites/UI/CounterBg", {-30, 4}, {460, 72}, {0.5f, 0.5f}, true);
+    Engine::Image* strip = Img(row, "DescriptionBg", "Sprites/UI/InkRow", {-30, 4}, {460, 72}, {0.5f, 0.5f}, true);
     strip->raycastTarget = false;
     // Cream on the dark strip at a size that reads on a phone; a long value shrinks to the strip.
     TextFitter::On(Txt(&strip->gameObject(), "DescriptionText", "", 38, {0, 0}, {430, 64}, kCream, true, 4));
@@ -41,7 +41,7 @@ Engine::GameObject* MerchandiseItem::CreateRow(Engine::GameObject* container) {
     Txt(lock, "LockText", "Not yet stocked", 36, {-30, 64}, {460, 50}, kInk, true, 3);
     Engine::GameObject* unlock = &Rect(row, "UnlockObj", {0, 0}, {1, 1}, {0, 0}, {0, 0})->gameObject();
     Txt(unlock, "LevelText", "", 40, {-30, 64}, {460, 50}, kInk, true, 3);
-    Txt(unlock, "NextText", "", 32, {-30, -60}, {460, 44}, "#4f9a45", true, 3);
+    Txt(unlock, "NextText", "", 32, {-30, -60}, {460, 44}, kIncomeGreen, true, 3);
 
     Engine::Button* buy = Btn(row, "Button", "Sprites/UI/ButtonGreen", {295, 0}, {220, 116});
     buy->transition = Engine::ButtonTransition::SpriteSwap;
@@ -83,7 +83,7 @@ void MerchandiseItem::ShowPrice(const std::string& text, bool diamondMark) {
         auto* rt = costText->GetComponent<Engine::RectTransform>();
         // Alone, the word takes the button's middle.
         rt->SetAnchoredPosition({diamondMark ? kPriceBesideMark : 0.0f, rt->AnchoredPosition().y});
-        rt->sizeDelta.x = diamondMark ? 130 : 200;
+        rt->SetSizeDelta({diamondMark ? 130.0f : 200.0f, rt->SizeDelta().y});
     }
     GameUtilities::SetText(costText, text);
 }

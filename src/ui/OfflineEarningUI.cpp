@@ -82,7 +82,7 @@ OfflineEarningUI* OfflineEarningUI::Create(Engine::GameObject* canvas) {
     ui->progressTime = Img(&bar->gameObject(), "Fill", "Sprites/UI/ProgressFill", {}, {});
     auto* fillRect = ui->progressTime->GetComponent<Engine::RectTransform>();
     fillRect->SetAnchors({0, 0}, {1, 1});
-    fillRect->sizeDelta = {-16, -14};
+    fillRect->SetSizeDelta({-16, -14});
     fillRect->SetAnchoredPosition({0, 0});
     ui->progressTime->preserveAspect = false;
     ui->progressTime->type = Engine::ImageType::Filled;

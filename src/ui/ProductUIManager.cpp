@@ -22,7 +22,7 @@ void ProductUIManager::Awake() {
 
 void ProductUIManager::Build() {
     Engine::GameObject& root = gameObject();
-    if (!root.GetComponent<Engine::RectTransform>()) root.AddComponent<Engine::RectTransform>()->sizeDelta = {10, 10};
+    if (!root.GetComponent<Engine::RectTransform>()) root.AddComponent<Engine::RectTransform>()->SetSizeDelta({10, 10});
     if (!root.GetComponent<Engine::Canvas>()) {
         auto* canvas = root.AddComponent<Engine::Canvas>();
         canvas->renderMode = Engine::CanvasRenderMode::WorldSpace;
@@ -41,7 +41,7 @@ namespace {
 void Place(Engine::GameObject& popup, Engine::GameObject* background, float x, float bgScale) {
     auto* rt = popup.GetComponent<Engine::RectTransform>();
     // The popup grows away from the label: its pivot sits on the label's side.
-    rt->pivot = {x < 0 ? 1.0f : 0.0f, 0.5f};
+    rt->SetPivot({x < 0 ? 1.0f : 0.0f, 0.5f});
     rt->SetAnchoredPosition({x, 0});
     if (background) background->transform().SetLocalScale({bgScale, 1, 1});
 }

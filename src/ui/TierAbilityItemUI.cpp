@@ -24,7 +24,7 @@ void TierAbilityItemUI::SetData(const Config::CosmeticAbilityConfigData& data, b
     if (lockObj) lockObj->SetActive(!unlocked);
     GameUtilities::SetText(abilityText, Describe(data));
     // A locked tier shows, paler, as something to aim for; still readable on the dark row.
-    const Engine::Color pale{(color.r + 1) / 2, (color.g + 0.95f) / 2, (color.b + 0.88f) / 2, 0.85f};
+    const Engine::Color pale{(color.r + 1) / 2, (color.g + 0.95f) / 2, (color.b + 0.88f) / 2, 0.8f};
     if (abilityText) abilityText->color = unlocked ? color : pale;
 }
 
@@ -40,7 +40,7 @@ std::string TierAbilityItemUI::Describe(const Config::CosmeticAbilityConfigData&
 }
 
 Engine::GameObject* TierAbilityItemUI::CreateRow(Engine::GameObject* parent, const std::string& name, Engine::Vec2 pos, Engine::Vec2 size) {
-    Engine::Image* bg = Img(parent, name, "Sprites/UI/CounterBg", pos, size, {0.5f, 0.5f}, true);
+    Engine::Image* bg = Img(parent, name, "Sprites/UI/InkRow", pos, size, {0.5f, 0.5f}, true);
     bg->raycastTarget = false;
     Engine::GameObject* row = &bg->gameObject();
     Txt(row, "AttText", "", 34, {30, 0}, {size.x - 150, size.y - 10}, kCream, true, 3);

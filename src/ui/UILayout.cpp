@@ -25,8 +25,8 @@ Engine::RectTransform* Rect(Engine::GameObject* parent, const std::string& name,
     g->SetLayer(5);  // the "UI" layer
     auto* rt = g->AddComponent<Engine::RectTransform>();
     rt->SetAnchors(anchorMin, anchorMax);
-    rt->pivot = pivot;
-    rt->sizeDelta = size;
+    rt->SetPivot(pivot);
+    rt->SetSizeDelta(size);
     rt->SetAnchoredPosition(pos);
     return rt;
 }
@@ -49,12 +49,12 @@ Engine::Text* Txt(Engine::GameObject* parent, const std::string& name, const std
                   Engine::Vec2 box, const char* color, bool bold, int alignment) {
     auto* rt = Rect(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, box);
     auto* t = rt->gameObject().AddComponent<Engine::Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->bold = bold;
+    t->SetText(text);
+    t->SetFontSize(size);
+    t->SetBold(bold);
     t->color = Hex(color);
     t->alignment = static_cast<Engine::TextAnchor>(alignment);
-    t->verticalOverflow = Engine::VerticalWrap::Overflow;
+    t->SetVerticalOverflow(Engine::VerticalWrap::Overflow);
     return t;
 }
 
@@ -82,10 +82,11 @@ ListPopup BuildListPopup(Engine::GameObject* screen, const std::string& title) {
     hit->color = Hex("#00000000");  // catches drags between rows
     Engine::RectTransform* content = Rect(&view->gameObject(), "Content", {0, 1}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 1});
     auto* layout = content->gameObject().AddComponent<Engine::VerticalLayoutGroup>();
-    layout->spacing = 18;
-    layout->padding.top = 10;
-    layout->padding.bottom = 10;
-    layout->childAlignment = Engine::TextAnchor::UpperCenter;
+    layout->SetSpacing(18);
+    Engine::Padding padding;
+    padding.top = padding.bottom = 10;
+    layout->SetPadding(padding);
+    layout->SetChildAlignment(Engine::TextAnchor::UpperCenter);
     content->gameObject().AddComponent<Engine::ContentSizeFitter>();
     p.container = &content->gameObject();
     p.scrollRect = view->gameObject().AddComponent<Engine::ScrollRect>();

@@ -22,6 +22,8 @@ namespace UILayout {
 
 inline constexpr const char* kInk = "#3b2a20";
 inline constexpr const char* kCream = "#fff4e0";
+// Bonuses and gains: dark enough to read small on the cream panels.
+inline constexpr const char* kIncomeGreen = "#2f6e20";
 
 Engine::RectTransform* Rect(Engine::GameObject* parent, const std::string& name, Engine::Vec2 anchorMin, Engine::Vec2 anchorMax,
                             Engine::Vec2 pos, Engine::Vec2 size, Engine::Vec2 pivot = {0.5f, 0.5f});

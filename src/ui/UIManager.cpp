@@ -151,9 +151,9 @@ Engine::Vec2 UIManager::HudBands(Engine::Vec2 screen) const {
     // and the feature bar up to its top, each with a little air.
     constexpr float kTop = 320, kBottom = 330;
     Engine::CanvasScaler scaler;
-    if (const auto* own = GetComponent<Engine::CanvasScaler>()) scaler.referenceResolution = own->referenceResolution;
+    if (const auto* own = GetComponent<Engine::CanvasScaler>()) scaler.SetReferenceResolution(own->ReferenceResolution());
     // The match the canvas takes for this screen, even before it has taken it.
-    scaler.matchWidthOrHeight = Utils::AdjustCanvas::MatchFor(screen);
+    scaler.SetMatchWidthOrHeight(Utils::AdjustCanvas::MatchFor(screen));
     const float scale = scaler.ScaleFor(screen);
     return {kTop * scale, kBottom * scale};
 }
@@ -194,12 +194,12 @@ void UIManager::BuildHud(Engine::GameObject* canvas) {
     Engine::Image* bar = Img(hud, "Progress", "Sprites/UI/ProgressBg", {}, {}, {0, 1}, true);
     auto* barRect = bar->GetComponent<Engine::RectTransform>();
     barRect->SetAnchors({0, 1}, {1, 1});
-    barRect->sizeDelta = {-(430.0f + 210.0f), 60};
+    barRect->SetSizeDelta({-(430.0f + 210.0f), 60});
     barRect->SetAnchoredPosition({(430.0f - 210.0f) / 2, -85});
     progressImg = Img(&bar->gameObject(), "Fill", "Sprites/UI/ProgressFill", {}, {});
     auto* fillRect = progressImg->GetComponent<Engine::RectTransform>();
     fillRect->SetAnchors({0, 0}, {1, 1});
-    fillRect->sizeDelta = {-16, -14};
+    fillRect->SetSizeDelta({-16, -14});
     fillRect->SetAnchoredPosition({0, 0});
     progressImg->preserveAspect = false;
     progressImg->type = Engine::ImageType::Filled;
@@ -519,9 +519,10 @@ void UIManager::ShowLoadingMessages(const std::vector<std::string>& messages) {
     loadingMessage->SetText(all);
     // The card grows with what it has to say.
     auto* card = loadingMessage->gameObject().Parent()->GetComponent<Engine::RectTransform>();
-    card->sizeDelta.y = std::max(260.0f, loadingMessage->PreferredHeight() + 90);
-    loadingMessage->GetComponent<Engine::RectTransform>()->sizeDelta.y = card->sizeDelta.y - 60;
-    card->SetAnchoredPosition({0, -330 - card->sizeDelta.y / 2});
+    card->SetSizeDelta({card->SizeDelta().x, std::max(260.0f, loadingMessage->PreferredHeight() + 90)});
+    auto* messageRect = loadingMessage->GetComponent<Engine::RectTransform>();
+    messageRect->SetSizeDelta({messageRect->SizeDelta().x, card->SizeDelta().y - 60});
+    card->SetAnchoredPosition({0, -330 - card->SizeDelta().y / 2});
     card->gameObject().SetActive(true);
     holdLoading_ = !stopped;
     ShowLoading(true);

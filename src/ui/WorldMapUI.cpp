@@ -70,7 +70,7 @@ WorldMapUI* WorldMapUI::Create(Engine::GameObject* canvas) {
     ui->container = &Rect(map, "Container", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kArt)->gameObject();
     Engine::Image* marker = Img(map, "XPoint", "Sprites/UI/MapMarker", {0, 0}, {110, 136});
     marker->raycastTarget = false;
-    marker->GetComponent<Engine::RectTransform>()->pivot = {0.5f, 0};
+    marker->GetComponent<Engine::RectTransform>()->SetPivot({0.5f, 0});
     ui->_XPoint = &marker->gameObject();
     // Until a reached shop places it, the marker would stand nowhere in particular.
     ui->_XPoint->SetActive(false);

@@ -13,8 +13,8 @@ TEST(AdOverlayLook, CoversTheGameAndCountsDownTheSecondsLeft) {
     AdOnShop ad;
     Ads::AdOverlay* overlay = ad.Overlay();
     ASSERT_NE(overlay, nullptr);
-    EXPECT_EQ(overlay->countdownText->text, "Reward in 5");
-    EXPECT_EQ(overlay->gameObject().Find("Card/Header/Title")->GetComponent<Engine::Text>()->text, "Reward video");
+    EXPECT_EQ(overlay->countdownText->GetText(), "Reward in 5");
+    EXPECT_EQ(overlay->gameObject().Find("Card/Header/Title")->GetComponent<Engine::Text>()->GetText(), "Reward video");
     EXPECT_TRUE(overlay->closeBtn->gameObject().ActiveInHierarchy());
     EXPECT_FALSE(overlay->continueBtn->gameObject().ActiveSelf());
     // The game's own buttons lie under the dim: no tap reaches them.
@@ -24,12 +24,12 @@ TEST(AdOverlayLook, CoversTheGameAndCountsDownTheSecondsLeft) {
     EXPECT_NE(why.find("covered by Dim"), std::string::npos) << why;
 
     ad.Seconds(2.5f);
-    EXPECT_EQ(overlay->countdownText->text, "Reward in 3");
+    EXPECT_EQ(overlay->countdownText->GetText(), "Reward in 3");
     EXPECT_NEAR(overlay->countdownFill->fillAmount, 0.5f, 0.02f);
     EXPECT_EQ(ad.rewarded, 0);
     ad.Seconds(2.6f);
     EXPECT_EQ(ad.rewarded, 1);
-    EXPECT_EQ(overlay->countdownText->text, "Reward earned");
+    EXPECT_EQ(overlay->countdownText->GetText(), "Reward earned");
     EXPECT_FLOAT_EQ(overlay->countdownFill->fillAmount, 1.0f);
     EXPECT_TRUE(overlay->continueBtn->gameObject().ActiveSelf());
     EXPECT_EQ(ad.closed, 0) << "the overlay waits for the player";

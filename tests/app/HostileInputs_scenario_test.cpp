@@ -276,8 +276,8 @@ TEST(HostileInputs, AFailedSaveIsShownAndRetried) {
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->ActiveInHierarchy());
     auto* text = notice->FindDeep("Text")->GetComponent<Engine::Text>();
-    EXPECT_EQ(text->text, "Your progress could not be saved: something is in the way of the save file. The game keeps trying.");
-    EXPECT_TRUE(shop.W().GetLog().Contains(text->text));
+    EXPECT_EQ(text->GetText(), "Your progress could not be saved: something is in the way of the save file. The game keeps trying.");
+    EXPECT_TRUE(shop.W().GetLog().Contains(text->GetText()));
     fs::remove_all(shop.dir / "data.json.tmp");
     shop.Run(6);  // the retry comes within five seconds
     gm->FlushSaves();

@@ -50,8 +50,8 @@ TEST(GameUtilitiesUI, SetTextSizesOnlyLabelsThatOverflowBothWays) {
     auto make = [&](const char* name, HorizontalWrap h, VerticalWrap v) {
         RectTransform* rt = MakeRect(&canvas->gameObject(), name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {50, 40});
         Text* t = rt->gameObject().AddComponent<Text>();
-        t->horizontalOverflow = h;
-        t->verticalOverflow = v;
+        t->SetHorizontalOverflow(h);
+        t->SetVerticalOverflow(v);
         return t;
     };
     Text* free = make("Free", HorizontalWrap::Overflow, VerticalWrap::Overflow);
@@ -59,7 +59,7 @@ TEST(GameUtilitiesUI, SetTextSizesOnlyLabelsThatOverflowBothWays) {
     const std::string gold = "1.235b";
     GameUtilities::SetText(free, gold);
     GameUtilities::SetText(wraps, gold);
-    const float expected = TextMetrics::Of(w).Measurer().Width(gold, free->fontSize, false);
+    const float expected = TextMetrics::Of(w).Measurer().Width(gold, free->FontSize(), false);
     EXPECT_EQ(free->GetText(), gold);
     EXPECT_FLOAT_EQ(free->GetComponent<RectTransform>()->Size().x, expected);
     EXPECT_FLOAT_EQ(free->GetComponent<RectTransform>()->Size().y, 40);

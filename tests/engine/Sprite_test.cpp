@@ -8,7 +8,7 @@ using Engine::SpriteLibrary;
 TEST(SpriteParse, ReadsSizePivotAndBorderFromTheRoot) {
     auto s = SpriteLibrary::Parse(
         R"(<?xml version="1.0"?><!-- <svg width="1" height="1"> in a comment is not the root -->
-<svg xmlns="http://www.w3.org/2000/svg" width="128px" height="64" data-pivot="0.5 0" data-border="10 12 14 16">
+<svg xmlns="http://www.w3.org/2000/svg" width="128px" height="64" data-pivot="0.5 0" data-border="10 12 14 16" data-radius="9.5">
 <rect width="128" height="64"/></svg>)",
         "a.svg");
     EXPECT_EQ(s.pixelSize, (Engine::Vec2{128, 64}));
@@ -17,11 +17,13 @@ TEST(SpriteParse, ReadsSizePivotAndBorderFromTheRoot) {
     EXPECT_EQ(s.borderLeft, 10);
     EXPECT_EQ(s.borderTop, 16);
     EXPECT_TRUE(s.HasBorder());
+    EXPECT_EQ(s.cornerRadius, 9.5f);
 
     auto vb = SpriteLibrary::Parse(R"(<svg viewBox="0 0 50 40"></svg>)", "b.svg");
     EXPECT_EQ(vb.pixelSize, (Engine::Vec2{50, 40}));
     EXPECT_EQ(vb.pivot, (Engine::Vec2{0.5f, 0.5f}));
     EXPECT_FALSE(vb.HasBorder());
+    EXPECT_LT(vb.cornerRadius, 0);
 }
 
 TEST(SpriteParse, BrokenFilesNameTheFileAndTheFault) {
@@ -34,6 +36,7 @@ TEST(SpriteParse, BrokenFilesNameTheFileAndTheFault) {
         {R"(<svg></svg>)", "neither width/height nor viewBox"},
         {R"(<svg width="10" height="10" data-pivot="0.5"></svg>)", "data-pivot"},
         {R"(<svg width="10" height="10" data-border="6 0 6 0"></svg>)", "larger than the sprite"},
+        {R"(<svg width="10" height="10" data-radius="-2"></svg>)", "data-radius"},
     };
     for (const Case& c : cases) {
         try {

@@ -127,7 +127,7 @@ TEST(Tween, DelayLoopsAndKill) {
 TEST(Tween, UISizePositionAndFadeEndExactlyAndDieWithTheirObject) {
     World world = MakeWorld();
     GameObject* canvas = world.CreateObject("Canvas");
-    canvas->AddComponent<RectTransform>()->sizeDelta = {1080, 1920};
+    canvas->AddComponent<RectTransform>()->SetSizeDelta({1080, 1920});
     GameObject* panel = world.CreateObject("Panel", canvas);
     auto* rt = panel->AddComponent<RectTransform>();
     auto* img = panel->AddComponent<Image>();

@@ -49,13 +49,13 @@ struct DrawScene {
         GameObject* g = world.CreateObject("Canvas");
         g->AddComponent<RectTransform>();
         g->AddComponent<Engine::Canvas>();
-        g->AddComponent<CanvasScaler>()->referenceResolution = {200, 200};
+        g->AddComponent<CanvasScaler>()->SetReferenceResolution({200, 200});
         return g;
     }
     static RectTransform* UIRect(GameObject* parent, Vec2 pos, Vec2 size) {
         GameObject* g = parent->world().CreateObject("Rect", parent);
         auto* rt = g->AddComponent<RectTransform>();
-        rt->sizeDelta = size;
+        rt->SetSizeDelta(size);
         rt->SetAnchoredPosition(pos);
         return rt;
     }
@@ -256,14 +256,14 @@ TEST(DrawQuality, SkeletonPartsKeepTheirPlacesWhileItMoves) {
 TEST(DrawQuality, HalfScaleCanvasSlicesMeetOnHalfPixels) {
     DrawScene s;
     GameObject* canvas = s.Canvas();
-    canvas->GetComponent<CanvasScaler>()->referenceResolution = {400, 400};
+    canvas->GetComponent<CanvasScaler>()->SetReferenceResolution({400, 400});
     auto* img = DrawScene::UIRect(canvas, {0, 0}, {100, 60})->gameObject().AddComponent<Image>();
     img->sprite = "Sprites/SolidPanel";
     img->type = ImageType::Sliced;
     int gaps = 0, checked = 0;
     for (int w = 150; w <= 330; w += 1)
         for (float x : {-33.0f, -17.0f, 1.0f, 23.0f, 0.5f, 7.5f}) {
-            img->Rect()->sizeDelta = {static_cast<float>(w), 61};
+            img->Rect()->SetSizeDelta({static_cast<float>(w), 61});
             img->Rect()->SetAnchoredPosition({x, 3});
             s.world.RunFrames(1);
             // The panel spans (200 + x ± w/2)/2 px across; its middle row, a pixel in from either end.

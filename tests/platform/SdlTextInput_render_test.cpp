@@ -43,7 +43,7 @@ TEST(SdlTextInput, TypingAndKeysReachTheFocusedBoxOnly) {
     canvas->AddComponent<RectTransform>();
     canvas->AddComponent<Canvas>();
     GameObject* box = world.CreateObject("Box", canvas);
-    box->AddComponent<RectTransform>()->sizeDelta = {600, 120};
+    box->AddComponent<RectTransform>()->SetSizeDelta({600, 120});
     box->AddComponent<Image>();
     auto* field = box->AddComponent<InputField>();
     GameObject* label = world.CreateObject("Text", box);

@@ -39,14 +39,14 @@ struct UIScene {
         g->AddComponent<RectTransform>();
         auto* c = g->AddComponent<Canvas>();
         c->sortingOrder = order;
-        g->AddComponent<CanvasScaler>()->referenceResolution = {200, 200};
+        g->AddComponent<CanvasScaler>()->SetReferenceResolution({200, 200});
         return c;
     }
     // A rectangle centred at pos (pixels from the window's centre, y up).
     static GameObject* Rect(GameObject* parent, Vec2 pos, Vec2 size) {
         GameObject* g = parent->world().CreateObject("Rect", parent);
         auto* rt = g->AddComponent<RectTransform>();
-        rt->sizeDelta = size;
+        rt->SetSizeDelta(size);
         rt->SetAnchoredPosition(pos);
         return g;
     }
@@ -117,9 +117,9 @@ TEST(UIPaint, RichTextRunsKeepTheirColours) {
     UIScene s;
     Canvas* canvas = s.MakeCanvas(0);
     auto* text = UIScene::Rect(&canvas->gameObject(), {0, 0}, {200, 60})->AddComponent<Text>();
-    text->text = "<color=#00c000>MMM</color>MMM";
-    text->fontSize = 40;
-    text->bold = true;
+    text->SetText("<color=#00c000>MMM</color>MMM");
+    text->SetFontSize(40);
+    text->SetBold(true);
     text->color = {0, 0, 0, 1};
     text->alignment = TextAnchor::MiddleCenter;
     s.world.RunFrames(1);
@@ -148,10 +148,10 @@ TEST(UIPaint, MasksClipImagesAndTexts) {
     view->AddComponent<RectMask>();
     UIScene::MakeImage(view, {0, 0}, {180, 40}, {0, 0, 1, 1});
     auto* label = UIScene::Rect(view, {0, -30}, {180, 30})->AddComponent<Text>();
-    label->text = "MMMMMMMMMMMMMMMM";
-    label->fontSize = 24;
+    label->SetText("MMMMMMMMMMMMMMMM");
+    label->SetFontSize(24);
     label->color = {1, 0, 0, 1};
-    label->horizontalOverflow = HorizontalWrap::Overflow;
+    label->SetHorizontalOverflow(HorizontalWrap::Overflow);
     label->alignment = TextAnchor::MiddleCenter;
     s.world.RunFrames(1);
     EXPECT_TRUE(Near(s.At(100, 100), 0, 0, 255));
@@ -184,7 +184,7 @@ TEST(UIPaint, WorldSpaceCanvasSortsAmongTheRenderers) {
     sprite("Sprites/Square", {0.5f, 0}, 10, 1);
     GameObject* g = s.world.CreateObject("WorldCanvas");
     g->transform().SetLocalScale({0.01f, 0.01f, 1});
-    g->AddComponent<RectTransform>()->sizeDelta = {100, 100};
+    g->AddComponent<RectTransform>()->SetSizeDelta({100, 100});
     auto* canvas = g->AddComponent<Canvas>();
     canvas->renderMode = CanvasRenderMode::WorldSpace;
     canvas->sortingOrder = 5;

@@ -255,7 +255,7 @@ TEST(ContentPromises, StageOneChargesEveryLevelUpAsShown) {
             SCOPED_TRACE(::testing::Message() << record.CurrentProducts[i].ProductName << " level " << level);
             const Data::ProductData product = record.CurrentProducts[i];
             popups->ShowUpgradeProductUI({0, 0}, product);
-            const std::string shown = popup->upgradeCostText->text;
+            const std::string shown = popup->upgradeCostText->GetText();
             record.Gold = product.ProductUpgradeCost;  // exactly what it costs
             stage->UpgradeProduct(product);
             ASSERT_EQ(record.CurrentProducts[i].ProductLevel, level + 1) << "the shown price is enough";
@@ -264,7 +264,7 @@ TEST(ContentPromises, StageOneChargesEveryLevelUpAsShown) {
             if (product.ProductUpgradeCost < 1000) {
                 EXPECT_EQ(shown.find('.'), std::string::npos) << shown << ": no fraction of gold";
             }
-            EXPECT_EQ(popup->productTimeText->text.find("0000"), std::string::npos) << popup->productTimeText->text;
+            EXPECT_EQ(popup->productTimeText->GetText().find("0000"), std::string::npos) << popup->productTimeText->GetText();
         }
     }
     popups->HideProductUI();
@@ -286,6 +286,6 @@ TEST(ContentPromises, TheLevelUpPopupShowsTimesWithoutFloatNoise) {
     for (const Case c : {Case{1, "1.1 s"}, Case{0.8f, "0.88 s"}, Case{0.8f * 0.8f, "0.7 s"}, Case{0.5f, "0.55 s"}}) {
         stage->ProductionTimeFactor[product.ProductType] = c.factor;
         popups->ShowUpgradeProductUI({0, 0}, product);
-        EXPECT_EQ(popups->LevelProductUI()->productTimeText->text, c.text) << c.factor;
+        EXPECT_EQ(popups->LevelProductUI()->productTimeText->GetText(), c.text) << c.factor;
     }
 }

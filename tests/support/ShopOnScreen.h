@@ -18,7 +18,7 @@ struct OffscreenBackendSlot {
 // until its shop is open. Render tests only: it needs the SDL backend.
 struct ShopOnScreen : OffscreenBackendSlot, ShippedGame {
 
-    ShopOnScreen(const std::filesystem::path& folder, int width, int height, bool developer = false)
+    ShopOnScreen(const std::filesystem::path& folder, int width, int height, bool developer = false, std::int64_t now = kNow)
         : ShippedGame(folder, [this, width, height, developer](Host::HostOptions& o) {
               o.developer = developer;
               o.headless = false;
@@ -28,7 +28,7 @@ struct ShopOnScreen : OffscreenBackendSlot, ShippedGame {
                   backend->HoldDrawing(true);  // only the pictures kept are drawn
                   return std::unique_ptr<Engine::Backend>(std::move(b));
               };
-          }) {}
+          }, now) {}
 
     // Kept in the build folder for a look: pictures/NAME.png beside the game's binary.
     void Keep(const std::string& name) {

@@ -83,7 +83,7 @@ struct TutorialWorld {
     static Engine::Button* MakeButton(Engine::GameObject* parent, const char* name, Engine::Vec2 at, Engine::Vec2 size) {
         Engine::GameObject* g = parent->world().CreateObject(name, parent);
         auto* rt = g->AddComponent<Engine::RectTransform>();
-        rt->sizeDelta = size;
+        rt->SetSizeDelta(size);
         rt->SetAnchoredPosition(at);
         g->AddComponent<Engine::Image>();
         return g->AddComponent<Engine::Button>();
@@ -143,7 +143,7 @@ TEST(Tutorial, UIStepFramesTheElementAndOnlyItTakesTouches) {
     // The hole is under the overlay; its hint shows below it, on the screen.
     EXPECT_EQ(t.tutorial->tutorialUIFocus->gameObject().Parent(), &t.tutorial->blockUI->gameObject());
     EXPECT_TRUE(t.tutorial->hintBox->gameObject().ActiveInHierarchy());
-    EXPECT_FALSE(t.tutorial->hintText->text.empty());
+    EXPECT_FALSE(t.tutorial->hintText->GetText().empty());
     EXPECT_LT(TutorialWorld::Edges(t.tutorial->hintBox)[3], btn[1]);
     EXPECT_GT(TutorialWorld::Edges(t.tutorial->hintBox)[1], 0);
 
@@ -374,7 +374,7 @@ TEST(Tutorial, TheTutorialBoxOpensOnItsClockAndOnlyThroughTheHole) {
     controller->SetData([&](Engine::Vec3) { ++opened; });  // at step 1004: triggers the step itself
     // A label of the shop drawn over the box does not keep the tap from it.
     Engine::GameObject* label = t.shop.world->CreateObject("Label");
-    label->AddComponent<Engine::RectTransform>()->sizeDelta = {200, 200};
+    label->AddComponent<Engine::RectTransform>()->SetSizeDelta({200, 200});
     label->AddComponent<Engine::Canvas>()->renderMode = Engine::CanvasRenderMode::WorldSpace;
     label->AddComponent<Engine::Image>();
     label->transform().SetLocalScale({0.01f, 0.01f, 1});

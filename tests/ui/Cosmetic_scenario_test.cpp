@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <string>
 
 #include "core/EnumNames.h"
@@ -11,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "progression/CosmeticManager.h"
+#include "support/PlayedWardrobe.h"
 #include "support/ShippedGame.h"
 #include "ui/CosmeticItemUI.h"
 #include "ui/CosmeticMergeConfirm.h"
@@ -46,7 +49,7 @@ struct Wardrobe : TestSupport::SavedShop {
         W().GetInput().PressKey(Engine::Input::kEscape);
         W().RunFrames(2);
     }
-    static std::string Shown(Engine::Text* t) { return t ? t->text : std::string(); }
+    static std::string Shown(Engine::Text* t) { return t ? t->GetText() : std::string(); }
     // The list cell showing the item with this id.
     std::string CellOf(int id) {
         for (UI::CosmeticItemUI* c : Screen().items)
@@ -174,4 +177,103 @@ TEST(CosmeticScenario, EscClosesTheTopPanelFirst) {
     EXPECT_FALSE(w.Screen().IsOpen());
 }
 
+// A collection a player gathered: three weeks of chests after the new player's run.
+struct PlayedCollection : TestSupport::Folder, TestSupport::ShippedGame {
+    static constexpr int kDays = 20;
+    explicit PlayedCollection(const std::string& save)
+        : Folder{Write(TestSupport::FreshTempDir("played-collection"), save)}, ShippedGame(Folder::dir, false, kNow + (kDays + 1) * 24 * 3600) {
+        // Back a day later: the earnings while away are collected first.
+        Run(1);
+        Tap("ExitBtn");
+        Run(0.5f);
+    }
+    static std::filesystem::path Write(const std::filesystem::path& dir, const std::string& save) {
+        std::ofstream(dir / "data.json") << save;
+        return dir;
+    }
+    UI::CosmeticUI& Screen() { return *Ui().cosmeticUI; }
+    // A cell out of sight is swiped into view first, as a player would: the
+    // list up for cells below the fold, then down for those above it.
+    void TapCell(const std::string& name) {
+        Engine::Vec2 at;
+        std::string why, error;
+        for (const char* swipe : {"drag 540 700 540 1200 0.3\nwait 0.6\n", "drag 540 1200 540 700 0.3\nwait 0.6\n"})
+            for (int i = 0; i < 8 && !Engine::PlayScript::TapPoint(W(), name, at, why); ++i)
+                Engine::PlayScript::Parse(swipe, "swipe").Run(W(), {}, error);
+        Tap(name);
+    }
+    std::vector<UI::CosmeticItemUI*> Shown() {
+        std::vector<UI::CosmeticItemUI*> out;
+        for (UI::CosmeticItemUI* c : Screen().items)
+            if (c->gameObject().ActiveSelf()) out.push_back(c);
+        return out;
+    }
+};
+
+bool SameGrade(const Data::CosmeticData& a, const Data::CosmeticData& b) {
+    return a.CosmeticId == b.CosmeticId && a.Rarity == b.Rarity && a.QualityLevel == b.QualityLevel;
+}
+
 }  // namespace
+
+// Merge mode offers only items that have two copies to merge with; once one
+// is kept, only its copies stay bright; dimmed cells refuse the tap, and
+// leaving merge mode brings every cell back.
+TEST(CosmeticScenario, MergeModeDimsExactlyWhatCannotMergeInAPlayedCollection) {
+    const std::string save = TestSupport::PlayedWardrobe(PlayedCollection::kDays);
+    ASSERT_FALSE(save.empty());
+    PlayedCollection w(save);
+    const std::vector<Data::CosmeticData> owned = w.Save().CosmeticData.Cosmetics;
+    auto copies = [&](const Data::CosmeticData& item) {
+        return std::count_if(owned.begin(), owned.end(), [&](const Data::CosmeticData& c) { return SameGrade(item, c); });
+    };
+    w.Tap("CosmeticBtn");
+    w.Run(0.5f);
+    w.Tap("MergeBtn");
+    ASSERT_TRUE(w.Screen().isOnMerge);
+    const Data::CosmeticData* kept = nullptr;
+    const Data::CosmeticData* lone = nullptr;
+    ASSERT_EQ(w.Shown().size(), owned.size()) << "merge mode lists everything owned";
+    for (UI::CosmeticItemUI* cell : w.Shown()) {
+        const Data::CosmeticData& item = cell->Data();
+        const bool mergeable = copies(item) >= 3 && item.Rarity != Utils::CosmeticRarity::Mystic;
+        EXPECT_EQ(cell->Dimmed(), !mergeable) << "item " << item.Id;
+        EXPECT_EQ(cell->btn->Interactable(), mergeable) << "item " << item.Id;
+        for (const Data::CosmeticData& c : owned)
+            if (c.Id == item.Id) (mergeable ? (kept ? kept : kept = &c) : (lone ? lone : lone = &c));
+    }
+    ASSERT_TRUE(kept && lone) << "the played collection holds a set of three and an item without one";
+
+    const std::string loneCell = [&] {
+        for (UI::CosmeticItemUI* c : w.Shown())
+            if (c->Data().Id == lone->Id) return c->gameObject().Name();
+        return std::string();
+    }();
+    w.TapCell(loneCell);
+    EXPECT_FALSE(w.Screen().mergeSection->ActiveSelf()) << "a dimmed item is not taken as the one to keep";
+
+    for (UI::CosmeticItemUI* c : w.Shown())
+        if (c->Data().Id == kept->Id) w.TapCell(c->gameObject().Name());
+    ASSERT_TRUE(w.Screen().mergeSection->ActiveSelf());
+    size_t bright = 0;
+    for (UI::CosmeticItemUI* cell : w.Shown()) {
+        const Data::CosmeticData& item = cell->Data();
+        const bool usable = item.Id == kept->Id || SameGrade(item, *kept);
+        EXPECT_EQ(cell->Dimmed(), !usable) << "item " << item.Id;
+        EXPECT_EQ(cell->btn->Interactable(), usable) << "item " << item.Id;
+        if (usable) ++bright;
+        // A dimmed cell of the same type does not go into a slot.
+        if (!usable) {
+            w.TapCell(cell->gameObject().Name());
+            EXPECT_FALSE(w.Screen().food1Data.has_value()) << "item " << item.Id;
+        }
+    }
+    EXPECT_EQ(bright, static_cast<size_t>(copies(*kept)));
+
+    w.Tap("CloseBtn");
+    ASSERT_FALSE(w.Screen().isOnMerge);
+    for (UI::CosmeticItemUI* cell : w.Shown()) {
+        EXPECT_FALSE(cell->Dimmed()) << "item " << cell->Data().Id;
+        EXPECT_TRUE(cell->btn->Interactable()) << "item " << cell->Data().Id;
+    }
+}

@@ -136,14 +136,14 @@ TEST(HudLayout, KeyElementsStayOnScreenAndApartOnATallPhoneAndATablet) {
             const Box slot = BoxOf(&b->gameObject());
             EXPECT_TRUE(slot.Inside(bar)) << b->gameObject().Name();
             auto* label = b->gameObject().FindDeep("Label")->GetComponent<Engine::Text>();
-            EXPECT_LE(label->PreferredWidth() * scale, slot.x1 - slot.x0) << label->text;
+            EXPECT_LE(label->PreferredWidth() * scale, slot.x1 - slot.x0) << label->GetText();
         }
         // Counters: the number fits its frame.
         for (Engine::Text* t : {ui.commonUI->goldText, ui.commonUI->diamondText, ui.instantGoldText}) {
             const Box frame = BoxOf(t->gameObject().Parent());
             const Box text = BoxOf(&t->gameObject());
-            EXPECT_TRUE(text.Inside(frame)) << t->text << " at " << Describe(text) << " in " << Describe(frame);
-            EXPECT_LE(t->PreferredWidth() * scale, text.x1 - text.x0) << t->text;
+            EXPECT_TRUE(text.Inside(frame)) << t->GetText() << " at " << Describe(text) << " in " << Describe(frame);
+            EXPECT_LE(t->PreferredWidth() * scale, text.x1 - text.x0) << t->GetText();
         }
     }
 }

@@ -164,7 +164,7 @@ TEST(HudInstantGold, GrantsNothingBeforeAnOfferThenFiveTimesTheDearestPrice) {
     ui.ShowInstantGold();
     EXPECT_TRUE(Shown(ui.instantGoldBtn));
     EXPECT_DOUBLE_EQ(ui.instantGold, 95 * 5);
-    EXPECT_EQ(ui.instantGoldText->text, "+" + Utils::GameUtilities::ConvertGold(475));
+    EXPECT_EQ(ui.instantGoldText->GetText(), "+" + Utils::GameUtilities::ConvertGold(475));
     shop.Tap("InstantGoldBtn");
     EXPECT_DOUBLE_EQ(shop.Save().CurrentStage.Gold, 10 + 475);
     EXPECT_FALSE(Shown(ui.instantGoldBtn));
@@ -212,8 +212,8 @@ TEST(ExpandScreen, ButtonOnlyAtExactlyTheCompleteLevelAndTheRequirementText) {
         const UI::ExpandUI* expand = shop.Ui().expandUI;
         ASSERT_TRUE(Shown(expand));
         EXPECT_EQ(expand->expandBtn->Interactable(), c.open) << c.a + c.b + c.c;
-        EXPECT_EQ(expand->requireText->text, "Reach <color=white>Level 25</color> on all worktops");
-        EXPECT_EQ(expand->nextNameText->text, "Market Street");
+        EXPECT_EQ(expand->requireText->GetText(), "Reach <color=white>Level 25</color> on all worktops");
+        EXPECT_EQ(expand->nextNameText->GetText(), "Market Street");
     }
 }
 
@@ -225,10 +225,10 @@ TEST(ExpandScreen, OnTheLastShopItOffersThisShopAfresh) {
     shop.W().RunFrames(2);
     const UI::ExpandUI* expand = shop.Ui().expandUI;
     ASSERT_TRUE(Shown(expand));
-    EXPECT_EQ(expand->nextNameText->text, "Castle Gate, afresh");
-    EXPECT_EQ(expand->titleText->text, "Start Afresh");
-    EXPECT_EQ(expand->expandText->text, "Start again");
-    EXPECT_EQ(expand->requireText->text, "Level <color=white>50</color> on all worktops, then this shop starts over from 2 gold");
+    EXPECT_EQ(expand->nextNameText->GetText(), "Castle Gate, afresh");
+    EXPECT_EQ(expand->titleText->GetText(), "Start Afresh");
+    EXPECT_EQ(expand->expandText->GetText(), "Start again");
+    EXPECT_EQ(expand->requireText->GetText(), "Level <color=white>50</color> on all worktops, then this shop starts over from 2 gold");
     EXPECT_EQ(expand->nextImg->sprite, expand->currentImg->sprite);
 }
 
@@ -346,7 +346,7 @@ TEST(LoadingScreen, AStartUpMessageStaysAboveTheFirstTutorialStepUntilTapped) {
     shop.W().RunFrames(70 * 8);
     UIManager& ui = shop.Ui();
     ASSERT_TRUE(ui.LoadingUI()->ActiveSelf());
-    EXPECT_NE(ui.loadingMessage->text.find("could not be read"), std::string::npos) << ui.loadingMessage->text;
+    EXPECT_NE(ui.loadingMessage->GetText().find("could not be read"), std::string::npos) << ui.loadingMessage->GetText();
     EXPECT_TRUE(ui.loadingMessage->gameObject().ActiveInHierarchy());
     auto* tutorial = Manager::TutorialManager::Instance();
     ASSERT_TRUE(tutorial->IsShowTutorial) << "the tutorial has begun behind the message";
@@ -383,7 +383,7 @@ TEST(LoadingScreen, AStoppedStartUpShowsItsMessageWithoutTheOpeningLine) {
     Shop shop(R"({"StageId":1,"TutorialStep":1010,"LastTime":4102444800})");
     UIManager& ui = shop.Ui();
     ASSERT_TRUE(ui.LoadingUI()->ActiveSelf());
-    EXPECT_NE(ui.loadingMessage->text.find("clock"), std::string::npos) << ui.loadingMessage->text;
+    EXPECT_NE(ui.loadingMessage->GetText().find("clock"), std::string::npos) << ui.loadingMessage->GetText();
     EXPECT_TRUE(ui.loadingMessage->gameObject().ActiveInHierarchy());
     EXPECT_FALSE(ui.loadingText->gameObject().ActiveSelf());
     shop.W().RunFrames(70);
@@ -439,7 +439,7 @@ TEST(StageInformation, ReusesItsCellsAndIgnoresAnUnknownStage) {
         ui.ShowBussinessUI(stageId);
         shop.W().RunFrames(1);
         EXPECT_TRUE(Shown(info));
-        EXPECT_EQ(info->txtStageName->text, stage->name);
+        EXPECT_EQ(info->txtStageName->GetText(), stage->name);
         EXPECT_EQ(info->imgStageIcon->sprite, sprites.GetStageIconById(stageId, false));
         std::vector<Engine::GameObject*> shown;
         for (size_t i = 0; i < info->itemContainer->ChildCount(); ++i) {
@@ -461,7 +461,7 @@ TEST(StageInformation, ReusesItsCellsAndIgnoresAnUnknownStage) {
     for (size_t i = 0; i < few.size(); ++i) EXPECT_EQ(few[i], many[i]) << "cell " << i << " reused";
     // An unknown stage leaves the popup as it was.
     ui.ShowBussinessUI(0);
-    EXPECT_EQ(info->txtStageName->text, config->LoadStageConfig(1)->name);
+    EXPECT_EQ(info->txtStageName->GetText(), config->LoadStageConfig(1)->name);
 
     shop.Tap("BussinessUI/CloseBtn");
     EXPECT_FALSE(Shown(info));
@@ -572,7 +572,7 @@ TEST(HudSideButtons, TheMapOpensTheWorldMapAndTheClockShowsARunningBooster) {
     Shop shop(booster);
     UIManager& ui = shop.Ui();
     ASSERT_TRUE(Shown(ui.buffTimeBtn));
-    EXPECT_EQ(ui.buffTimeText->text, "00h10m00s");
+    EXPECT_EQ(ui.buffTimeText->GetText(), "00h10m00s");
     shop.Tap("MainUI/BuffTimeBtn");
     shop.W().RunFrames(5);
     EXPECT_TRUE(Shown(ui.storeUI));

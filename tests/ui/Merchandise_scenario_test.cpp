@@ -99,10 +99,10 @@ RowView Read(Engine::GameObject* row) {
     EXPECT_NE(r.owned, GameUtilities::GetGameObjectByName(row, "LockObj")->ActiveSelf());
     r.enabled = GameUtilities::GetComponentByName<Engine::Button>(row, "Button")->Interactable();
     r.diamondMark = GameUtilities::GetGameObjectByName(row, "Diamond")->ActiveSelf();
-    r.cost = text("CostText")->text;
-    r.level = text("LevelText")->text;
-    r.description = text("DescriptionText")->text;
-    r.next = text("NextText")->gameObject().ActiveSelf() ? text("NextText")->text : "";
+    r.cost = text("CostText")->GetText();
+    r.level = text("LevelText")->GetText();
+    r.description = text("DescriptionText")->GetText();
+    r.next = text("NextText")->gameObject().ActiveSelf() ? text("NextText")->GetText() : "";
     return r;
 }
 
@@ -187,7 +187,7 @@ TEST(MerchandiseScreen, EverythingBoughtInOrderFromTheHudButtonPaysItsPricesAndT
     ASSERT_EQ(screen.items.size(), config.size());
     auto* icon = GameUtilities::GetComponentByName<Engine::Image>(shop.Row(0), "Icon");
     EXPECT_EQ(icon->sprite, sprites.GetMerchandiseSprite(config[0].type, 1));
-    EXPECT_EQ(icon->GetComponent<Engine::RectTransform>()->sizeDelta, Engine::SpriteLibrary::Of(shop.W()).Get(shop.W(), icon->sprite)->pixelSize)
+    EXPECT_EQ(icon->GetComponent<Engine::RectTransform>()->SizeDelta(), Engine::SpriteLibrary::Of(shop.W()).Get(shop.W(), icon->sprite)->pixelSize)
         << "the icon takes its picture's size";
 
     int diamonds = affordable;

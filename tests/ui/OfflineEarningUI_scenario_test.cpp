@@ -85,7 +85,7 @@ TEST(OfflineEarning, OpensFromStageTwoAfterThreeMinutesAway) {
         }
         ASSERT_EQ(Open(game), c.opens);
         if (c.opens) {
-            EXPECT_EQ(Screen(game).timeText->text, GameUtilities::LeftTimeToString(static_cast<int32_t>(c.away)));
+            EXPECT_EQ(Screen(game).timeText->GetText(), GameUtilities::LeftTimeToString(static_cast<int32_t>(c.away)));
         }
     }
 }
@@ -125,13 +125,13 @@ TEST(OfflineEarning, CountsTheTimeAwayUpToItsLimit) {
         ASSERT_TRUE(Open(game));
         UI::OfflineEarningUI& ui = Screen(game);
         EXPECT_EQ(ui.CountedSeconds(), c.counted);
-        EXPECT_EQ(ui.timeText->text, GameUtilities::LeftTimeToString(c.counted));
-        EXPECT_EQ(ui.limitTextTime->text, c.limit);
+        EXPECT_EQ(ui.timeText->GetText(), GameUtilities::LeftTimeToString(c.counted));
+        EXPECT_EQ(ui.limitTextTime->GetText(), c.limit);
         EXPECT_FLOAT_EQ(ui.progressTime->fillAmount, static_cast<float>(c.counted) / static_cast<float>(ui.LimitSeconds()));
-        EXPECT_EQ(ui.offlineTimeIncreaseText->text, c.timeFactor == 1 ? "x1" : "x1.5");
-        EXPECT_EQ(ui.offlineGoldIncreaseText->text, c.goldFactor == 1 ? "x1" : "x1.2");
+        EXPECT_EQ(ui.offlineTimeIncreaseText->GetText(), c.timeFactor == 1 ? "x1" : "x1.5");
+        EXPECT_EQ(ui.offlineGoldIncreaseText->GetText(), c.goldFactor == 1 ? "x1" : "x1.2");
         EXPECT_DOUBLE_EQ(ui.offlineRevenue, c.amount);
-        EXPECT_EQ(ui.revenueText->text, GameUtilities::ConvertGold(c.amount));
+        EXPECT_EQ(ui.revenueText->GetText(), GameUtilities::ConvertGold(c.amount));
         EXPECT_TRUE(ui.x2RevenueBtn->Interactable());
         const double before = Gold(game);
         ui.GetOfflineRevenue(false);

@@ -104,7 +104,7 @@ TEST(SettingsLook, PopupsFitASmallPhoneAndSwitchesShowTheirState) {
         EXPECT_TRUE(body.Inside(row)) << t->keyToggle;
         auto* label = t->gameObject().Parent()->Find("Label")->GetComponent<Engine::Text>();
         const Box text = BoxOf(&label->gameObject());
-        EXPECT_LT(text.x0 + label->PreferredWidth() * scale, body.x0) << label->text;
+        EXPECT_LT(text.x0 + label->PreferredWidth() * scale, body.x0) << label->GetText();
         // Away from the knob, on the side it has left.
         const float y = (body.y0 + body.y1) / 2;
         const Engine::Vec2 free = t->isOn ? Engine::Vec2{body.x0 + 20 * scale, y} : Engine::Vec2{body.x1 - 20 * scale, y};

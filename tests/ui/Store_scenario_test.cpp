@@ -43,7 +43,7 @@ struct Store : TestSupport::SavedShop {
         W().RunUntil(70 * 5, [&] { return Reward().button->Interactable(); });
         Tap("CosmeticRewardUI");
     }
-    static std::string Shown(Engine::Text* t) { return t ? t->text : std::string(); }
+    static std::string Shown(Engine::Text* t) { return t ? t->GetText() : std::string(); }
 };
 
 TEST(StoreScenario, TheFreeChestOpensThenWaitsItsTimeAndAsksForAnAdvertNext) {

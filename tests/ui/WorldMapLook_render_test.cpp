@@ -92,7 +92,7 @@ TEST(WorldMapLook, ShopsFitAndTheRoadIsLitToTheSecondShop) {
             parts.push_back({BoxOf(node), 2 + i});
             parts.push_back({BoxOf(node->FindDeep("NamePlate")), 2 + i});
             auto* name = node->FindDeep("NameText")->GetComponent<Engine::Text>();
-            EXPECT_LE(name->PreferredWidth() * scale, BoxOf(&name->gameObject()).x1 - BoxOf(&name->gameObject()).x0) << name->text;
+            EXPECT_LE(name->PreferredWidth() * scale, BoxOf(&name->gameObject()).x1 - BoxOf(&name->gameObject()).x0) << name->GetText();
         }
         parts.push_back({BoxOf(map->_XPoint), 3});
         for (size_t i = 0; i < parts.size(); ++i) {

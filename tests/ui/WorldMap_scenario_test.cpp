@@ -120,7 +120,7 @@ TEST(WorldMap, ShowsTheShopsReachedAndTheRoadTravelled) {
         auto* icon = node->GetComponent<Engine::Image>();
         EXPECT_EQ(icon->sprite, sprites.GetStageIconById(data.id, !reached));
         EXPECT_EQ(Shown(node->FindDeep("Bubble")), reached);
-        EXPECT_EQ(node->FindDeep("NameText")->GetComponent<Engine::Text>()->text, config->LoadStageConfig(data.id)->name);
+        EXPECT_EQ(node->FindDeep("NameText")->GetComponent<Engine::Text>()->GetText(), config->LoadStageConfig(data.id)->name);
         EXPECT_EQ(map->items[i]->stageId, data.id);
         if (i > 0) {
             EXPECT_GT(map->_ListStageConfig[i]._FillSize, map->_ListStageConfig[i - 1]._FillSize) << "the road climbs";
@@ -135,7 +135,7 @@ TEST(WorldMap, ShowsTheShopsReachedAndTheRoadTravelled) {
     // Stage 5 is not reached; its shop still tells what it sells.
     shop.Tap(map->container->Child(4));
     ASSERT_TRUE(Shown(ui.bussinessUI));
-    EXPECT_EQ(ui.bussinessUI->txtStageName->text, config->LoadStageConfig(5)->name);
+    EXPECT_EQ(ui.bussinessUI->txtStageName->GetText(), config->LoadStageConfig(5)->name);
     EXPECT_GT(ui.bussinessUI->gameObject().SiblingIndex(), map->gameObject().SiblingIndex()) << "the popup draws above the map";
     EXPECT_EQ(shop.speakers.Take(), kOpenClick);
     shop.Key(Engine::Input::kEscape);
@@ -144,7 +144,7 @@ TEST(WorldMap, ShowsTheShopsReachedAndTheRoadTravelled) {
     EXPECT_EQ(shop.speakers.Take(), std::vector<std::string>{"Sounds/_Button_Close"});
     shop.Tap(map->container->Child(6)->FindDeep("NamePlate"));
     ASSERT_TRUE(Shown(ui.bussinessUI)) << "the name is part of the shop";
-    EXPECT_EQ(ui.bussinessUI->txtStageName->text, config->LoadStageConfig(7)->name);
+    EXPECT_EQ(ui.bussinessUI->txtStageName->GetText(), config->LoadStageConfig(7)->name);
     shop.Key(Engine::Input::kEscape);
     shop.Key(Engine::Input::kEscape);
     EXPECT_FALSE(Shown(map));

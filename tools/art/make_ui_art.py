@@ -411,6 +411,10 @@ def store_art(a):
 RARITY_COLOURS = ["#b9b0a6", "#7cc36b", "#5aa6e0", "#b57ae0", "#f2b43c", "#ef6f8e"]
 
 
+# Behind words in a rarity's colour: dark enough for all of them to read.
+INK_ROW = "#2a1d16"
+
+
 def shade_hex(c, t):
     r, g, b = (int(c[i:i + 2], 16) for i in (1, 3, 5))
     f = (lambda v: v + (255 - v) * t) if t > 0 else (lambda v: v * (1 + t))
@@ -427,6 +431,9 @@ def rarity_art(a):
         a[f"Rarity{i}"] = svg(56, 60, gem)
         a[f"RarityRow{i}"] = svg(200, 80, rr(5, 9, 190, 66, 22, dark, 5) + rr(5, 5, 190, 66, 22, c, 5)
                                  + f'<rect x="18" y="12" width="164" height="12" rx="6" fill="#fff" opacity="0.35"/>', border="34 30 34 30")
+        # A dark tag rimmed in the rarity's colour: words written in that colour read on it.
+        a[f"RarityTag{i}"] = svg(200, 80, rr(5, 9, 190, 66, 22, INK, 5) + rr(5, 5, 190, 66, 22, c, 5)
+                                 + rr(13, 13, 174, 50, 16, INK_ROW, 0), border="34 30 34 30")
         a[f"RarityBox{i}"] = svg(200, 200, rr(6, 12, 188, 182, 36, dark, 7) + rr(6, 6, 188, 182, 36, c, 7)
                                  + rr(20, 20, 160, 150, 26, light, 0, 'opacity="0.55"')
                                  + f'<ellipse cx="62" cy="36" rx="26" ry="9" fill="#fff" opacity="0.6"/>', border="56 56 56 56")
@@ -537,6 +544,8 @@ def main():
     a["ButtonRound"] = svg(120, 124, f'<circle cx="60" cy="66" r="54" fill="#d17a35" {S(7)}/><circle cx="60" cy="60" r="54" fill="#fff4e0" {S(7)}/>'
                            f'<ellipse cx="40" cy="34" rx="16" ry="9" fill="#fff" opacity="0.7"/>')
     a["BarSlot"] = svg(200, 200, rr(8, 14, 184, 180, 40, "#9a5f2e", 7) + rr(8, 6, 184, 176, 40, "#f6dcb2", 7), border="56 56 56 56")
+    # A dark row for words in light or rarity colours: a cosmetic's abilities, a good's value.
+    a["InkRow"] = svg(120, 80, rr(5, 5, 110, 70, 30, INK_ROW, 4), border="36 36 36 36")
     a["CounterBg"] = svg(120, 80, rr(5, 5, 110, 70, 35, "#3b2a20", 4, 'fill-opacity="0.55"'), border="38 38 38 38")
     a["ProgressBg"] = svg(120, 60, rr(5, 5, 110, 50, 25, "#6b4a33", 6), border="30 28 30 28")
     a["ProgressFill"] = svg(120, 60, rr(5, 5, 110, 50, 25, "#9ad76b", 0) + f'<rect x="16" y="12" width="88" height="12" rx="6" fill="#fff" opacity="0.45"/>',

@@ -75,7 +75,7 @@ def layout(content, sid, out):
     if bed == "CatBed":
         for (x, y) in lay["rest"] + lay.get("rest_casher", []):
             cv.put(f"{art}/RestRug", x, y)
-    spots = [(x, cg["customer"] - row * 1.1) for row in range(lay["rows"]) for x in lay["slot_xs"]]
+    spots = [(x, rooms.queue_row_y(lay, row)) for row in range(lay["rows"]) for x in lay["slot_xs"]]
     if "order_point" in lay:
         spots = [lay["order_point"]] + lay["queue"]
     for x, y in spots:

@@ -608,7 +608,7 @@ X6 = [-4.0, -2.4, -0.8, 0.8, 2.4, 4.0]  # a row against the back wall
 # `hall[i]` is the staff walkway in front of row i; side aisles join them.
 LAYOUTS = {
     1: dict(half=4.6, t=0.35, F=-7.0, W=4.6, wall_h=3.0, bottom=-9.6, top=9.6,
-            counter=(-1.6, 6.0), slot_xs=[-1.9, 1.9], rows=3, aisle=-5.2, street=-10.2, hall=[0.9],
+            counter=(-1.6, 6.0), slot_xs=[-1.9, 1.9], rows=3, aisle=-5.8, street=-10.2, hall=[0.9],
             rest=[(-3.8, -0.1), (3.8, -0.1)], rest_bed="Cushion",
             station_rows=[(3.7, [-3.75, -2.25, -0.75, 0.75, 2.25, 3.75])],
             windows=[-3.0, 3.0], sign=(0, 6.55), wall_lamps=[-4.2, 4.2],
@@ -616,7 +616,7 @@ LAYOUTS = {
                    ("DisplayCase", 3.45, -6.3), ("Barrel", -4.05, 1.6), ("CrateStack", 3.75, 1.45),
                    ("RugRunner", 0, -4.9), ("DoorMat", 0, -6.45)]),
     2: dict(half=5.0, t=0.35, F=-9.0, W=7.2, wall_h=3.4, bottom=-11.4, top=12.4,
-            counter=(-3.0, 7.0), slot_xs=[-2.4, 0.0, 2.4], rows=3, aisle=-6.8, street=-12.2, hall=[-0.6, 4.6],
+            counter=(-3.0, 7.0), slot_xs=[-2.4, 0.0, 2.4], rows=3, aisle=-7.3, street=-12.2, hall=[-0.6, 4.6],
             rest=[(-4.15, -1.25), (4.15, -1.25)],
             station_rows=[(1.6, X4), (6.3, [-3.0, -1.0, 1.0, 3.0])],
             windows=[-4.0, 4.0], sign=(0, 9.15), wall_lamps=[-2.0, 2.0],
@@ -625,7 +625,7 @@ LAYOUTS = {
                    ("Crate", -4.45, 6.2), ("Barrel", 4.45, 6.1), ("RugLong", 0, 4.6),
                    ("RugRunner", 0, -5.4), ("DoorMat", 0, -8.45)]),
     3: dict(half=5.0, t=0.35, F=-10.0, W=7.6, wall_h=3.6, bottom=-12.4, top=13.2,
-            counter=(-3.6, 7.0), slot_xs=[-2.4, 0.0, 2.4], rows=4, aisle=-8.4, street=-13.2, hall=[-1.2, 4.8],
+            counter=(-3.6, 7.0), slot_xs=[-2.4, 0.0, 2.4], rows=4, aisle=-9.2, street=-13.2, hall=[-1.2, 4.8],
             rest=[(-4.15, -1.85), (4.15, -1.85)],
             station_rows=[(1.4, X4), (6.7, X6)],
             windows=[-3.0, 3.0], sign=(0, 9.7), wall_lamps=[-1.8, 1.8],
@@ -633,7 +633,7 @@ LAYOUTS = {
                    ("DisplayCase", 3.9, -9.4), ("CrateStack", -4.2, -7.5), ("Barrel", 4.45, -7.4),
                    ("Sack", 4.45, -6.1), ("RugLong", 0, 4.8), ("RugRound", 0, -6.6), ("DoorMat", 0, -9.45)]),
     4: dict(half=5.0, t=0.35, F=-10.0, W=11.0, wall_h=3.8, bottom=-12.4, top=16.6,
-            counter=(-3.6, 7.0), slot_xs=[-2.4, 0.0, 2.4], rows=4, aisle=-8.4, street=-13.2, hall=[-1.2, 4.8, 9.0],
+            counter=(-3.6, 7.0), slot_xs=[-2.4, 0.0, 2.4], rows=4, aisle=-9.2, street=-13.2, hall=[-1.2, 4.8, 9.0],
             rest=[(-4.15, -1.85), (4.15, -1.85)],
             station_rows=[(1.4, X4), (6.0, X4), (10.1, [-3.0, -1.0, 1.0, 3.0])], dais=[(10.1, -3.0), (10.1, 3.0)],
             windows=[-3.0, 3.0], sign=(0, 13.25), wall_lamps=[-1.0, 1.0], banners=[-4.3, 4.3],
@@ -641,7 +641,7 @@ LAYOUTS = {
                    ("DisplayCase", 3.9, -9.4), ("Shelf", -4.15, -7.3), ("Shelf", 4.15, -7.3),
                    ("RugLong", 0, 4.8), ("RugLong", 0, 9.0), ("RugLong", 0, -6.5), ("DoorMat", 0, -9.45)]),
     5: dict(half=5.0, t=0.35, F=-10.5, W=11.8, wall_h=3.6, bottom=-12.8, top=17.2,
-            counter=(-4.2, 7.0), slot_xs=[-2.4, 0.0, 2.4], rows=4, aisle=-9.0, street=-13.6, hall=[1.4, 6.0, 9.8],
+            counter=(-4.2, 7.0), slot_xs=[-2.4, 0.0, 2.4], rows=4, aisle=-9.8, street=-13.6, hall=[1.4, 6.0, 9.8],
             casher_hall=-2.2, partition=-1.0, hatches=[-1.8, 1.8],
             rest=[(-4.15, 1.2), (4.15, 1.2)], rest_casher=[(-4.15, -2.45), (4.15, -2.45)], till=True,
             station_rows=[(2.6, X4), (7.2, X4), (10.9, [-3.0, -1.0, 1.0, 3.0])],
@@ -663,7 +663,7 @@ LAYOUTS = {
             decor=[("CrateStack", -4.2, -7.9), ("Barrel", -4.45, -9.6), ("Sack", 4.45, -9.6), ("Crate", 4.45, -8.6),
                    ("PlantPot", -4.35, -4.95), ("RugLong", 0, 6.0), ("RugLong", 0, 10.6), ("DoorMat", 0, -9.95)]),
     7: dict(half=5.0, t=0.35, F=-10.5, W=16.4, wall_h=4.0, bottom=-12.8, top=22.2,
-            counter=(-4.2, 7.0), slot_xs=[-2.4, 0.0, 2.4], rows=4, aisle=-9.0, street=-13.6, hall=[1.4, 6.0, 10.6, 15.0],
+            counter=(-4.2, 7.0), slot_xs=[-2.4, 0.0, 2.4], rows=4, aisle=-9.8, street=-13.6, hall=[1.4, 6.0, 10.6, 15.0],
             casher_hall=-2.2, partition=-1.0, hatches=[-1.6, 1.6],
             rest=[(-4.15, 1.2), (4.15, 1.2)], rest_casher=[], till=True,
             # the cashers brew the lucky potion themselves, at hearths either end of their walkway;
@@ -770,6 +770,16 @@ STATION_BASE = {"Hearth": 0.3, "Workbench": 0.56, "Stump": 0.4, "Dais": 0.0, "Fl
 def counter_geometry(lay):
     c, length = lay["counter"]
     return dict(y=c, length=length, customer=c - 0.3, staff=c + 1.0, tip=c + 0.92)
+
+
+# A waiting cat is about 1.6 tall from paws to ear tips: one row behind another
+# leaves only the ears of the cat behind over the paws of the cat ahead.
+QUEUE_STEP = 1.45
+
+
+def queue_row_y(lay, row):
+    """Where the customers of queue row `row` stand (row 0 at the counter)."""
+    return round(counter_geometry(lay)["customer"] - row * QUEUE_STEP, 3)
 
 
 # ---- room shells ----------------------------------------------------------------------------------
@@ -1286,7 +1296,7 @@ def layout_text(sid, lay):
                  "; a WaitSpot under each; a `Turn` point at the door so cargo customers face front inside |",
                  f"| the served head leaves down the lane | {_pt(*lay['queue_exit'])} to the aisle, clear of the line |"]
     for r_ in range(lay["rows"]):
-        ys = cg["customer"] - r_ * 1.1
+        ys = queue_row_y(lay, r_)
         label = "front row (first slots)" if r_ == 0 else f"queue row {r_} (an addition group)"
         if "order_point" in lay:
             rows.append("| counter slots (`customerSlots`, where cashers are paid; their customer points share the "

@@ -461,7 +461,7 @@ def build_room(stage):
         made = []
         for x in slot_xs:
             name = f"Slot_r{row}_x{x:+.1f}"
-            y = cg["customer"] - row * 1.1
+            y = rooms.queue_row_y(lay, row)
             cp = standing.get((x, y)) or cust.node(f"{name}_Customer", x, y, "Order")
             ahead = f"Slot_r{row - 1}_x{x:+.1f}_Customer"
             if row > 0:
@@ -556,7 +556,7 @@ def build_room(stage):
     # Queue rows that upgrades open, with their floor marks.
     queue = []
     for gi, made in enumerate(rows_of[1:]):
-        y = cg["customer"] - (gi + 1) * 1.1
+        y = rooms.queue_row_y(lay, gi + 1)
         queue.append({"name": f"Group{gi}", "active": False,
                       "children": [sprite(f"WaitSpot_x{x:+.1f}", f"{art}/WaitSpot", x, y, "Background", 7) for x in slot_xs]})
     children.append({"name": "Queue", "children": queue})

@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/ComponentRegistry.h"
@@ -20,20 +21,49 @@ WK_REGISTER_COMPONENT(Canvas)
 WK_REGISTER_COMPONENT(CanvasScaler)
 
 float CanvasScaler::ScaleFor(Vec2 screen) const {
-    if (uiScaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
-    if (screen.x <= 0 || screen.y <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
+    if (uiScaleMode_ == CanvasScaleMode::ConstantPixelSize) return scaleFactor_ > 0 ? scaleFactor_ : 1.0f;
+    if (screen.x <= 0 || screen.y <= 0 || referenceResolution_.x <= 0 || referenceResolution_.y <= 0) return 1.0f;
     // Blending the logarithms keeps a 2× wider and 2× taller screen symmetric.
-    float logW = std::log2(screen.x / referenceResolution.x);
-    float logH = std::log2(screen.y / referenceResolution.y);
-    return std::exp2(Lerp(logW, logH, Clamp01(matchWidthOrHeight)));
+    float logW = std::log2(screen.x / referenceResolution_.x);
+    float logH = std::log2(screen.y / referenceResolution_.y);
+    return std::exp2(Lerp(logW, logH, Clamp01(matchWidthOrHeight_)));
 }
 
 void CanvasScaler::VisitFields(FieldVisitor& v) {
-    UIFields::Enum(v, "uiScaleMode", uiScaleMode, 2, "0 (constant pixel size) or 1 (scale with screen size)");
-    v.Field("referenceResolution", referenceResolution);
-    v.Field("matchWidthOrHeight", matchWidthOrHeight);
-    v.Field("scaleFactor", scaleFactor);
-    if (referenceResolution.x <= 0 || referenceResolution.y <= 0) throw TemplateError("field 'referenceResolution': must be positive");
+    UIFields::Enum(v, "uiScaleMode", uiScaleMode_, 2, "0 (constant pixel size) or 1 (scale with screen size)");
+    v.Field("referenceResolution", referenceResolution_);
+    v.Field("matchWidthOrHeight", matchWidthOrHeight_);
+    v.Field("scaleFactor", scaleFactor_);
+    if (referenceResolution_.x <= 0 || referenceResolution_.y <= 0) throw TemplateError("field 'referenceResolution': must be positive");
+    SettingsChanged();
+}
+
+namespace {
+std::atomic<uint64_t> g_scalerSettings{1};
+}  // namespace
+
+uint64_t CanvasScaler::SettingsStamp() { return g_scalerSettings.load(std::memory_order_relaxed); }
+
+void CanvasScaler::SettingsChanged() { g_scalerSettings.fetch_add(1, std::memory_order_relaxed); }
+
+void CanvasScaler::SetUiScaleMode(CanvasScaleMode mode) {
+    uiScaleMode_ = mode;
+    SettingsChanged();
+}
+
+void CanvasScaler::SetReferenceResolution(Vec2 resolution) {
+    referenceResolution_ = resolution;
+    SettingsChanged();
+}
+
+void CanvasScaler::SetMatchWidthOrHeight(float match) {
+    matchWidthOrHeight_ = match;
+    SettingsChanged();
+}
+
+void CanvasScaler::SetScaleFactor(float factor) {
+    scaleFactor_ = factor;
+    SettingsChanged();
 }
 
 float Canvas::ScaleFactor() const {
@@ -51,6 +81,12 @@ struct CanvasList final : System {
     // The root canvases, and the same in hierarchy order, as of the tree's stamp.
     std::vector<Canvas*> roots, rootsInTreeOrder;
     uint64_t rootsStamp = 0, treeOrderStamp = 0;
+    uint64_t metricsVersion = 0;
+    // What the last refresh saw: with the same screen and scaler settings and no
+    // canvas marked due since, a refresh has nothing to do.
+    bool anyDue = true;
+    Vec2 screen{-1, -1};
+    uint64_t scalerSettings = 0;
 
     static CanvasList& Of(World& world) {
         if (auto* l = world.GetSystem<CanvasList>()) return *l;
@@ -80,22 +116,54 @@ void Canvas::Awake() {
     TextMetrics::Of(world());
     RenderSettings::Of(world());
     CanvasList::Of(world()).all.push_back(this);
+    changeStamp_ = RectTransform::NewStamp();
+}
+
+void Canvas::OnEnable() { NoteChange(true); }
+
+void Canvas::NoteChange(bool layout) {
+    changeStamp_ = RectTransform::NewStamp();
+    if (!layout) return;
+    layoutDue_ = true;
+    if (auto* list = world().GetSystem<CanvasList>()) list->anyDue = true;
+}
+
+void CanvasScaler::CanvasLooksAgain() {
+    if (auto* c = GetComponent<Canvas>()) c->scalerLooked_ = false;
 }
 
 void Canvas::Refresh() {
-    auto* rt = GetComponent<RectTransform>();
-    if (!rt) rt = gameObject().AddComponent<RectTransform>();
-    if (IsOverlay()) {
-        Vec2 screen = world().GetInput().ScreenSize();
-        float s = ScaleFactor();
-        rt->pivot = {0.5f, 0.5f};
-        rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
-        rt->sizeDelta = screen / s;
-        transform().SetLocalScale({s, s, 1});
-        transform().SetLocalRotation(0);
-        transform().SetPosition({screen.x / 2, screen.y / 2, 0});
+    RectTransform* rt = rect_.Get();
+    if (!rt) {
+        rt = GetComponent<RectTransform>();
+        if (!rt) rt = gameObject().AddComponent<RectTransform>();
+        rect_ = Weak<RectTransform>(rt);
     }
-    Layout::Rebuild(gameObject());
+    if (IsOverlay()) {
+        const Vec2 screen = world().GetInput().ScreenSize();
+        if (!scalerLooked_) {
+            scaler_ = Weak<CanvasScaler>(GetComponent<CanvasScaler>());
+            scalerLooked_ = true;
+        }
+        const CanvasScaler* scaler = scaler_.Get();
+        const bool scaled = scaler && scaler->Enabled();
+        const std::array<float, 8> want{screen.x, screen.y, scaled ? 1.0f + static_cast<float>(scaler->UiScaleMode()) : 0.0f,
+                                        scaled ? scaler->ReferenceResolution().x : 0, scaled ? scaler->ReferenceResolution().y : 0,
+                                        scaled ? scaler->MatchWidthOrHeight() : 0, scaled ? scaler->ScaleFactor() : 0, 0};
+        // Placed once per screen size and scaler setting, and again if anyone moved it.
+        if (want != placedFor_ || placedStamp_ != rt->ChangeStamp() || placedStamp_ == 0) {
+            const float s = ScaleFactor();
+            rt->SetPivot({0.5f, 0.5f});
+            rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+            rt->SetSizeDelta(screen / s);
+            transform().SetLocalScale({s, s, 1});
+            transform().SetLocalRotation(0);
+            transform().SetPosition({screen.x / 2, screen.y / 2, 0});
+            placedFor_ = want;
+            placedStamp_ = rt->ChangeStamp();
+        }
+    }
+    if (layoutDue_) layoutDue_ = !Layout::Rebuild(gameObject());
 }
 
 namespace {
@@ -122,10 +190,28 @@ const std::vector<Canvas*>& RootCanvases(World& world) {
 }  // namespace
 
 void Canvas::RefreshAll(World& world) {
+    CanvasList& list = CanvasList::Of(world);
+    if (const uint64_t metrics = TextMetrics::Of(world).Version(); metrics != list.metricsVersion) {
+        // Every text measures anew.
+        list.metricsVersion = metrics;
+        Layout::MarkAllDirty(world);
+        for (const Weak<Canvas>& c : list.all)
+            if (Canvas* at = c.Get()) at->layoutDue_ = true;
+        list.anyDue = true;
+    }
+    const Vec2 screen = world.GetInput().ScreenSize();
+    const uint64_t scalers = CanvasScaler::SettingsStamp();
+    if (!list.anyDue && screen == list.screen && scalers == list.scalerSettings) return;
+    list.anyDue = false;
+    list.screen = screen;
+    list.scalerSettings = scalers;
     // Root canvases share nothing, so the order they refresh in does not matter.
-    // A copy: a refresh may show or hide a canvas.
-    const std::vector<Canvas*> roots = RootCanvases(world);
-    for (Canvas* c : roots) c->Refresh();
+    // Laying out shows and hides nothing, so the list holds throughout.
+    const std::vector<Canvas*>& roots = RootCanvases(world);
+    for (size_t i = 0; i < roots.size(); ++i) roots[i]->Refresh();
+    // Layout that ran out of rounds goes on next frame (what it marked is under these roots).
+    list.anyDue = false;
+    for (Canvas* c : roots) list.anyDue = list.anyDue || c->layoutDue_;
 }
 
 std::vector<Canvas*> Canvas::DrawOrder(World& world) {

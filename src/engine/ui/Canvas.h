@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -7,6 +9,7 @@
 
 namespace Engine {
 
+class CanvasScaler;
 class RectTransform;
 
 enum class CanvasRenderMode { ScreenOverlay = 0, WorldSpace = 1 };
@@ -45,8 +48,30 @@ public:
     // their parent canvas.
     static std::vector<Canvas*> DrawOrder(World& world);
 
+    // Moves whenever something beneath changes place, size, turn, activity,
+    // order among its siblings, or text: what was drawn of this canvas at
+    // stamp s still holds while ChangedSince(s) is false (colours and sprites
+    // aside). Meant for the root canvases DrawOrder gives.
+    uint64_t ChangeStamp() const { return changeStamp_; }
+    bool ChangedSince(uint64_t stamp) const { return changeStamp_ > stamp; }
+    // Told by the rectangles beneath; layout is whether layout work was marked due.
+    void NoteChange(bool layout);
+
     void Awake() override;
+    void OnEnable() override;
     void VisitFields(FieldVisitor& v) override;
+
+private:
+    friend class CanvasScaler;
+    uint64_t changeStamp_ = 0;
+    bool layoutDue_ = true;
+    // Looked up once: the refresh runs every frame.
+    Weak<RectTransform> rect_;
+    Weak<CanvasScaler> scaler_;
+    bool scalerLooked_ = false;
+    // What the overlay was last placed for: the screen and the scaler's settings.
+    std::array<float, 8> placedFor_{};
+    uint64_t placedStamp_ = 0;
 };
 
 enum class CanvasScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
@@ -57,13 +82,33 @@ enum class CanvasScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
 class CanvasScaler final : public Component {
     WK_COMPONENT(CanvasScaler)
 public:
-    CanvasScaleMode uiScaleMode = CanvasScaleMode::ScaleWithScreenSize;
-    Vec2 referenceResolution{1080, 1920};
-    float matchWidthOrHeight = 0;
-    float scaleFactor = 1;  // ConstantPixelSize only
+    CanvasScaleMode UiScaleMode() const { return uiScaleMode_; }
+    Vec2 ReferenceResolution() const { return referenceResolution_; }
+    float MatchWidthOrHeight() const { return matchWidthOrHeight_; }
+    float ScaleFactor() const { return scaleFactor_; }  // ConstantPixelSize only
+    // Each change is seen by the next refresh of the canvas.
+    void SetUiScaleMode(CanvasScaleMode mode);
+    void SetReferenceResolution(Vec2 resolution);
+    void SetMatchWidthOrHeight(float match);
+    void SetScaleFactor(float factor);
+    // Moves with every change to any scaler's settings.
+    static uint64_t SettingsStamp();
 
     float ScaleFor(Vec2 screenSize) const;
+    void OnAttach() override { CanvasLooksAgain(); }
+    void OnEnable() override { CanvasLooksAgain(); }
+    void OnDisable() override { CanvasLooksAgain(); }
+    void OnDestroy() override { CanvasLooksAgain(); }
     void VisitFields(FieldVisitor& v) override;
+
+private:
+    void CanvasLooksAgain();
+    void SettingsChanged();
+
+    CanvasScaleMode uiScaleMode_ = CanvasScaleMode::ScaleWithScreenSize;
+    Vec2 referenceResolution_{1080, 1920};
+    float matchWidthOrHeight_ = 0;
+    float scaleFactor_ = 1;
 };
 
 }  // namespace Engine

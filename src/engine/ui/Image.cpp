@@ -130,7 +130,7 @@ void Image::BuildMesh(std::vector<UIVertex>& out) const {
         return;
     }
 
-    if (preserveAspect && type != ImageType::Sliced) r = FitAspect(r, spriteSize, rt->pivot);
+    if (preserveAspect && type != ImageType::Sliced) r = FitAspect(r, spriteSize, rt->Pivot());
     if (type != ImageType::Filled) {
         Quad(out, r, {0, 0, 1, 1});
         return;

@@ -159,7 +159,7 @@ void InputField::Refresh() {
         // Behind the text it would replace, a little wider than the glyphs.
         const float pad = r.h * 0.08f;
         selection->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-        selection->sizeDelta = {x - start + 2 * pad, r.h * 0.8f};
+        selection->SetSizeDelta({x - start + 2 * pad, r.h * 0.8f});
         // Placed through the world: it may sit beside the text, to be drawn under it.
         selection->transform().SetPosition(textComponent->transform().TransformPoint({(start + x) / 2, r.y + r.h * 0.5f, 0}));
     }

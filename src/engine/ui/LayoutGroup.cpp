@@ -26,8 +26,9 @@ namespace {
 // Puts a child with its top-left corner `inset` from the parent's top-left.
 void Place(RectTransform& child, Vec2 inset, Vec2 size) {
     child.SetAnchors({0, 1}, {0, 1});
-    child.sizeDelta = size;  // with point anchors the size is the sizeDelta
-    child.SetAnchoredPosition({inset.x + child.pivot.x * size.x, -(inset.y + (1 - child.pivot.y) * size.y)});
+    child.SetSizeDelta(size);  // with point anchors the size is the sizeDelta
+    const Vec2 pivot = child.Pivot();
+    child.SetAnchoredPosition({inset.x + pivot.x * size.x, -(inset.y + (1 - pivot.y) * size.y)});
 }
 
 // The group that lays out g's children: its first enabled one.
@@ -58,7 +59,7 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     for (size_t i = 0; i < g.ChildCount(); ++i) {
         GameObject* c = g.Child(i);
         if (!c->ActiveSelf()) continue;
-        if (auto* le = c->GetComponent<LayoutElement>(); le && le->Enabled() && le->ignoreLayout) continue;
+        if (auto* le = c->GetComponent<LayoutElement>(); le && le->Enabled() && le->IgnoreLayout()) continue;
         if (auto* rt = c->GetComponent<RectTransform>()) out.push_back(rt);
     }
     return out;
@@ -67,18 +68,19 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
 Vec2 LayoutGroup::AlignedStart(Vec2 block) const {
     auto* rt = GetComponent<RectTransform>();
     Vec2 size = rt ? rt->Size() : Vec2{};
-    float innerW = size.x - padding.left - padding.right, innerH = size.y - padding.top - padding.bottom;
-    return {padding.left + (innerW - block.x) * 0.5f * Column(childAlignment),
-            padding.top + (innerH - block.y) * 0.5f * Row(childAlignment)};
+    float innerW = size.x - padding_.left - padding_.right, innerH = size.y - padding_.top - padding_.bottom;
+    return {padding_.left + (innerW - block.x) * 0.5f * Column(childAlignment_),
+            padding_.top + (innerH - block.y) * 0.5f * Row(childAlignment_)};
 }
 
 void LayoutGroup::AddSettings(std::vector<float>& out) const {
-    out.insert(out.end(), {padding.left, padding.right, padding.top, padding.bottom, static_cast<float>(childAlignment)});
+    out.insert(out.end(), {padding_.left, padding_.right, padding_.top, padding_.bottom, static_cast<float>(childAlignment_)});
 }
 
 void LayoutGroup::VisitFields(FieldVisitor& v) {
-    v.Record("padding", padding);
-    UIFields::Enum(v, "childAlignment", childAlignment, 9, "0..8 (upper left to lower right)");
+    v.Record("padding", padding_);
+    UIFields::Enum(v, "childAlignment", childAlignment_, 9, "0..8 (upper left to lower right)");
+    SetLayoutDirty();
 }
 
 Vec2 VerticalLayoutGroup::PreferredSize() const {
@@ -89,38 +91,38 @@ Vec2 VerticalLayoutGroup::PreferredSize() const {
         w = std::max(w, s.x);
         h += s.y;
     }
-    if (!kids.empty()) h += spacing * static_cast<float>(kids.size() - 1);
-    if (childControlWidth) w = 0;
-    return {w + padding.left + padding.right, h + padding.top + padding.bottom};
+    if (!kids.empty()) h += spacing_ * static_cast<float>(kids.size() - 1);
+    if (childControlWidth_) w = 0;
+    return {w + padding_.left + padding_.right, h + padding_.top + padding_.bottom};
 }
 
 void VerticalLayoutGroup::Arrange() {
     auto* rt = GetComponent<RectTransform>();
     if (!rt) return;
     auto kids = LayoutChildren();
-    float innerW = rt->Size().x - padding.left - padding.right;
+    float innerW = rt->Size().x - padding_.left - padding_.right;
     float blockH = 0;
     for (RectTransform* c : kids) blockH += c->Size().y;
-    if (!kids.empty()) blockH += spacing * static_cast<float>(kids.size() - 1);
+    if (!kids.empty()) blockH += spacing_ * static_cast<float>(kids.size() - 1);
     float y = AlignedStart({0, blockH}).y;
     for (RectTransform* c : kids) {
         Vec2 s = c->Size();
-        if (childControlWidth) s.x = innerW;
-        float x = padding.left + (innerW - s.x) * 0.5f * Column(childAlignment);
+        if (childControlWidth_) s.x = innerW;
+        float x = padding_.left + (innerW - s.x) * 0.5f * Column(childAlignment_);
         Place(*c, {x, y}, s);
-        y += s.y + spacing;
+        y += s.y + spacing_;
     }
 }
 
 void VerticalLayoutGroup::AddSettings(std::vector<float>& out) const {
     LayoutGroup::AddSettings(out);
-    out.insert(out.end(), {spacing, childControlWidth ? 1.0f : 0.0f});
+    out.insert(out.end(), {spacing_, childControlWidth_ ? 1.0f : 0.0f});
 }
 
 void VerticalLayoutGroup::VisitFields(FieldVisitor& v) {
     LayoutGroup::VisitFields(v);
-    v.Field("spacing", spacing);
-    v.Field("childControlWidth", childControlWidth);
+    v.Field("spacing", spacing_);
+    v.Field("childControlWidth", childControlWidth_);
 }
 
 Vec2 HorizontalLayoutGroup::PreferredSize() const {
@@ -131,54 +133,54 @@ Vec2 HorizontalLayoutGroup::PreferredSize() const {
         w += s.x;
         h = std::max(h, s.y);
     }
-    if (!kids.empty()) w += spacing * static_cast<float>(kids.size() - 1);
-    if (childControlHeight) h = 0;
-    return {w + padding.left + padding.right, h + padding.top + padding.bottom};
+    if (!kids.empty()) w += spacing_ * static_cast<float>(kids.size() - 1);
+    if (childControlHeight_) h = 0;
+    return {w + padding_.left + padding_.right, h + padding_.top + padding_.bottom};
 }
 
 void HorizontalLayoutGroup::Arrange() {
     auto* rt = GetComponent<RectTransform>();
     if (!rt) return;
     auto kids = LayoutChildren();
-    float innerH = rt->Size().y - padding.top - padding.bottom;
+    float innerH = rt->Size().y - padding_.top - padding_.bottom;
     float blockW = 0;
     for (RectTransform* c : kids) blockW += c->Size().x;
-    if (!kids.empty()) blockW += spacing * static_cast<float>(kids.size() - 1);
+    if (!kids.empty()) blockW += spacing_ * static_cast<float>(kids.size() - 1);
     float x = AlignedStart({blockW, 0}).x;
     for (RectTransform* c : kids) {
         Vec2 s = c->Size();
-        if (childControlHeight) s.y = innerH;
-        float y = padding.top + (innerH - s.y) * 0.5f * Row(childAlignment);
+        if (childControlHeight_) s.y = innerH;
+        float y = padding_.top + (innerH - s.y) * 0.5f * Row(childAlignment_);
         Place(*c, {x, y}, s);
-        x += s.x + spacing;
+        x += s.x + spacing_;
     }
 }
 
 void HorizontalLayoutGroup::AddSettings(std::vector<float>& out) const {
     LayoutGroup::AddSettings(out);
-    out.insert(out.end(), {spacing, childControlHeight ? 1.0f : 0.0f});
+    out.insert(out.end(), {spacing_, childControlHeight_ ? 1.0f : 0.0f});
 }
 
 void HorizontalLayoutGroup::VisitFields(FieldVisitor& v) {
     LayoutGroup::VisitFields(v);
-    v.Field("spacing", spacing);
-    v.Field("childControlHeight", childControlHeight);
+    v.Field("spacing", spacing_);
+    v.Field("childControlHeight", childControlHeight_);
 }
 
 int GridLayoutGroup::Columns(size_t n) const {
     int count = static_cast<int>(n);
-    switch (constraint) {
-        case GridConstraint::FixedColumnCount: return std::max(1, constraintCount);
+    switch (constraint_) {
+        case GridConstraint::FixedColumnCount: return std::max(1, constraintCount_);
         case GridConstraint::FixedRowCount: {
-            int rows = std::max(1, constraintCount);
+            int rows = std::max(1, constraintCount_);
             return std::max(1, (count + rows - 1) / rows);
         }
         case GridConstraint::Flexible: break;
     }
     auto* rt = GetComponent<RectTransform>();
-    float inner = (rt ? rt->Size().x : 0) - padding.left - padding.right;
-    float step = cellSize.x + spacing.x;
-    int fit = step > 0 ? static_cast<int>(std::floor((inner + spacing.x + 0.001f) / step)) : 1;
+    float inner = (rt ? rt->Size().x : 0) - padding_.left - padding_.right;
+    float step = cellSize_.x + spacing_.x;
+    int fit = step > 0 ? static_cast<int>(std::floor((inner + spacing_.x + 0.001f) / step)) : 1;
     return std::max(1, fit);
 }
 
@@ -187,9 +189,9 @@ Vec2 GridLayoutGroup::PreferredSize() const {
     int cols = Columns(n);
     int used = std::min<int>(cols, static_cast<int>(n));
     int rows = n == 0 ? 0 : (static_cast<int>(n) + cols - 1) / cols;
-    float w = used * cellSize.x + std::max(0, used - 1) * spacing.x;
-    float h = rows * cellSize.y + std::max(0, rows - 1) * spacing.y;
-    return {w + padding.left + padding.right, h + padding.top + padding.bottom};
+    float w = used * cellSize_.x + std::max(0, used - 1) * spacing_.x;
+    float h = rows * cellSize_.y + std::max(0, rows - 1) * spacing_.y;
+    return {w + padding_.left + padding_.right, h + padding_.top + padding_.bottom};
 }
 
 void GridLayoutGroup::Arrange() {
@@ -198,29 +200,67 @@ void GridLayoutGroup::Arrange() {
     int cols = Columns(kids.size());
     int used = std::min<int>(cols, static_cast<int>(kids.size()));
     int rows = (static_cast<int>(kids.size()) + cols - 1) / cols;
-    Vec2 block{used * cellSize.x + (used - 1) * spacing.x, rows * cellSize.y + (rows - 1) * spacing.y};
+    Vec2 block{used * cellSize_.x + (used - 1) * spacing_.x, rows * cellSize_.y + (rows - 1) * spacing_.y};
     Vec2 start = AlignedStart(block);
     for (size_t i = 0; i < kids.size(); ++i) {
         int col = static_cast<int>(i) % cols, row = static_cast<int>(i) / cols;
-        Place(*kids[i], {start.x + col * (cellSize.x + spacing.x), start.y + row * (cellSize.y + spacing.y)}, cellSize);
+        Place(*kids[i], {start.x + col * (cellSize_.x + spacing_.x), start.y + row * (cellSize_.y + spacing_.y)}, cellSize_);
     }
 }
 
 void GridLayoutGroup::AddSettings(std::vector<float>& out) const {
     LayoutGroup::AddSettings(out);
-    out.insert(out.end(), {cellSize.x, cellSize.y, spacing.x, spacing.y, static_cast<float>(constraint), static_cast<float>(constraintCount)});
+    out.insert(out.end(), {cellSize_.x, cellSize_.y, spacing_.x, spacing_.y, static_cast<float>(constraint_), static_cast<float>(constraintCount_)});
 }
 
 void GridLayoutGroup::VisitFields(FieldVisitor& v) {
     LayoutGroup::VisitFields(v);
-    v.Field("cellSize", cellSize);
-    v.Field("spacing", spacing);
-    UIFields::Enum(v, "constraint", constraint, 3, "0 (flexible), 1 (fixed column count) or 2 (fixed row count)");
-    v.Field("constraintCount", constraintCount);
-    if (constraint != GridConstraint::Flexible && constraintCount < 1) throw TemplateError("field 'constraintCount': must be at least 1");
+    v.Field("cellSize", cellSize_);
+    v.Field("spacing", spacing_);
+    UIFields::Enum(v, "constraint", constraint_, 3, "0 (flexible), 1 (fixed column count) or 2 (fixed row count)");
+    v.Field("constraintCount", constraintCount_);
+    if (constraint_ != GridConstraint::Flexible && constraintCount_ < 1) throw TemplateError("field 'constraintCount_': must be at least 1");
 }
 
-void LayoutElement::VisitFields(FieldVisitor& v) { v.Field("ignoreLayout", ignoreLayout); }
+void LayoutElement::VisitFields(FieldVisitor& v) {
+    v.Field("ignoreLayout", ignoreLayout_);
+    ParentLayoutDirty();
+}
+
+void LayoutElement::SetIgnoreLayout(bool ignore) {
+    if (ignore == ignoreLayout_) return;
+    ignoreLayout_ = ignore;
+    ParentLayoutDirty();
+}
+
+void LayoutElement::ParentLayoutDirty() {
+    if (auto* rt = GetComponent<RectTransform>()) rt->MarkChanged();
+}
+
+void LayoutGroup::SetPadding(const Engine::Padding& p) { Set(padding_, p); }
+void LayoutGroup::SetChildAlignment(TextAnchor a) { Set(childAlignment_, a); }
+
+void ContentSizeFitter::SetHorizontalFit(FitMode m) {
+    if (m == horizontalFit_) return;
+    horizontalFit_ = m;
+    SetLayoutDirty();
+}
+
+void ContentSizeFitter::SetVerticalFit(FitMode m) {
+    if (m == verticalFit_) return;
+    verticalFit_ = m;
+    SetLayoutDirty();
+}
+
+void LayoutGroup::SetLayoutDirty() {
+    dirty_ = true;
+    if (auto* rt = GetComponent<RectTransform>()) rt->MarkContentChanged();
+}
+
+void ContentSizeFitter::SetLayoutDirty() {
+    dirty_ = true;
+    if (auto* rt = GetComponent<RectTransform>()) rt->MarkContentChanged();
+}
 
 void ContentSizeFitter::Fit() {
     auto* rt = GetComponent<RectTransform>();
@@ -229,14 +269,15 @@ void ContentSizeFitter::Fit() {
     if (LayoutGroup* group = ActiveGroup(gameObject())) want = group->PreferredSize();
     else if (auto* text = GetComponent<Text>()) want = {text->PreferredWidth(), text->PreferredHeight()};
     Vec2 size = rt->Size();
-    if (horizontalFit == FitMode::PreferredSize) size.x = want.x;
-    if (verticalFit == FitMode::PreferredSize) size.y = want.y;
+    if (horizontalFit_ == FitMode::PreferredSize) size.x = want.x;
+    if (verticalFit_ == FitMode::PreferredSize) size.y = want.y;
     rt->SetSize(size);
 }
 
 void ContentSizeFitter::VisitFields(FieldVisitor& v) {
-    UIFields::Enum(v, "horizontalFit", horizontalFit, 2, "0 (unconstrained) or 1 (preferred size)");
-    UIFields::Enum(v, "verticalFit", verticalFit, 2, "0 (unconstrained) or 1 (preferred size)");
+    UIFields::Enum(v, "horizontalFit", horizontalFit_, 2, "0 (unconstrained) or 1 (preferred size)");
+    UIFields::Enum(v, "verticalFit", verticalFit_, 2, "0 (unconstrained) or 1 (preferred size)");
+    SetLayoutDirty();
 }
 
 namespace {
@@ -250,8 +291,9 @@ using Nodes = std::vector<std::pair<std::vector<int>, GameObject*>>;
 // them; true for as long as the shape of the tree holds still.
 struct RootWork {
     uint64_t stamp = 0;
-    std::vector<GameObject*> fits;    // a child's before its parent's
-    std::vector<GameObject*> places;  // from the top down
+    // Components stay put while the stamp holds: removing or switching one moves it.
+    std::vector<ContentSizeFitter*> fits;  // a child's before its parent's
+    std::vector<LayoutGroup*> places;      // from the top down
 };
 
 struct LayoutList final : System {
@@ -259,7 +301,7 @@ struct LayoutList final : System {
     Nodes spareNodes;
     // Shared so a rebuild started within a rebuild cannot pull the list from under it.
     std::unordered_map<const GameObject*, std::shared_ptr<const RootWork>> byRoot;
-    size_t stepsRun = 0;
+    size_t stepsRun = 0, stepsVisited = 0;
     // The state captured before a step ran and whose it is: still current
     // within a rebuild until a step runs, so a fit and an arrangement of the
     // same object share one capture.
@@ -315,10 +357,10 @@ void Walk(const GameObject& g, Sink& sink) {
         sink.Number(v.y);
     };
     auto rect = [&](const RectTransform& r) {
-        vec(r.anchorMin);
-        vec(r.anchorMax);
-        vec(r.pivot);
-        vec(r.sizeDelta);
+        vec(r.AnchorMin());
+        vec(r.AnchorMax());
+        vec(r.Pivot());
+        vec(r.SizeDelta());
     };
     auto* rt = g.GetComponent<RectTransform>();
     sink.Ref(rt);
@@ -332,8 +374,8 @@ void Walk(const GameObject& g, Sink& sink) {
     sink.Ref(fitter);
     if (fitter) {
         sink.Number(fitter->Enabled() ? 1.0f : 0.0f);
-        sink.Number(static_cast<float>(fitter->horizontalFit));
-        sink.Number(static_cast<float>(fitter->verticalFit));
+        sink.Number(static_cast<float>(fitter->HorizontalFit()));
+        sink.Number(static_cast<float>(fitter->VerticalFit()));
     }
     LayoutGroup* group = ActiveGroup(g);
     sink.Ref(group);
@@ -342,16 +384,16 @@ void Walk(const GameObject& g, Sink& sink) {
     } else if (auto* text = g.GetComponent<Text>()) {
         sink.Ref(text);
         sink.Ref(&TextMetrics::Of(g.world()).Measurer());
-        sink.Text(text->text);
-        for (float f : {text->fontSize, text->bold ? 1.0f : 0.0f, text->richText ? 1.0f : 0.0f, text->lineSpacing,
-                        static_cast<float>(text->horizontalOverflow)})
+        sink.Text(text->GetText());
+        for (float f : {text->FontSize(), text->Bold() ? 1.0f : 0.0f, text->RichText() ? 1.0f : 0.0f, text->LineSpacing(),
+                        static_cast<float>(text->HorizontalOverflow())})
             sink.Number(f);
     }
     for (size_t i = 0; i < g.ChildCount() && sink.More(); ++i) {
         const GameObject* c = g.Child(i);
         sink.Ref(c);
         auto* le = c->GetComponent<LayoutElement>();
-        sink.Number(c->ActiveSelf() && !(le && le->Enabled() && le->ignoreLayout) ? 1.0f : 0.0f);
+        sink.Number(c->ActiveSelf() && !(le && le->Enabled() && le->IgnoreLayout()) ? 1.0f : 0.0f);
         auto* crt = c->GetComponent<RectTransform>();
         sink.Ref(crt);
         if (!crt) continue;
@@ -420,7 +462,8 @@ bool StillAs(const GameObject& g, const LayoutMemo& m, std::vector<float>& scrat
 // nothing then. A step that changed something runs again next time, so a
 // layout that needs a few rounds to settle gets them.
 template <class Run>
-void Step(LayoutList& list, LayoutMemo& memo, const GameObject& g, Run run) {
+void Step(LayoutList& list, LayoutMemo& memo, const GameObject& g, Run run, bool& dirty) {
+    ++list.stepsVisited;
     if (memo.settled) {
         // A fit and an arrangement of the same still object hold the same memo:
         // one look answers both.
@@ -439,6 +482,8 @@ void Step(LayoutList& list, LayoutMemo& memo, const GameObject& g, Run run) {
     ++list.stepsRun;
     Capture(g, memo);
     memo.settled = memo == list.seen;
+    // What changed something is looked at again: a layout may need a few rounds to settle.
+    if (!memo.settled) dirty = true;
 }
 
 }  // namespace
@@ -449,8 +494,15 @@ bool LayoutMemo::operator==(const LayoutMemo& o) const {
     return numbers.empty() || std::memcmp(numbers.data(), o.numbers.data(), numbers.size() * sizeof(float)) == 0;
 }
 
-void LayoutGroup::OnAttach() { LayoutList::Of(world()).all.push_back(this); }
-void ContentSizeFitter::OnAttach() { LayoutList::Of(world()).all.push_back(this); }
+void LayoutGroup::OnAttach() {
+    LayoutList::Of(world()).all.push_back(this);
+    if (auto* rt = GetComponent<RectTransform>()) rt->NoteLayoutHere();
+}
+
+void ContentSizeFitter::OnAttach() {
+    LayoutList::Of(world()).all.push_back(this);
+    if (auto* rt = GetComponent<RectTransform>()) rt->NoteLayoutHere();
+}
 
 namespace Layout {
 
@@ -479,9 +531,11 @@ std::shared_ptr<const RootWork> FindWork(LayoutList& list, GameObject& root) {
     std::sort(begin, end, [](const auto& a, const auto& b) { return ChildrenFirst(a.first, b.first); });
     // An object with a fitter and a group is listed twice.
     end = std::unique(begin, end, [](const auto& a, const auto& b) { return a.second == b.second; });
-    for (auto it = begin; it != end; ++it) work->fits.push_back(it->second);
+    for (auto it = begin; it != end; ++it)
+        if (auto* f = it->second->GetComponent<ContentSizeFitter>(); f && f->Enabled()) work->fits.push_back(f);
     std::sort(begin, end, [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto it = begin; it != end; ++it) work->places.push_back(it->second);
+    for (auto it = begin; it != end; ++it)
+        if (LayoutGroup* group = ActiveGroup(*it->second)) work->places.push_back(group);
     list.spareNodes = std::move(nodes);
     // Roots come and go with screens; forget the ones the tree has moved past.
     if (list.byRoot.size() > 256)
@@ -490,24 +544,95 @@ std::shared_ptr<const RootWork> FindWork(LayoutList& list, GameObject& root) {
     return work;
 }
 
+std::shared_ptr<const RootWork> WorkUnder(LayoutList& list, GameObject& root) {
+    if (auto it = list.byRoot.find(&root); it != list.byRoot.end() && it->second->stamp == root.world().HierarchyStamp())
+        return it->second;
+    return FindWork(list, root);
+}
+
 }  // namespace
 
-void Rebuild(GameObject& root) {
+}  // namespace Layout
+
+// The layout functions' way into the fitters' and groups' own state.
+struct LayoutAccess {
+    static bool& Dirty(ContentSizeFitter& f) { return f.dirty_; }
+    static bool& Dirty(LayoutGroup& g) { return g.dirty_; }
+    static LayoutMemo& Memo(ContentSizeFitter& f) { return f.memo_; }
+    static LayoutMemo& Memo(LayoutGroup& g) { return g.memo_; }
+};
+
+namespace Layout {
+
+bool Rebuild(GameObject& root) {
     LayoutList& list = LayoutList::Of(root.world());
     list.seenOf = list.lastCheck.of = nullptr;  // anything may have changed since the last rebuild
-    std::shared_ptr<const RootWork> work;
-    if (auto it = list.byRoot.find(&root); it != list.byRoot.end() && it->second->stamp == root.world().HierarchyStamp())
-        work = it->second;
-    else
-        work = FindWork(list, root);
-    for (GameObject* g : work->fits)
-        if (auto* f = g->GetComponent<ContentSizeFitter>()) Step(list, f->memo_, *g, [f] { f->Fit(); });
-    // Then places, from the top down.
-    for (GameObject* g : work->places)
-        if (LayoutGroup* group = ActiveGroup(*g)) Step(list, group->memo_, *g, [group] { group->Arrange(); });
+    const std::shared_ptr<const RootWork> work = WorkUnder(list, root);
+    // Enough rounds for fitters nested a few deep; what is left waits for the next frame.
+    constexpr int kRounds = 16;
+    for (int round = 0; round < kRounds; ++round) {
+        bool visited = false;
+        for (ContentSizeFitter* f : work->fits) {
+            bool& dirty = LayoutAccess::Dirty(*f);
+            if (!dirty) continue;
+            dirty = false;
+            visited = true;
+            Step(list, LayoutAccess::Memo(*f), f->gameObject(), [f] { f->Fit(); }, dirty);
+        }
+        // Then places, from the top down.
+        for (LayoutGroup* group : work->places) {
+            bool& dirty = LayoutAccess::Dirty(*group);
+            if (!dirty) continue;
+            dirty = false;
+            visited = true;
+            Step(list, LayoutAccess::Memo(*group), group->gameObject(), [group] { group->Arrange(); }, dirty);
+        }
+        if (!visited) return true;
+    }
+    for (ContentSizeFitter* f : work->fits)
+        if (LayoutAccess::Dirty(*f)) return false;
+    for (LayoutGroup* group : work->places)
+        if (LayoutAccess::Dirty(*group)) return false;
+    return true;
+}
+
+bool RebuildAll(GameObject& root) {
+    LayoutList& list = LayoutList::Of(root.world());
+    const std::shared_ptr<const RootWork> work = WorkUnder(list, root);
+    for (ContentSizeFitter* f : work->fits) {
+        LayoutAccess::Memo(*f).settled = false;
+        LayoutAccess::Dirty(*f) = true;
+    }
+    for (LayoutGroup* group : work->places) {
+        LayoutAccess::Memo(*group).settled = false;
+        LayoutAccess::Dirty(*group) = true;
+    }
+    return Rebuild(root);
+}
+
+bool MarkDirty(GameObject& g) {
+    bool any = false;
+    if (auto* f = g.GetComponent<ContentSizeFitter>()) {
+        LayoutAccess::Dirty(*f) = true;
+        any = true;
+    }
+    if (LayoutGroup* first = g.GetComponent<LayoutGroup>()) {
+        LayoutAccess::Dirty(*first) = true;
+        any = true;
+        // Another group takes over while the first is switched off.
+        if (!first->Enabled())
+            for (auto* group : g.GetComponents<LayoutGroup>()) LayoutAccess::Dirty(*group) = true;
+    }
+    return any;
+}
+
+void MarkAllDirty(World& world) {
+    for (const Weak<Component>& c : LayoutList::Of(world).all)
+        if (Component* at = c.Get()) MarkDirty(at->gameObject());
 }
 
 size_t StepsRun(World& world) { return LayoutList::Of(world).stepsRun; }
+size_t StepsVisited(World& world) { return LayoutList::Of(world).stepsVisited; }
 
 }  // namespace Layout
 

@@ -1,10 +1,14 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/ComponentRegistry.h"
 #include "engine/FieldVisitor.h"
 #include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutGroup.h"
 
 namespace Engine {
 
@@ -24,19 +28,104 @@ RectTransform* RectTransform::ParentRect() const {
 
 Vec2 RectTransform::Size() const {
     RectTransform* parent = ParentRect();
-    return parent ? SizeIn(parent->Size()) : sizeDelta;
+    return parent ? SizeIn(parent->Size()) : sizeDelta_;
 }
 
 Vec2 RectTransform::SizeIn(Vec2 ps) const {
-    return {ps.x * (anchorMax.x - anchorMin.x) + sizeDelta.x, ps.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+    return {ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x, ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
 }
 
-Rect RectTransform::RectOfSize(Vec2 s) const { return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y}; }
+Rect RectTransform::RectOfSize(Vec2 s) const { return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y}; }
 
 void RectTransform::SetSize(Vec2 size) {
     RectTransform* parent = ParentRect();
     Vec2 ps = parent ? parent->Size() : Vec2{};
-    sizeDelta = {size.x - ps.x * (anchorMax.x - anchorMin.x), size.y - ps.y * (anchorMax.y - anchorMin.y)};
+    SetSizeDelta({size.x - ps.x * (anchorMax_.x - anchorMin_.x), size.y - ps.y * (anchorMax_.y - anchorMin_.y)});
+}
+
+void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+    if (min == anchorMin_ && max == anchorMax_) return;
+    anchorMin_ = min;
+    anchorMax_ = max;
+    Touch(kShaped);
+}
+
+void RectTransform::SetPivot(Vec2 p) {
+    if (p == pivot_) return;
+    pivot_ = p;
+    Touch(kShaped);
+}
+
+void RectTransform::SetSizeDelta(Vec2 d) {
+    if (d == sizeDelta_) return;
+    sizeDelta_ = d;
+    Touch(kShaped);
+}
+
+uint64_t RectTransform::NewStamp() {
+    // Shared by every world (tests run several on threads of their own); only order matters.
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+Canvas* RectTransform::RootCanvas() {
+    const uint64_t shape = world().HierarchyStamp();
+    if (canvasStamp_ == shape) return rootCanvas_.Get();
+    Canvas* outermost = nullptr;
+    for (GameObject* g = &gameObject(); g; g = g->Parent())
+        if (auto* c = g->GetComponent<Canvas>()) outermost = c;
+    rootCanvas_ = Weak<Canvas>(outermost);
+    canvasStamp_ = shape;
+    return outermost;
+}
+
+void RectTransform::Touch(uint8_t what) {
+    stamp_ = NewStamp();
+    GameObject& g = gameObject();
+    // Own layout reads own size and text; a parent's group or fitter reads
+    // every child's place, size and listing.
+    bool layout = hasLayout_ && (what & (kShaped | kContent)) && Layout::MarkDirty(g);
+    // Layout does nothing on an object without a rectangle.
+    RectTransform* parent = (what & (kMoved | kShaped | kListed)) ? ParentRect() : nullptr;
+    if (parent && parent->hasLayout_) layout = Layout::MarkDirty(parent->gameObject()) || layout;
+    // A canvas's own rectangle is placed by the canvas: a change there is its business.
+    if (Canvas* c = RootCanvas()) c->NoteChange(layout || &c->gameObject() == &g);
+    // Children that stretch with this rectangle change size with it.
+    if (what & kShaped)
+        for (size_t i = 0; i < g.ChildCount(); ++i)
+            if (auto* child = g.Child(i)->GetComponent<RectTransform>();
+                child && !(child->anchorMin_.x == child->anchorMax_.x && child->anchorMin_.y == child->anchorMax_.y))
+                child->Touch(kShaped);
+}
+
+void RectTransform::MarkContentChanged() { Touch(kContent); }
+void RectTransform::MarkChanged() { Touch(kListed | kShaped | kContent); }
+
+void RectTransform::OnTransformChanged(TransformChange what) {
+    switch (what) {
+        case TransformChange::Moved: Touch(kMoved); break;
+        case TransformChange::Turned: Touch(kTurned); break;
+        // A new parent may hand down another size.
+        case TransformChange::Listed: Touch(kListed | kShaped); break;
+    }
+}
+
+void RectTransform::OnAttach() {
+    transform().SetListener(this);
+    hasLayout_ = GetComponent<ContentSizeFitter>() || GetComponent<LayoutGroup>();
+    Touch(kListed | kShaped);
+}
+
+void RectTransform::OnDestroy() {
+    // Gone from its parent's layout.
+    if (RectTransform* parent = ParentRect()) {
+        const bool layout = parent->hasLayout_ && Layout::MarkDirty(parent->gameObject());
+        if (Canvas* c = RootCanvas()) c->NoteChange(layout);
+    }
+}
+
+RectTransform::~RectTransform() {
+    if (transform().Listener() == this) transform().SetListener(nullptr);
 }
 
 Rect RectTransform::GetRect() const { return RectOfSize(Size()); }
@@ -47,8 +136,8 @@ Vec2 RectTransform::AnchorReference() const {
 }
 
 Vec2 RectTransform::AnchorReferenceIn(const Rect& p) const {
-    return {p.x + p.w * (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x),
-            p.y + p.h * (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y)};
+    return {p.x + p.w * (anchorMin_.x + (anchorMax_.x - anchorMin_.x) * pivot_.x),
+            p.y + p.h * (anchorMin_.y + (anchorMax_.y - anchorMin_.y) * pivot_.y)};
 }
 
 void RectTransform::Sync() { SyncTo(AnchorReference()); }
@@ -80,7 +169,7 @@ Vec2 RectTransform::SyncChain() {
         chain[n++] = r;
     }
     Vec2 sizes[kDeepest];
-    sizes[n - 1] = chain[n - 1]->sizeDelta;  // the top has no parent rectangle
+    sizes[n - 1] = chain[n - 1]->sizeDelta_;  // the top has no parent rectangle
     for (int i = n - 2; i >= 0; --i) sizes[i] = chain[i]->SizeIn(sizes[i + 1]);
     for (int i = 0; i < n; ++i)
         chain[i]->SyncTo(i + 1 < n ? chain[i]->AnchorReferenceIn(chain[i + 1]->RectOfSize(sizes[i + 1])) : Vec2{});
@@ -140,16 +229,17 @@ void RectTransform::VisitFields(FieldVisitor& v) {
         lastParent_ = gameObject().Parent();
         lastReference_ = AnchorReference();
     }
-    v.Field("anchorMin", anchorMin);
-    v.Field("anchorMax", anchorMax);
-    v.Field("pivot", pivot);
-    v.Field("sizeDelta", sizeDelta);
+    v.Field("anchorMin", anchorMin_);
+    v.Field("anchorMax", anchorMax_);
+    v.Field("pivot", pivot_);
+    v.Field("sizeDelta", sizeDelta_);
     v.Field("anchoredPosition", ap);
     // Anchors or pivot read above move the reference; the anchored position stays.
     lastReference_ = AnchorReference();
     lastParent_ = gameObject().Parent();
     Vec3 l = transform().LocalPosition();
     transform().SetLocalPosition({lastReference_.x + ap.x, lastReference_.y + ap.y, l.z});
+    Touch(kShaped);
 }
 
 }  // namespace Engine

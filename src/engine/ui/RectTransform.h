@@ -6,6 +6,8 @@
 
 namespace Engine {
 
+class Canvas;
+
 // The rectangle of a UI object, laid out inside its parent's rectangle.
 //
 // Units are canvas units (1080×1920 at the reference resolution). The
@@ -18,18 +20,29 @@ namespace Engine {
 //
 // Size: parent size × (anchorMax − anchorMin) + sizeDelta. An object without
 // a parent rectangle (a canvas) is sizeDelta big.
-class RectTransform final : public Component {
+//
+// Every change goes through a setter (or the Transform, which tells this
+// rectangle), so layout hears of it: the change marks the layout work on this
+// object and its parent as due, and so does the same for rectangles that
+// stretch with it. Layout then visits only what is marked.
+class RectTransform final : public Component, public TransformListener {
     WK_COMPONENT(RectTransform)
 public:
-    Vec2 anchorMin{0.5f, 0.5f};
-    Vec2 anchorMax{0.5f, 0.5f};
-    Vec2 pivot{0.5f, 0.5f};
-    Vec2 sizeDelta{100, 100};
+    ~RectTransform() override;
+
+    Vec2 AnchorMin() const { return anchorMin_; }
+    Vec2 AnchorMax() const { return anchorMax_; }
+    Vec2 Pivot() const { return pivot_; }
+    Vec2 SizeDelta() const { return sizeDelta_; }
+    // Sets both anchors at once (a common pair: (0,1)-(0,1) for top-left).
+    void SetAnchors(Vec2 min, Vec2 max);
+    void SetAnchorMin(Vec2 min) { SetAnchors(min, anchorMax_); }
+    void SetAnchorMax(Vec2 max) { SetAnchors(anchorMin_, max); }
+    void SetPivot(Vec2 p);
+    void SetSizeDelta(Vec2 d);
 
     Vec2 AnchoredPosition();
     void SetAnchoredPosition(Vec2 p);
-    // Sets both anchors at once (a common pair: (0,1)-(0,1) for top-left).
-    void SetAnchors(Vec2 min, Vec2 max) { anchorMin = min; anchorMax = max; }
 
     Vec2 Size() const;
     // Sets sizeDelta so that Size() becomes size under the current anchors.
@@ -57,10 +70,40 @@ public:
     // Every read above does this for the object and its ancestors.
     void Sync();
 
+    // Moves whenever this rectangle's place, size, turn or listing changes,
+    // including a size handed down by a parent it stretches with.
+    uint64_t ChangeStamp() const { return stamp_; }
+    // What it shows changed in a way its own layout measures (a text's words or font).
+    void MarkContentChanged();
+    // Anything about it may have changed, its place in its parent's layout included.
+    void MarkChanged();
+    // A number later than every stamp handed out so far.
+    static uint64_t NewStamp();
+    // A layout group or size fitter joined this object: changes here mark it.
+    void NoteLayoutHere() { hasLayout_ = true; }
+
+    void OnAttach() override;
     void Awake() override;
+    void OnDestroy() override;
     void VisitFields(FieldVisitor& v) override;
+    void OnTransformChanged(TransformChange what) override;
 
 private:
+    enum Change : uint8_t { kMoved = 1, kShaped = 2, kListed = 4, kTurned = 8, kContent = 16 };
+    // Stamps the change and marks whatever lays out from it.
+    void Touch(uint8_t what);
+    // The outermost canvas above (or on) this object, looked up once per shape of the tree.
+    Canvas* RootCanvas();
+
+    Vec2 anchorMin_{0.5f, 0.5f};
+    Vec2 anchorMax_{0.5f, 0.5f};
+    Vec2 pivot_{0.5f, 0.5f};
+    Vec2 sizeDelta_{100, 100};
+    uint64_t stamp_ = 0;
+    uint64_t canvasStamp_ = 0;
+    bool hasLayout_ = false;  // stays set if the layout component goes: a spare mark is harmless
+    Weak<Canvas> rootCanvas_;
+
     Vec2 AnchorReference() const;
     Vec2 AnchorReferenceIn(const Rect& parentRect) const;
     Vec2 SizeIn(Vec2 parentSize) const;

@@ -68,7 +68,7 @@ void Scrollbar::UpdateHandle() {
     int a = Vertical() ? 1 : 0;
     float v = Reversed() ? 1 - value_ : value_;
     float start = v * (1 - size_);
-    Vec2 mn = handleRect->anchorMin, mx = handleRect->anchorMax;
+    Vec2 mn = handleRect->AnchorMin(), mx = handleRect->AnchorMax();
     Axis(mn, a) = start;
     Axis(mx, a) = start + size_;
     Axis(mn, 1 - a) = 0;
@@ -149,7 +149,8 @@ Vec2 ScrollRect::Offset(Vec2 delta) {
         float cMin = a == 0 ? c.x : c.y, cSize = a == 0 ? c.w : c.h;
         // Content smaller than the view is treated as view-sized around its pivot.
         if (cSize < vSize) {
-            float extra = vSize - cSize, p = Axis(content->pivot, a);
+            Vec2 pivot = content->Pivot();
+            float extra = vSize - cSize, p = Axis(pivot, a);
             cMin -= extra * p;
             cSize = vSize;
         }
@@ -272,18 +273,15 @@ void ScrollRect::Start() {
     UpdateScrollbars();
 }
 
-std::array<float, 14> ScrollRect::RestKey() {
+bool ScrollRect::StillAtRest() {
     RectTransform* v = View();
-    const Vec2 pos = content->AnchoredPosition(), size = content->Size();
-    const Vec2 viewSize = v ? v->Size() : Vec2{}, viewPivot = v ? v->pivot : Vec2{};
-    return {pos.x, pos.y, size.x, size.y, content->pivot.x, content->pivot.y, content->anchorMin.x, content->anchorMin.y,
-            content->anchorMax.x, content->anchorMax.y, viewSize.x, viewSize.y, viewPivot.x, viewPivot.y};
+    return content->ChangeStamp() == restContentStamp_ && (v ? v->ChangeStamp() : 0) == restViewStamp_;
 }
 
 void ScrollRect::LateUpdate() {
     if (!content) return;
     if (resting_ && !dragging_ && velocity == Vec2{}) {
-        if (RestKey() == restKey_) return;
+        if (StillAtRest()) return;
         resting_ = false;
     }
     float dt = world().GetTime().UnscaledDeltaTime();
@@ -322,7 +320,9 @@ void ScrollRect::LateUpdate() {
     hasPrev_ = true;
     // At rest inside the view: nothing to do until something moves it.
     if (!moved && !dragging_ && velocity == Vec2{} && Offset({}) == Vec2{}) {
-        restKey_ = RestKey();
+        RectTransform* v = View();
+        restContentStamp_ = content->ChangeStamp();
+        restViewStamp_ = v ? v->ChangeStamp() : 0;
         resting_ = true;
     }
 }

@@ -101,13 +101,13 @@ private:
     bool PointerInView(Vec2 screen, Vec2& local);
     float NormalizedOnAxis(int axis);
     void SetNormalizedOnAxis(float v, int axis);
-    // What places the content in the view: while it is as it was when the
-    // content last came to rest, there are no bounds to work out.
-    std::array<float, 14> RestKey();
+    // While neither the content's rectangle nor the view's has changed since
+    // the content came to rest, there are no bounds to work out.
+    bool StillAtRest();
 
     bool dragging_ = false;
     bool resting_ = false;
-    std::array<float, 14> restKey_{};
+    uint64_t restContentStamp_ = 0, restViewStamp_ = 0;
     Vec2 pointerStart_, contentStart_;
     Vec2 prevPosition_;
     bool hasPrev_ = false;

@@ -151,15 +151,15 @@ std::vector<TextRun> Text::Runs() const {
     Color c = DrawColor();
     TextRun base;
     base.color = {c.r, c.g, c.b, 1};
-    base.size = fontSize;
-    base.bold = bold;
+    base.size = fontSize_;
+    base.bold = bold_;
     std::vector<TextRun> runs;
-    if (!richText) {
-        if (text.empty()) return {};
-        base.text = text;
+    if (!richText_) {
+        if (text_.empty()) return {};
+        base.text = text_;
         runs.push_back(base);
     } else {
-        runs = ParseRichText(text, base);
+        runs = ParseRichText(text_, base);
     }
     for (auto& r : runs) r.color.a *= c.a;
     return runs;
@@ -310,8 +310,8 @@ TextLayout Text::Layout() const {
     const TextMeasurer& m = TextMetrics::Of(world()).Measurer();
     auto* rt = Rect();
     Engine::Rect r = rt ? rt->GetRect() : Engine::Rect{};
-    float maxWidth = horizontalOverflow == HorizontalWrap::Wrap ? r.w : std::numeric_limits<float>::infinity();
-    TextLayout lay = LayoutRuns(Runs(), m, fontSize, maxWidth, lineSpacing);
+    float maxWidth = horizontalOverflow_ == HorizontalWrap::Wrap ? r.w : std::numeric_limits<float>::infinity();
+    TextLayout lay = LayoutRuns(Runs(), m, fontSize_, maxWidth, lineSpacing_);
 
     int col = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
     float top = r.y + r.h - (r.h - lay.size.y) * 0.5f * row;
@@ -320,7 +320,7 @@ TextLayout Text::Layout() const {
     for (TextLine& line : lay.lines) {
         float baseline = top + line.baseline;
         // Truncate drops lines whose baseline falls below the rectangle.
-        if (verticalOverflow == VerticalWrap::Truncate && baseline < bottom - 0.01f) break;
+        if (verticalOverflow_ == VerticalWrap::Truncate && baseline < bottom - 0.01f) break;
         line.baseline = baseline;
         float x = r.x + (r.w - line.width) * 0.5f * col;
         for (auto& p : line.runs) p.baselineLeft = {p.baselineLeft.x + x, baseline};
@@ -332,27 +332,74 @@ TextLayout Text::Layout() const {
 
 float Text::PreferredWidth() const {
     const TextMeasurer& m = TextMetrics::Of(world()).Measurer();
-    return LayoutRuns(Runs(), m, fontSize, std::numeric_limits<float>::infinity(), lineSpacing).size.x;
+    return LayoutRuns(Runs(), m, fontSize_, std::numeric_limits<float>::infinity(), lineSpacing_).size.x;
 }
 
 float Text::PreferredHeight() const {
     const TextMeasurer& m = TextMetrics::Of(world()).Measurer();
     auto* rt = Rect();
-    float maxWidth = horizontalOverflow == HorizontalWrap::Wrap && rt ? rt->Size().x : std::numeric_limits<float>::infinity();
-    return LayoutRuns(Runs(), m, fontSize, maxWidth, lineSpacing).size.y;
+    float maxWidth = horizontalOverflow_ == HorizontalWrap::Wrap && rt ? rt->Size().x : std::numeric_limits<float>::infinity();
+    return LayoutRuns(Runs(), m, fontSize_, maxWidth, lineSpacing_).size.y;
 }
 
 void Text::VisitFields(FieldVisitor& v) {
     Graphic::VisitFields(v);
-    v.Field("text", text);
-    v.Field("fontSize", fontSize);
-    v.Field("bold", bold);
+    v.Field("text", text_);
+    v.Field("fontSize", fontSize_);
+    v.Field("bold", bold_);
     UIFields::Enum(v, "alignment", alignment, 9, "0..8 (upper left to lower right)");
-    v.Field("richText", richText);
-    UIFields::Enum(v, "horizontalOverflow", horizontalOverflow, 2, "0 (wrap) or 1 (overflow)");
-    UIFields::Enum(v, "verticalOverflow", verticalOverflow, 2, "0 (truncate) or 1 (overflow)");
-    v.Field("lineSpacing", lineSpacing);
-    if (!(fontSize > 0)) throw TemplateError("field 'fontSize': must be positive");
+    v.Field("richText", richText_);
+    UIFields::Enum(v, "horizontalOverflow", horizontalOverflow_, 2, "0 (wrap) or 1 (overflow)");
+    UIFields::Enum(v, "verticalOverflow", verticalOverflow_, 2, "0 (truncate) or 1 (overflow)");
+    v.Field("lineSpacing", lineSpacing_);
+    if (!(fontSize_ > 0)) throw TemplateError("field 'fontSize': must be positive");
+    Changed();
+}
+
+void Text::Changed() {
+    if (auto* rt = Rect()) rt->MarkContentChanged();
+}
+
+void Text::SetText(std::string t) {
+    if (t == text_) return;
+    text_ = std::move(t);
+    Changed();
+}
+
+void Text::SetFontSize(float size) {
+    if (size == fontSize_) return;
+    fontSize_ = size;
+    Changed();
+}
+
+void Text::SetBold(bool bold) {
+    if (bold == bold_) return;
+    bold_ = bold;
+    Changed();
+}
+
+void Text::SetRichText(bool rich) {
+    if (rich == richText_) return;
+    richText_ = rich;
+    Changed();
+}
+
+void Text::SetHorizontalOverflow(HorizontalWrap wrap) {
+    if (wrap == horizontalOverflow_) return;
+    horizontalOverflow_ = wrap;
+    Changed();
+}
+
+void Text::SetVerticalOverflow(VerticalWrap wrap) {
+    if (wrap == verticalOverflow_) return;
+    verticalOverflow_ = wrap;
+    Changed();
+}
+
+void Text::SetLineSpacing(float spacing) {
+    if (spacing == lineSpacing_) return;
+    lineSpacing_ = spacing;
+    Changed();
 }
 
 }  // namespace Engine

@@ -48,11 +48,17 @@ public:
 class TextMetrics final : public System {
 public:
     static TextMetrics& Of(World& world);
-    void SetMeasurer(std::unique_ptr<TextMeasurer> m) { measurer_ = std::move(m); }
+    void SetMeasurer(std::unique_ptr<TextMeasurer> m) {
+        measurer_ = std::move(m);
+        ++version_;
+    }
     const TextMeasurer& Measurer() const;
+    // Moves with every new measurer: every text measures anew.
+    uint64_t Version() const { return version_; }
 
 private:
     std::unique_ptr<TextMeasurer> measurer_;
+    uint64_t version_ = 0;
 };
 
 // Text laid out in the rectangle's local space (pivot at the origin, y up).
@@ -72,21 +78,28 @@ struct TextLayout {
     Vec2 size;  // of the whole block
 };
 
+// What it measures goes through setters, so a fitter sizing to the text
+// hears of each change.
 class Text final : public Graphic {
     WK_COMPONENT(Text)
 public:
-    std::string text;
-    float fontSize = 36;   // canvas units
-    bool bold = false;
     TextAnchor alignment = TextAnchor::UpperLeft;
-    bool richText = true;
-    HorizontalWrap horizontalOverflow = HorizontalWrap::Wrap;
-    VerticalWrap verticalOverflow = VerticalWrap::Truncate;
-    float lineSpacing = 1;
 
     Text() { raycastTarget = false; }  // labels rarely catch the pointer
-    void SetText(std::string t) { text = std::move(t); }
-    const std::string& GetText() const { return text; }
+    void SetText(std::string t);
+    const std::string& GetText() const { return text_; }
+    float FontSize() const { return fontSize_; }  // canvas units
+    void SetFontSize(float size);
+    bool Bold() const { return bold_; }
+    void SetBold(bool bold);
+    bool RichText() const { return richText_; }
+    void SetRichText(bool rich);
+    HorizontalWrap HorizontalOverflow() const { return horizontalOverflow_; }
+    void SetHorizontalOverflow(HorizontalWrap wrap);
+    VerticalWrap VerticalOverflow() const { return verticalOverflow_; }
+    void SetVerticalOverflow(VerticalWrap wrap);
+    float LineSpacing() const { return lineSpacing_; }
+    void SetLineSpacing(float spacing);
 
     // Runs as drawn: tag colours replace the text's colour, its alpha applies to all.
     std::vector<TextRun> Runs() const;
@@ -99,6 +112,17 @@ public:
     float PreferredHeight() const;
 
     void VisitFields(FieldVisitor& v) override;
+
+private:
+    void Changed();
+
+    std::string text_;
+    float fontSize_ = 36;
+    bool bold_ = false;
+    bool richText_ = true;
+    HorizontalWrap horizontalOverflow_ = HorizontalWrap::Wrap;
+    VerticalWrap verticalOverflow_ = VerticalWrap::Truncate;
+    float lineSpacing_ = 1;
 };
 
 }  // namespace Engine

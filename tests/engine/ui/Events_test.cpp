@@ -161,7 +161,7 @@ TEST(EventSystem, WorldSpaceCanvasIsHitThroughTheMainCamera) {
     GameObject* label = w.CreateObject("Label");
     label->transform().SetLocalPosition({3, 4, 0});
     label->transform().SetLocalScale({0.01f, 0.01f, 1});
-    label->AddComponent<RectTransform>()->sizeDelta = {120, 120};
+    label->AddComponent<RectTransform>()->SetSizeDelta({120, 120});
     label->AddComponent<Canvas>()->renderMode = CanvasRenderMode::WorldSpace;
     Button* button = MakeButton(label, "Tap", {0, 0}, {120, 120});
     Clicks c;

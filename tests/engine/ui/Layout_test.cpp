@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,7 +30,7 @@ TEST(CanvasScaler, BlendsWidthAndHeightInLogSpace) {
         {{1440, 1920}, 0, 4.0f / 3}, {{1440, 1920}, 1, 1},
     };
     for (const Case& c : cases) {
-        s.matchWidthOrHeight = c.match;
+        s.SetMatchWidthOrHeight(c.match);
         EXPECT_NEAR(s.ScaleFor(c.screen), c.scale, 1e-4f) << c.screen.x << "x" << c.screen.y << " match " << c.match;
     }
 }
@@ -100,9 +101,9 @@ TEST(VerticalLayoutGroup, StacksActiveChildrenInSiblingOrderAndSizesTheContent) 
     Canvas* canvas = MakeCanvas(w);
     auto* content = MakeRect(&canvas->gameObject(), "Content", {0, 1}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 1});
     auto* group = content->gameObject().AddComponent<VerticalLayoutGroup>();
-    group->padding = {10, 10, 20, 30};
-    group->spacing = 5;
-    group->childAlignment = TextAnchor::UpperCenter;
+    group->SetPadding({10, 10, 20, 30});
+    group->SetSpacing(5);
+    group->SetChildAlignment(TextAnchor::UpperCenter);
     content->gameObject().AddComponent<ContentSizeFitter>();
     RectTransform* rows[4];
     for (int i = 0; i < 4; ++i) rows[i] = MakeRect(&content->gameObject(), "Row" + std::to_string(i), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 50.0f + 10 * i});
@@ -124,9 +125,9 @@ TEST(GridLayoutGroup, FillsRowsFromTheTopLeft) {
     Canvas* canvas = MakeCanvas(w);
     auto* grid = MakeRect(&canvas->gameObject(), "Grid", {0, 1}, {0, 1}, {0, 0}, {700, 0}, {0, 1});
     auto* g = grid->gameObject().AddComponent<GridLayoutGroup>();
-    g->cellSize = {200, 150};
-    g->spacing = {20, 10};
-    g->padding = {15, 15, 5, 5};
+    g->SetCellSize({200, 150});
+    g->SetSpacing({20, 10});
+    g->SetPadding({15, 15, 5, 5});
     grid->gameObject().AddComponent<ContentSizeFitter>();
     std::vector<RectTransform*> cells;
     for (int i = 0; i < 7; ++i) cells.push_back(MakeRect(&grid->gameObject(), "Cell", {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {10, 10}));
@@ -142,8 +143,8 @@ TEST(GridLayoutGroup, FillsRowsFromTheTopLeft) {
         EXPECT_NEAR(c[1].y, 1920 - 5 - row * 160, 0.01f) << i;
         EXPECT_NEAR(cells[i]->Size().x, 200, 0.01f);
     }
-    g->constraint = GridConstraint::FixedColumnCount;
-    g->constraintCount = 2;
+    g->SetConstraint(GridConstraint::FixedColumnCount);
+    g->SetConstraintCount(2);
     canvas->Refresh();
     EXPECT_NEAR(cells[2]->WorldCorners()[1].y, 1920 - 5 - 160, 0.01f);
     EXPECT_NEAR(grid->Size().y, 5 + 4 * 150 + 3 * 10 + 5, 0.01f);
@@ -156,7 +157,7 @@ TEST(Layout, FitsNestedGroupsChildrenFirstAlsoInAPanelThatHasNeverBeenShown) {
     auto* panel = MakeRect(&canvas->gameObject(), "Panel", {0, 1}, {0, 1}, {0, 0}, {400, 1000}, {0, 1});
     panel->gameObject().SetActive(false);
     auto* list = MakeRect(&panel->gameObject(), "List", {0, 1}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 1});
-    list->gameObject().AddComponent<VerticalLayoutGroup>()->spacing = 10;
+    list->gameObject().AddComponent<VerticalLayoutGroup>()->SetSpacing(10);
     list->gameObject().AddComponent<ContentSizeFitter>();
     // Row i is a fitted column of i + 1 items, 30 tall each.
     std::vector<RectTransform*> rows;
@@ -195,34 +196,44 @@ TEST(Layout, FitsNestedGroupsChildrenFirstAlsoInAPanelThatHasNeverBeenShown) {
 }
 
 // A list of rows under a panel, with a fitted label as its first row. Every
-// change below must show after one refresh (and settle); with nothing
-// changed a refresh runs no layout step at all.
+// change below must show after one refresh, come out as a layout from scratch
+// would, and settle; with nothing changed a refresh looks at no layout step at all.
 TEST(Layout, RunsOnlyWhenSomethingItDependsOnChanged) {
     World w(Quiet());
     Canvas* canvas = MakeCanvas(w);
     auto* panel = MakeRect(&canvas->gameObject(), "Panel", {0, 0}, {1, 1}, {0, 0}, {-80, -80});
     auto* list = MakeRect(&panel->gameObject(), "List", {0, 1}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 1});
     auto* group = list->gameObject().AddComponent<VerticalLayoutGroup>();
-    group->childControlWidth = true;
+    group->SetChildControlWidth(true);
     list->gameObject().AddComponent<ContentSizeFitter>();
     auto* labelRect = MakeRect(&list->gameObject(), "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {10, 10});
     auto* label = labelRect->gameObject().AddComponent<Text>();
-    label->text = "abcd";
-    label->fontSize = 40;
-    label->horizontalOverflow = HorizontalWrap::Overflow;
+    label->SetText("abcd");
+    label->SetFontSize(40);
+    label->SetHorizontalOverflow(HorizontalWrap::Overflow);
     labelRect->gameObject().AddComponent<ContentSizeFitter>();  // as tall as its text
     std::vector<RectTransform*> rows;
     for (int i = 0; i < 3; ++i) rows.push_back(MakeRect(&list->gameObject(), "Row", {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {100, 100}));
     rows[2]->gameObject().SetActive(false);
 
     const float lineHeight = 40 * 1.2f;
-    auto rowTop = [&](int i) { return -rows[i]->AnchoredPosition().y - rows[i]->Size().y * (1 - rows[i]->pivot.y); };
+    auto rowTop = [&](int i) { return -rows[i]->AnchoredPosition().y - rows[i]->Size().y * (1 - rows[i]->Pivot().y); };
+    auto corners = [&] {
+        std::vector<std::array<Vec2, 4>> all;
+        for (auto* r : canvas->gameObject().GetComponentsInChildren<RectTransform>()) all.push_back(r->WorldCorners());
+        return all;
+    };
     auto settle = [&](const std::string& what) {
         canvas->Refresh();
-        canvas->Refresh();
-        const size_t steps = Layout::StepsRun(w);
+        const auto marked = corners();
+        const size_t visited = Layout::StepsVisited(w);
         for (int i = 0; i < 5; ++i) canvas->Refresh();
-        EXPECT_EQ(Layout::StepsRun(w), steps) << what << ": layout ran with nothing changed";
+        EXPECT_EQ(Layout::StepsVisited(w), visited) << what << ": layout looked at steps with nothing changed";
+        Layout::RebuildAll(canvas->gameObject());
+        const auto full = corners();
+        ASSERT_EQ(marked.size(), full.size());
+        for (size_t i = 0; i < full.size(); ++i)
+            for (int k = 0; k < 4; ++k) ExpectNear(marked[i][k], full[i][k], (what + ": as from scratch").c_str());
     };
     settle("first layout");
     EXPECT_NEAR(list->Size().y, lineHeight + 200, 0.01f);
@@ -236,11 +247,11 @@ TEST(Layout, RunsOnlyWhenSomethingItDependsOnChanged) {
     const Case cases[] = {
         {"a text", [&] { label->SetText("<size=80>ab</size>"); },
          [&] { EXPECT_NEAR(list->Size().y, 80 * 1.2f + 200, 0.01f); }},
-        {"a row's size", [&] { rows[0]->sizeDelta = {100, 150}; },
+        {"a row's size", [&] { rows[0]->SetSizeDelta({100, 150}); },
          [&] { EXPECT_NEAR(rowTop(1), 80 * 1.2f + 150, 0.01f); }},
         {"a row shown", [&] { rows[2]->gameObject().SetActive(true); },
          [&] { EXPECT_NEAR(list->Size().y, 80 * 1.2f + 350, 0.01f); }},
-        {"the parent's size", [&] { panel->sizeDelta = {-280, -80}; },
+        {"the parent's size", [&] { panel->SetSizeDelta({-280, -80}); },
          [&] { EXPECT_NEAR(rows[1]->Size().x, 800, 0.01f); }},
         {"the screen's size", [&] { w.GetInput().SetScreenSize({1080, 2400}); },
          [&] { EXPECT_NEAR(rows[2]->WorldCorners()[1].y, 2400 - 40 - 80 * 1.2f - 250, 0.01f); }},
@@ -248,8 +259,20 @@ TEST(Layout, RunsOnlyWhenSomethingItDependsOnChanged) {
          [&] { EXPECT_NEAR(rowTop(1), 80 * 1.2f + 150, 0.01f); }},
         {"the rows reordered", [&] { rows[2]->gameObject().SetSiblingIndex(1); },
          [&] { EXPECT_NEAR(rowTop(2), 80 * 1.2f, 0.01f); }},
-        {"a group setting", [&] { group->spacing = 10; },
+        {"a group setting", [&] { group->SetSpacing(10); },
          [&] { EXPECT_NEAR(list->Size().y, 80 * 1.2f + 350 + 30, 0.01f); }},
+        {"a row added", [&] { rows.push_back(MakeRect(&list->gameObject(), "Row", {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {100, 40})); },
+         [&] { EXPECT_NEAR(list->Size().y, 80 * 1.2f + 390 + 40, 0.01f); }},
+        {"a row moved to another parent", [&] { rows[3]->gameObject().SetParent(&panel->gameObject()); },
+         [&] { EXPECT_NEAR(list->Size().y, 80 * 1.2f + 350 + 30, 0.01f); }},
+        {"a row destroyed", [&] { w.DestroyImmediate(&rows[0]->gameObject()); rows.erase(rows.begin()); },
+         [&] { EXPECT_NEAR(list->Size().y, 80 * 1.2f + 200 + 20, 0.01f); }},
+        {"a row kept out of the layout", [&] { rows[0]->gameObject().AddComponent<LayoutElement>()->SetIgnoreLayout(true); },
+         [&] { EXPECT_NEAR(list->Size().y, 80 * 1.2f + 100 + 10, 0.01f); }},
+        {"the label's tags read as text", [&] { label->SetRichText(false); },
+         [&] { EXPECT_NEAR(list->Size().y, 40 * 1.2f + 100 + 10, 0.01f); }},
+        {"the label's font", [&] { label->SetFontSize(20); },
+         [&] { EXPECT_NEAR(list->Size().y, 20 * 1.2f + 100 + 10, 0.01f); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

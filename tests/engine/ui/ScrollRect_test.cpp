@@ -29,7 +29,7 @@ struct ScrollFixture : ::testing::Test {
         Image* view = MakeImage(&canvas->gameObject(), "View", {0, 0}, {600, 400});
         view->gameObject().AddComponent<RectMask>();
         content = MakeRect(&view->gameObject(), "Content", {0, 1}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 1});
-        content->gameObject().AddComponent<VerticalLayoutGroup>()->spacing = 10;
+        content->gameObject().AddComponent<VerticalLayoutGroup>()->SetSpacing(10);
         content->gameObject().AddComponent<ContentSizeFitter>();
         for (int i = 0; i < 10; ++i) {
             Image* row = MakeImage(&content->gameObject(), "Row" + std::to_string(i), {}, {600, 100});
@@ -153,4 +153,20 @@ TEST_F(ScrollFixture, WheelAndScrollbarMoveTheList) {
     Drag(handle, handle - Vec2{0, 100}, 4);
     EXPECT_NEAR(bar->Value(), 1 - 100 / (400 - 400 * bar->Size()), 0.01f);
     EXPECT_NEAR(scroll->VerticalNormalizedPosition(), bar->Value(), 0.01f);
+}
+
+// A list at rest wakes when what it shows changes under it: scrolled to its
+// end, half its rows go and the content moves back inside the view, and the
+// bar grows to show the shorter list.
+TEST_F(ScrollFixture, AListAtRestComesBackInsideWhenItsRowsGo) {
+    scroll->movementType = MovementType::Elastic;
+    bar->SetValue(0);
+    w.RunFrames(20, kDt);
+    ASSERT_NEAR(Y(), 690, 0.01f);
+    const float handleBefore = bar->Size();
+    for (int i = 5; i < 10; ++i) content->gameObject().Child(static_cast<size_t>(i))->SetActive(false);
+    w.RunFrames(140, kDt);
+    // Five rows are 540 tall: 140 more than the view.
+    EXPECT_NEAR(Y(), 140, 0.5f);
+    EXPECT_GT(bar->Size(), handleBefore);
 }

@@ -57,10 +57,10 @@ TEST(Text, WrapsAtSpacesAlignsAndTruncates) {
     Canvas* canvas = MakeCanvas(w);
     auto* rt = MakeRect(&canvas->gameObject(), "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {40, 30});
     auto* text = rt->gameObject().AddComponent<Text>();
-    text->fontSize = 10;  // 5 per character, lines 12 high
-    text->text = "aaa bb<color=red>b</color> cccccccccc\nd";
+    text->SetFontSize(10);  // 5 per character, lines 12 high
+    text->SetText("aaa bb<color=red>b</color> cccccccccc\nd");
     text->alignment = TextAnchor::UpperCenter;
-    text->verticalOverflow = VerticalWrap::Overflow;
+    text->SetVerticalOverflow(VerticalWrap::Overflow);
 
     TextLayout lay = text->Layout();
     ASSERT_EQ(lay.lines.size(), 4u);  // "aaa bbb", "cccccccc", "cc", "d"
@@ -76,10 +76,10 @@ TEST(Text, WrapsAtSpacesAlignsAndTruncates) {
     EXPECT_NEAR(lay.lines[0].baseline, 15 - 9.5f, 1e-4f);
     EXPECT_NEAR(lay.lines[1].baseline - lay.lines[0].baseline, -12, 1e-4f);
 
-    text->verticalOverflow = VerticalWrap::Truncate;  // 30 tall: two lines fit
+    text->SetVerticalOverflow(VerticalWrap::Truncate);  // 30 tall: two lines fit
     EXPECT_EQ(text->Layout().lines.size(), 2u);
 
-    text->horizontalOverflow = HorizontalWrap::Overflow;
+    text->SetHorizontalOverflow(HorizontalWrap::Overflow);
     EXPECT_EQ(text->Layout().lines.size(), 2u);  // only the explicit break
     EXPECT_FLOAT_EQ(text->PreferredWidth(), 90);  // "aaa bbb cccccccccc"
 

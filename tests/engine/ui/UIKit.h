@@ -20,7 +20,7 @@ inline Engine::Canvas* MakeCanvas(Engine::World& w, int order = 0, float match =
     g->AddComponent<Engine::RectTransform>();
     auto* c = g->AddComponent<Engine::Canvas>();
     c->sortingOrder = order;
-    g->AddComponent<Engine::CanvasScaler>()->matchWidthOrHeight = match;
+    g->AddComponent<Engine::CanvasScaler>()->SetMatchWidthOrHeight(match);
     c->Refresh();
     return c;
 }
@@ -31,8 +31,8 @@ inline Engine::RectTransform* MakeRect(Engine::GameObject* parent, const std::st
     Engine::GameObject* g = parent->world().CreateObject(name, parent);
     auto* rt = g->AddComponent<Engine::RectTransform>();
     rt->SetAnchors(anchorMin, anchorMax);
-    rt->pivot = pivot;
-    rt->sizeDelta = size;
+    rt->SetPivot(pivot);
+    rt->SetSizeDelta(size);
     rt->SetAnchoredPosition(pos);
     return rt;
 }
