@@ -13,16 +13,21 @@
 using namespace BenchSupport;
 using Quill::Whiskerdom::Utils::CharacterType;
 
+// A headless game on the bench's save folder, its log kept off the console.
+static Host::HostOptions QuietOptions(const DataDir& dir) {
+    Host::HostOptions options;
+    options.dataDir = dir.path.string();
+    options.echoLog = false;
+    return options;
+}
+
 
 // One frame of the busiest shipped stage (stage 5, cashier model) with every
 // limit raised to 20 customers and 8 staff, headless. Target: under 100 µs.
 static void BM_BusyStageFrame(benchmark::State& state) {
     const DataDir dir("wk_busy_stage");
     WriteSave(dir.path, 5, 25);
-    Host::HostOptions options;
-    options.dataDir = dir.path.string();
-    options.echoLog = false;
-    Host::GameHost game(std::move(options));
+    Host::GameHost game(QuietOptions(dir));
     Engine::World& world = game.World();
     StageController* stage = nullptr;
     for (int i = 0; i < 70 * 10 && !(stage && stage->canSpawn); ++i) {
@@ -55,10 +60,7 @@ BENCHMARK(BM_BusyStageFrame)->Unit(benchmark::kMicrosecond);
 static void BM_StageOneHeadlessHour(benchmark::State& state) {
     for (auto _ : state) {
         const DataDir dir("wk_stage_one_hour");
-        Host::HostOptions options;
-        options.dataDir = dir.path.string();
-        options.echoLog = false;
-        Host::GameHost game(std::move(options));
+        Host::GameHost game(QuietOptions(dir));
         Host::GreedyBot bot(game.World());
         const int64_t frames = 70LL * 60 * 60;
         const auto started = std::chrono::steady_clock::now();
@@ -83,10 +85,7 @@ BENCHMARK(BM_StageOneHeadlessHour)->Iterations(1)->Unit(benchmark::kSecond);
 static void BM_StageOneLayoutOnStillFrames(benchmark::State& state) {
     for (auto _ : state) {
         const DataDir dir("wk_stage_one_still");
-        Host::HostOptions options;
-        options.dataDir = dir.path.string();
-        options.echoLog = false;
-        Host::GameHost game(std::move(options));
+        Host::GameHost game(QuietOptions(dir));
         Engine::World& world = game.World();
         Host::GreedyBot bot(world);
         auto newestChange = [&world] {

@@ -6,6 +6,7 @@
 #include "core/GameManager.h"
 #include "engine/Clock.h"
 #include "host/GameHost.h"
+#include "support/HeadlessGame.h"
 #include "support/RunCommand.h"
 
 using Quill::Whiskerdom::Manager::GameManager;
@@ -13,14 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::unique_ptr<Host::GameHost> MakeHost(const fs::path& dir) {
-    Host::HostOptions o;
-    o.dataDir = dir.string();
-    o.headless = true;
-    o.clock = std::make_unique<Engine::ManualClock>(1767225600);
-    o.echoLog = false;
-    return std::make_unique<Host::GameHost>(std::move(o));
-}
+std::unique_ptr<Host::GameHost> MakeHost(const fs::path& dir) { return TestSupport::HeadlessGame(dir); }
 
 }  // namespace
 

@@ -21,6 +21,7 @@
 #include "engine/PlayScript.h"
 #include "host/GameHost.h"
 #include "stage/StageController.h"
+#include "support/HeadlessGame.h"
 #include "support/RunCommand.h"
 #include "ui/UIManager.h"
 
@@ -38,11 +39,7 @@ struct ShippedGame {
     // With the host's options changed first (a backend that draws, for one).
     ShippedGame(const std::filesystem::path& folder, const std::function<void(Host::HostOptions&)>& adjust, std::int64_t now = kNow)
         : dir(folder) {
-        Host::HostOptions o;
-        o.dataDir = dir.string();
-        o.headless = true;
-        o.clock = std::make_unique<Engine::ManualClock>(now);
-        o.echoLog = false;
+        Host::HostOptions o = HeadlessOptions(dir, now);
         adjust(o);
         host = std::make_unique<Host::GameHost>(std::move(o));
         WaitForShop();

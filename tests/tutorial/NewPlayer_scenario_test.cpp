@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "host/GameHost.h"
 #include "stage/StageController.h"
+#include "support/HeadlessGame.h"
 #include "support/SavedGame.h"
 #include "support/RunCommand.h"
 #include "tutorial/TutorialManager.h"
@@ -41,12 +42,7 @@ struct NewPlayer {
     // An empty save text: a fresh game.
     explicit NewPlayer(const std::string& saveJson = "") {
         if (!saveJson.empty()) std::ofstream(dir / "data.json") << saveJson;
-        Host::HostOptions o;
-        o.dataDir = dir.string();
-        o.headless = true;
-        o.clock = std::make_unique<Engine::ManualClock>(1767225600);
-        o.echoLog = false;
-        host = std::make_unique<Host::GameHost>(std::move(o));
+        host = TestSupport::HeadlessGame(dir);
     }
     ~NewPlayer() {
         host.reset();

@@ -484,12 +484,7 @@ TEST(OtherScreens, TheFirstSessionPlaysThroughOnATallPhoneAndATablet) {
         SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
         const fs::path dir = TestSupport::FreshTempDir("hud-screens");
         {
-            Host::HostOptions o;
-            o.dataDir = dir.string();
-            o.headless = true;
-            o.clock = std::make_unique<Engine::ManualClock>(1767225600);
-            o.echoLog = false;
-            Host::GameHost host(std::move(o));
+            Host::GameHost host(TestSupport::HeadlessOptions(dir));
             host.World().GetInput().SetScreenSize(screen);
             // The session ends once the second shop's first workbench is open.
             Engine::World& w = host.World();

@@ -10,6 +10,7 @@
 #include "engine/PlayScript.h"
 #include "host/GameHost.h"
 #include "host/GreedyBot.h"
+#include "support/HeadlessGame.h"
 #include "support/LayoutAudit.h"
 #include "support/RunCommand.h"
 
@@ -17,14 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::unique_ptr<Host::GameHost> Game(const fs::path& dir) {
-    Host::HostOptions o;
-    o.dataDir = dir.string();
-    o.headless = true;
-    o.clock = std::make_unique<Engine::ManualClock>(1767225600);
-    o.echoLog = false;
-    return std::make_unique<Host::GameHost>(std::move(o));
-}
+std::unique_ptr<Host::GameHost> Game(const fs::path& dir) { return TestSupport::HeadlessGame(dir); }
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "engine/World.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Setting.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFields.h"
@@ -47,23 +48,19 @@ uint64_t CanvasScaler::SettingsStamp() { return g_scalerSettings.load(std::memor
 void CanvasScaler::SettingsChanged() { g_scalerSettings.fetch_add(1, std::memory_order_relaxed); }
 
 void CanvasScaler::SetUiScaleMode(CanvasScaleMode mode) {
-    uiScaleMode_ = mode;
-    SettingsChanged();
+    if (ChangeSetting(uiScaleMode_, mode)) SettingsChanged();
 }
 
 void CanvasScaler::SetReferenceResolution(Vec2 resolution) {
-    referenceResolution_ = resolution;
-    SettingsChanged();
+    if (ChangeSetting(referenceResolution_, resolution)) SettingsChanged();
 }
 
 void CanvasScaler::SetMatchWidthOrHeight(float match) {
-    matchWidthOrHeight_ = match;
-    SettingsChanged();
+    if (ChangeSetting(matchWidthOrHeight_, match)) SettingsChanged();
 }
 
 void CanvasScaler::SetScaleFactor(float factor) {
-    scaleFactor_ = factor;
-    SettingsChanged();
+    if (ChangeSetting(scaleFactor_, factor)) SettingsChanged();
 }
 
 float Canvas::ScaleFactor() const {

@@ -241,15 +241,11 @@ void LayoutGroup::SetPadding(const Engine::Padding& p) { Set(padding_, p); }
 void LayoutGroup::SetChildAlignment(TextAnchor a) { Set(childAlignment_, a); }
 
 void ContentSizeFitter::SetHorizontalFit(FitMode m) {
-    if (m == horizontalFit_) return;
-    horizontalFit_ = m;
-    SetLayoutDirty();
+    if (ChangeSetting(horizontalFit_, m)) SetLayoutDirty();
 }
 
 void ContentSizeFitter::SetVerticalFit(FitMode m) {
-    if (m == verticalFit_) return;
-    verticalFit_ = m;
-    SetLayoutDirty();
+    if (ChangeSetting(verticalFit_, m)) SetLayoutDirty();
 }
 
 void LayoutGroup::SetLayoutDirty() {

@@ -4,6 +4,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/ui/Setting.h"
 #include "engine/ui/Text.h"
 
 namespace Engine {
@@ -82,9 +83,7 @@ protected:
     // Sets a setting, laying the group out again if it changed.
     template <class T>
     void Set(T& setting, const T& value) {
-        if (setting == value) return;
-        setting = value;
-        SetLayoutDirty();
+        if (ChangeSetting(setting, value)) SetLayoutDirty();
     }
 
     Engine::Padding padding_;

@@ -7,6 +7,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/FieldVisitor.h"
 #include "engine/NumberText.h"
+#include "engine/ui/Setting.h"
 #include "engine/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIFields.h"
@@ -361,45 +362,31 @@ void Text::Changed() {
 }
 
 void Text::SetText(std::string t) {
-    if (t == text_) return;
-    text_ = std::move(t);
-    Changed();
+    if (ChangeSetting(text_, std::move(t))) Changed();
 }
 
 void Text::SetFontSize(float size) {
-    if (size == fontSize_) return;
-    fontSize_ = size;
-    Changed();
+    if (ChangeSetting(fontSize_, size)) Changed();
 }
 
 void Text::SetBold(bool bold) {
-    if (bold == bold_) return;
-    bold_ = bold;
-    Changed();
+    if (ChangeSetting(bold_, bold)) Changed();
 }
 
 void Text::SetRichText(bool rich) {
-    if (rich == richText_) return;
-    richText_ = rich;
-    Changed();
+    if (ChangeSetting(richText_, rich)) Changed();
 }
 
 void Text::SetHorizontalOverflow(HorizontalWrap wrap) {
-    if (wrap == horizontalOverflow_) return;
-    horizontalOverflow_ = wrap;
-    Changed();
+    if (ChangeSetting(horizontalOverflow_, wrap)) Changed();
 }
 
 void Text::SetVerticalOverflow(VerticalWrap wrap) {
-    if (wrap == verticalOverflow_) return;
-    verticalOverflow_ = wrap;
-    Changed();
+    if (ChangeSetting(verticalOverflow_, wrap)) Changed();
 }
 
 void Text::SetLineSpacing(float spacing) {
-    if (spacing == lineSpacing_) return;
-    lineSpacing_ = spacing;
-    Changed();
+    if (ChangeSetting(lineSpacing_, spacing)) Changed();
 }
 
 }  // namespace Engine

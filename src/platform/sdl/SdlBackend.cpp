@@ -402,7 +402,9 @@ uint32_t SdlBackend::PixelAt(int x, int y) const {
 
 void SdlBackend::SetArtWait(std::chrono::milliseconds wait) { painter_->SetHoldLimit(wait); }
 size_t SdlBackend::CachedSprites() const { return sprites_->Count(); }
+size_t SdlBackend::QueuedSprites() const { return sprites_->Queued(); }
 int SdlBackend::ArtMissedLastFrame() const { return sprites_->MissedLastFrame(); }
+int SdlBackend::NewArtLastFrame() const { return sprites_->NewLastFrame(); }
 bool SdlBackend::LastFrameUncovered() const { return painter_->Uncovered(); }
 size_t SdlBackend::CachedTexts() const { return texts_->Count(); }
 int SdlBackend::PendingArt() const { return sprites_->Pending(); }

@@ -96,6 +96,10 @@ public:
     uint32_t PixelAt(int x, int y) const;
     // Number of sprite rasters made at the current scale.
     size_t CachedSprites() const;
+    // Sprite rasters asked for and still being made in the background.
+    size_t QueuedSprites() const;
+    // Sprite rasters the last drawn frame was the first to ask for.
+    int NewArtLastFrame() const;
     // Sprite rasters the last drawn frame asked for and did not have (made
     // then, or left out for a later frame).
     int ArtMissedLastFrame() const;

@@ -102,7 +102,6 @@ SvgCache::~SvgCache() = default;
 void SvgCache::Clear() {
     rasters_.clear();
     counts_.clear();
-    shown_.clear();
     bytes_ = 0;
     frameBytes_ = 0;
 }
@@ -117,7 +116,6 @@ const Image* SvgCache::Find(const Key& key) {
     auto it = rasters_.find(key);
     if (it == rasters_.end()) return nullptr;
     Touch(it->second);
-    Shown(*key.sprite);
     return &it->second.image;
 }
 
@@ -127,12 +125,12 @@ const Image* SvgCache::Make(const Key& key, bool base) {
     const bool drawn = raster_.Draw(*key.sprite, key.w, key.h, img);
     spentMs_ += MsSince(started);
     if (!drawn) return nullptr;
+    ++newThisFrame_;
     if (!base) {
         ++madeThisFrame_;
         bytes_ += img.Bytes();
         frameBytes_ += img.Bytes();
     }
-    Shown(*key.sprite);
     auto [it, added] = rasters_.try_emplace(key);
     if (added) ++counts_[key.sprite];
     it->second = {std::move(img), frame_, base};
@@ -144,18 +142,13 @@ void SvgCache::Forget(const Key& key) {
     if (it != counts_.end() && --it->second <= 0) counts_.erase(it);
 }
 
-void SvgCache::Shown(const Engine::Sprite& sprite) {
-    if (preparing_) return;
-    shown_[&sprite] = frame_;
-    showedThisFrame_ = true;
-}
-
 void SvgCache::Queue(const Key& key) {
-    // What the last picture showed can stand in for a size of it still to come.
-    auto shown = shown_.find(key.sprite);
-    if (shown == shown_.end() || !showedBefore_ || shown->second != lastShown_) ++unready_;
+    // Every raster still to come counts, even of a sprite the last picture
+    // showed at another size: the frame has nothing to draw in its place.
+    ++unready_;
     const bool urgent = urgent_ || !preparing_;  // wanted by what shows
     const bool fresh = queued_.insert(key).second;
+    newThisFrame_ += fresh;
     if (!fresh && !urgent) return;
     if (!background_) background_ = std::make_unique<Background>();
     {
@@ -230,7 +223,6 @@ const Image& SvgCache::Get(const Engine::Sprite& sprite) {
             if (e.lastUsed == frame_) frameBytes_ -= e.image.Bytes();
         }
         e.lastUsed = frame_;
-        Shown(sprite);
         return e.image;
     }
     if (!preparing_) ++missedThisFrame_;
@@ -298,11 +290,8 @@ void SvgCache::EndFrame() {
     madeThisFrame_ = 0;
     missedLastFrame_ = missedThisFrame_;
     missedThisFrame_ = 0;
-    if (showedThisFrame_) {
-        lastShown_ = ended;
-        showedBefore_ = true;
-    }
-    showedThisFrame_ = false;
+    newLastFrame_ = newThisFrame_;
+    newThisFrame_ = 0;
     spentMs_ = 0;
     // Sizes that have not come back for a while (a tween that ended, a zoom) go.
     if (frame_ % 70 == 0) {

@@ -62,14 +62,15 @@ public:
     void Collect();
     // Queued rasters not taken in yet.
     size_t Queued() const { return queued_.size(); }
-    // Rasters asked for while preparing that were not ready, since the last
-    // reset; not those of a sprite the last picture showed, which can stand
-    // in at the size it has.
+    // Rasters asked for while preparing that were not ready, since the last reset.
     int Unready() const { return unready_; }
     void ResetUnready() { unready_ = 0; }
     // Rasters the last frame asked for and did not have, whether it made
     // them itself or drew without them.
     int MissedLastFrame() const { return missedLastFrame_; }
+    // Rasters the last frame was the first to ask for: neither made nor on
+    // their way before it.
+    int NewLastFrame() const { return newLastFrame_; }
 
     // While deferring, a sprite with no raster yet is made in the background
     // and drawn a frame or two later, and new sizes of the others are made
@@ -120,15 +121,12 @@ private:
     int madeThisFrame_ = 0;     // other than bases, against the per-frame cap
     int missedThisFrame_ = 0;
     int missedLastFrame_ = 0;
+    int newThisFrame_ = 0;
+    int newLastFrame_ = 0;
     bool preparing_ = false;
     bool urgent_ = false;
     int unready_ = 0;
     std::unordered_set<Key, KeyHash> queued_;
-    // The frame each sprite was last drawn in, outside preparing.
-    std::unordered_map<const Engine::Sprite*, uint64_t> shown_;
-    uint64_t lastShown_ = 0;  // the last frame that drew any
-    bool showedBefore_ = false, showedThisFrame_ = false;
-    void Shown(const Engine::Sprite& sprite);
     std::unordered_map<const Engine::Sprite*, int> counts_;  // rasters of each sprite
     void Forget(const Key& key);
     std::unique_ptr<Background> background_;
