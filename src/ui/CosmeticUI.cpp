@@ -122,6 +122,7 @@ CosmeticUI* CosmeticUI::Create(Engine::GameObject* canvas) {
     grid->gameObject().AddComponent<Engine::ContentSizeFitter>();
     ui->container = &grid->gameObject();
     Engine::GameObject* panel = list.panel;
+    ui->emptyListText = Txt(panel, "EmptyListText", "", 40, {-15, -120}, {760, 130}, "#6b3f22");
 
     // The worn items.
     ui->equipSection = &Rect(panel, "EquipSection", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {960, 1400})->gameObject();
@@ -414,6 +415,9 @@ void CosmeticUI::OpenPopup(bool onMerge) {
         cell->SetDimmed(!offered);
     }
     for (size_t i = list.size(); i < items.size(); ++i) items[i]->gameObject().SetActive(false);
+    SetShown(&emptyListText->gameObject(), list.empty());
+    emptyListText->SetText(isOnMerge ? "Three items of the same kind, rarity and quality merge into a better one."
+                                     : "Everything you own is worn. Chests in the store hold more.");
     StartRoutine(GameUtilities::ScrollToTop(scrollView));
 }
 

@@ -36,6 +36,8 @@ public:
     Engine::GameObject* aboutMergeSection = nullptr;
     Engine::GameObject* mergeSection = nullptr;
     Engine::GameObject* container = nullptr;
+    // Says where more come from while the list has nothing to show.
+    Engine::Text* emptyListText = nullptr;
     Engine::ScrollRect* scrollView = nullptr;
     std::vector<CosmeticItemUI*> items;
     Engine::Button* backBtn = nullptr;

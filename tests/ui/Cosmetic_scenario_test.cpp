@@ -63,6 +63,7 @@ TEST(CosmeticScenario, WearingFromThePanelFillsTheSlotAndRaisesTheIncome) {
     Wardrobe w(Items(Item(1, 1, 2, 1), ""));
     ASSERT_TRUE(w.Screen().IsOpen());
     EXPECT_FALSE(w.Screen().hatEquipItem->gameObject().ActiveSelf()) << "nothing worn yet";
+    EXPECT_FALSE(w.Screen().emptyListText->gameObject().ActiveSelf()) << "the list has an item to show";
     EXPECT_EQ(Wardrobe::Shown(w.Screen().incomeTotalText), "+0%");
     w.Tap(w.CellOf(1));
     ASSERT_TRUE(w.Screen().infoObj->ActiveSelf());
@@ -76,6 +77,8 @@ TEST(CosmeticScenario, WearingFromThePanelFillsTheSlotAndRaisesTheIncome) {
     EXPECT_EQ(Wardrobe::Shown(w.Screen().incomeTotalText), "+" + UI::TierAbilityItemUI::Percent(income) + "%");
     for (UI::CosmeticItemUI* c : w.Screen().items)
         EXPECT_FALSE(c->gameObject().ActiveSelf() && c->Data().Id == 1) << "a worn item leaves the list";
+    // With its only item worn the list is empty, and says where more come from.
+    EXPECT_TRUE(w.Screen().emptyListText->gameObject().ActiveInHierarchy());
 }
 
 TEST(CosmeticScenario, LevelUpSpendsTheCostAndIsRefusedWhenShort) {
