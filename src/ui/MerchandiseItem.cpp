@@ -38,7 +38,7 @@ Engine::GameObject* MerchandiseItem::CreateRow(Engine::GameObject* container) {
 
     Engine::GameObject* lock = &Rect(row, "LockObj", {0, 0}, {1, 1}, {0, 0}, {0, 0})->gameObject();
     Img(lock, "Padlock", "Sprites/UI/IconLock", {-272, -44}, {50, 55})->raycastTarget = false;
-    Txt(lock, "LockText", "Not yet stocked", 36, {-30, 64}, {460, 50}, kInk, true, 3);
+    Txt(lock, "LockText", "", 36, {-30, 64}, {460, 50}, kInk, true, 3);
     Engine::GameObject* unlock = &Rect(row, "UnlockObj", {0, 0}, {1, 1}, {0, 0}, {0, 0})->gameObject();
     Txt(unlock, "LevelText", "", 40, {-30, 64}, {460, 50}, kInk, true, 3);
     Txt(unlock, "NextText", "", 32, {-30, -60}, {460, 44}, kIncomeGreen, true, 3);
@@ -56,6 +56,7 @@ MerchandiseItem::MerchandiseItem(Engine::GameObject* row) : rootObj(row) {
     unlockObj = GameUtilities::GetGameObjectByName(row, "UnlockObj");
     icon = GameUtilities::GetComponentByName<Engine::Image>(row, "Icon");
     levelText = GameUtilities::GetComponentByName<Engine::Text>(row, "LevelText");
+    lockText = GameUtilities::GetComponentByName<Engine::Text>(row, "LockText");
     descriptionText = GameUtilities::GetComponentByName<Engine::Text>(row, "DescriptionText");
     nextText = GameUtilities::GetComponentByName<Engine::Text>(row, "NextText");
     button = GameUtilities::GetComponentByName<Engine::Button>(row, "Button");
@@ -100,6 +101,8 @@ void MerchandiseItem::SetData(const Config::MerchandiseConfigData& configData, c
     if (unlockObj) unlockObj->SetActive(unlockData != nullptr);
     if (!unlockData) {
         if (button) button->SetInteractable(canUnlock);
+        // Goods are stocked in list order: a grey price waits on the row above, not on diamonds.
+        GameUtilities::SetText(lockText, canUnlock ? "Not yet stocked" : "After the one above");
         if (configData.costValue != 0) ShowPrice(std::to_string(configData.costValue), true);
         else ShowPrice("Free", false);
         // What the first level would give: the row says what it sells.

@@ -47,6 +47,7 @@ private:
     Engine::GameObject* unlockObj = nullptr;
     Engine::Image* icon = nullptr;
     Engine::Text* levelText = nullptr;
+    Engine::Text* lockText = nullptr;
     Engine::Text* descriptionText = nullptr;
     Engine::Text* nextText = nullptr;
     Engine::Button* button = nullptr;

@@ -125,6 +125,10 @@ TEST(MerchandiseScreen, RowsShowPricesLevelsAndValuesAndOnlyTheFirstNotOwnedCanB
     EXPECT_EQ(free.cost, "Free");
     EXPECT_FALSE(free.diamondMark);
     EXPECT_FALSE(Read(shop.Row(3)).enabled);
+    // The row says why its price is grey: it waits on the one above.
+    auto lockLine = [&](int i) { return GameUtilities::GetComponentByName<Engine::Text>(shop.Row(i), "LockText")->GetText(); };
+    EXPECT_EQ(lockLine(0), "Not yet stocked");
+    EXPECT_EQ(lockLine(1), "After the one above");
 
     struct Case {
         int level;
