@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/CargoCustomer.h"
 #include "characters/Customer.h"
 #include "engine/Skeleton.h"
 #include "engine/Sprite.h"
@@ -17,6 +18,8 @@
 #include "stage/DeliveryOrderData.h"
 #include "core/GameManager.h"
 #include "host/GreedyBot.h"
+#include "stage/PointRoadController.h"
+#include "stage/Stage6Controller.h"
 #include "stage/StageController.h"
 #include "support/ShippedGame.h"
 
@@ -60,6 +63,18 @@ bool AtItsPlace(const Customer& c, const Controller::StageController& stage) {
     return std::abs(p.x - at.x) < 0.05f && std::abs(p.y - at.y) < 0.05f;
 }
 
+// On the cargo shop the line's places count as well.
+bool AtItsPlaceOrInLine(Customer& c, Controller::StageController& stage) {
+    if (AtItsPlace(c, stage)) return true;
+    auto* cargoShop = dynamic_cast<Stage6Controller*>(&stage);
+    auto* cargo = dynamic_cast<Controller::CargoCustomer*>(&c);
+    if (!cargoShop || !cargo || !cargo->CurrentQueueSlot()) return false;
+    const auto& line = cargoShop->_QueuePointList;
+    if (std::find(line.begin(), line.end(), cargo->CurrentQueueSlot()) == line.end()) return false;
+    const Engine::Vec3 p = c.transform().Position(), at = cargo->CurrentQueueSlot()->transform().Position();
+    return std::abs(p.x - at.x) < 0.05f && std::abs(p.y - at.y) < 0.05f;
+}
+
 struct Played {
     explicit Played(bool developer = false) : game{f.dir, developer} {}
     TestSupport::Folder f{TestSupport::FreshTempDir("crowding")};
@@ -74,32 +89,70 @@ struct Played {
     int32_t StageId() { return game.Save().StageId; }
 };
 
+// Looked at once: customers waiting one behind another never hide each other
+// beyond the brush of an ear against a paw. Counts the pairs standing in one
+// column, one behind the other.
+int CustomersInSight(Played& p) {
+    int behind = 0;
+    auto* stage = p.game.Stage();
+    if (!stage) return 0;
+    std::vector<Customer*> waiting;
+    for (Customer* c : stage->currentCustomers)
+        if (AtItsPlaceOrInLine(*c, *stage)) waiting.push_back(c);
+    for (size_t i = 0; i < waiting.size(); ++i)
+        for (size_t j = i + 1; j < waiting.size(); ++j) {
+            const Area a = BodyOf(*waiting[i]), b = BodyOf(*waiting[j]);
+            const float shared = a.Shared(b) / std::min(a.Size(), b.Size());
+            const Engine::Vec3 pi = waiting[i]->transform().Position(), pj = waiting[j]->transform().Position();
+            if (std::abs(pi.x - pj.x) < 0.1f) ++behind;
+            EXPECT_LE(shared, 0.15f) << waiting[i]->gameObject().Name() << " and " << waiting[j]->gameObject().Name()
+                                      << " on stage " << p.StageId() << " at " << p.game.W().GetTime().TimeSinceStart() << " s";
+        }
+    return behind;
+}
+
+// A later shop opened from the developer panel, as a tester reaches it: after
+// the bot has played the first one for a while.
+void OpenFromPanel(Played& p, int stage) {
+    p.Play(12 * 60);
+    for (int i = 0; i < 3; ++i) {
+        p.game.W().GetInput().PressKey(Engine::Input::kEscape);
+        p.game.Run(0.6f);
+    }
+    p.game.Tap("CheatBtn");
+    p.game.Tap("Input");
+    p.game.W().GetInput().AddText(std::to_string(stage));
+    p.game.W().RunFrames(1);
+    p.game.Tap("ConfirmBtn");
+    p.game.Run(0.1f);
+    p.game.WaitForShop();
+}
+
 }  // namespace
 
-// The greedy bot's game through its first shops, looked at twice a second:
-// customers waiting one behind another never hide each other beyond the
-// brush of an ear against a paw.
+// The greedy bot's game through its first shops, looked at twice a second.
 TEST(ShopCrowding, QueuedCustomersStayInSight) {
     Played p;
     std::map<int32_t, int> pairsSeen;
-    for (int look = 0; look < 2 * 60 * 75 && p.StageId() <= 4; ++look) {
+    for (int look = 0; look < 2 * 60 * 75 && p.StageId() <= 4 && !HasFailure(); ++look) {
         p.Play(0.5f);
-        std::vector<Customer*> waiting;
-        if (p.game.Stage())
-            for (Customer* c : p.game.Stage()->currentCustomers)
-                if (AtItsPlace(*c, *p.game.Stage())) waiting.push_back(c);
-        for (size_t i = 0; i < waiting.size(); ++i)
-            for (size_t j = i + 1; j < waiting.size(); ++j) {
-                const Area a = BodyOf(*waiting[i]), b = BodyOf(*waiting[j]);
-                const float shared = a.Shared(b) / std::min(a.Size(), b.Size());
-                const float dx = waiting[i]->transform().Position().x - waiting[j]->transform().Position().x;
-                if (std::abs(dx) < 0.1f) ++pairsSeen[p.StageId()];
-                EXPECT_LE(shared, 0.15f) << waiting[i]->gameObject().Name() << " and " << waiting[j]->gameObject().Name()
-                                          << " on stage " << p.StageId() << " at " << p.game.W().GetTime().TimeSinceStart() << " s";
-            }
-        if (HasFailure()) break;
+        pairsSeen[p.StageId()] += CustomersInSight(p);
     }
     for (int32_t stage : {1, 2, 3}) EXPECT_GT(pairsSeen[stage], 20) << "no one ever stood behind another on stage " << stage;
+}
+
+// The cargo shop's single-file line turns back through the rows: the cats
+// along it stay as clear of each other as in the rows of the other shops.
+TEST(ShopCrowding, TheCargoLineStaysInSight) {
+    Played p{true};
+    OpenFromPanel(p, 6);
+    ASSERT_EQ(p.StageId(), 6);
+    int behind = 0;
+    for (int look = 0; look < 2 * 60 * 15 && !HasFailure(); ++look) {
+        p.Play(0.5f);
+        behind += CustomersInSight(p);
+    }
+    EXPECT_GT(behind, 20) << "the line never reached its turn";
 }
 
 namespace {
@@ -204,18 +257,7 @@ TEST(ShopCrowding, StaffKeepTheirOwnPlacesInTheFirstShops) {
 TEST(ShopCrowding, StaffKeepTheirOwnPlacesInTheLastShops) {
     for (int stage : {5, 7}) {
         Played p{true};
-        p.Play(12 * 60);
-        for (int i = 0; i < 3; ++i) {
-            p.game.W().GetInput().PressKey(Engine::Input::kEscape);
-            p.game.Run(0.6f);
-        }
-        p.game.Tap("CheatBtn");
-        p.game.Tap("Input");
-        p.game.W().GetInput().AddText(std::to_string(stage));
-        p.game.W().RunFrames(1);
-        p.game.Tap("ConfirmBtn");
-        p.game.Run(0.1f);
-        p.game.WaitForShop();
+        OpenFromPanel(p, stage);
         ASSERT_EQ(p.StageId(), stage);
         int labelLooks = 0;
         EXPECT_GT(StaffStayApart(p, 60, &labelLooks), 1000) << "stage " << stage;

@@ -653,10 +653,12 @@ LAYOUTS = {
     6: dict(half=5.0, t=0.35, F=-10.5, W=16.4, wall_h=3.6, bottom=-12.8, top=21.8,
             counter=(-4.2, 7.0), slot_xs=[-2.4, 0.0, 2.4], rows=1, aisle=-9.0, street=-13.6, hall=[1.4, 6.0, 10.6, 15.0],
             casher_hall=-2.2, partition=-1.0, hatches=[-1.8, 1.8],
-            order_point=(-2.4, -4.5), queue=[(0.0, -4.5), (2.4, -4.5), (2.4, -5.9), (2.4, -7.3), (0.9, -7.3)],
+            # the line's places as (x, queue row): it snakes back through the rows like the other shops' queues
+            order_point=(-2.4, -4.5), queue_places=[(0.0, 0), (2.4, 0), (2.4, 1), (2.4, 2), (0.9, 2)],
             queue_exit=(-1.0, -5.8),
-            # brass posts and a mooring rope fencing the line's turns (runs of posts, foot points)
-            queue_rope=[[(0.7, -5.35), (1.6, -5.35), (1.6, -6.55), (0.5, -6.55)], [(3.3, -4.9), (3.3, -6.2), (3.3, -7.6)]],
+            # brass posts and a mooring rope fencing the line's turns (runs of posts as x, queue row, offset from it)
+            queue_rope_posts=[[(0.7, 0, -0.85), (1.6, 0, -0.85), (1.6, 2, 0.75), (0.5, 2, 0.75)],
+                              [(3.3, 0, -0.4), (3.3, 1, -0.3), (3.3, 2, -0.3)]],
             rest=[(-4.15, 1.2), (4.15, 1.2)], rest_casher=[(-4.15, -2.45), (4.15, -2.45)], till=True,
             station_rows=[(2.6, X5), (7.2, X5), (11.8, X4), (15.5, [-3.0, -1.0, 1.0, 3.0])], dais=[(15.5, -3.0), (15.5, 3.0)],
             windows=[-3.6, 0.0, 3.6], sign=(0, 18.3), wall_lamps=[-1.8, 1.8],
@@ -780,6 +782,14 @@ QUEUE_STEP = 1.45
 def queue_row_y(lay, row):
     """Where the customers of queue row `row` stand (row 0 at the counter)."""
     return round(counter_geometry(lay)["customer"] - row * QUEUE_STEP, 3)
+
+
+# A single-file line keeps the rows' spacing, and its rope posts move with it.
+for _lay in LAYOUTS.values():
+    if "queue_places" in _lay:
+        _lay["queue"] = [(x, queue_row_y(_lay, row)) for x, row in _lay["queue_places"]]
+        _lay["queue_rope"] = [[(x, round(queue_row_y(_lay, row) + dy, 3)) for x, row, dy in run]
+                              for run in _lay["queue_rope_posts"]]
 
 
 # ---- room shells ----------------------------------------------------------------------------------
