@@ -1,6 +1,4 @@
 #include "stage/StageController.h"
-#include "stage/StandingSpots.h"
-#include "characters/PriceLabelSpacing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +10,7 @@
 #include "characters/Customer.h"
 #include "characters/Employee.h"
 #include "characters/MainCharacter.h"
+#include "characters/PriceLabelSpacing.h"
 #include "characters/ProductController.h"
 #include "characters/TipPointRenderConfig.h"
 #include "core/Constants.h"
@@ -27,22 +26,17 @@
 #include "navigation/PathFindingSystem.h"
 #include "progression/CosmeticManager.h"
 #include "progression/MerchandiseManager.h"
+#include "stage/PointRoadController.h"
+#include "stage/StageControllerNames.h"
+#include "stage/StandingSpots.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/CameraManager.h"
 #include "ui/FitScreenBackGround.h"
 #include "ui/ProductCanvas.h"
 #include "ui/ProductUIManager.h"
 #include "ui/UIManager.h"
-#include "stage/PointRoadController.h"
 
 namespace Quill::Whiskerdom::Controller {
-
-using State = Utils::CharacterState;
-using Utils::CharacterType;
-using Utils::Constants;
-using Utils::CurrencyType;
-using Utils::ProductType;
-using Utils::ShopUpgradeType;
 
 WK_REGISTER_COMPONENT(StageController)
 

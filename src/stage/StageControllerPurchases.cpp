@@ -16,18 +16,12 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/DelayedCalls.h"
 #include "progression/CosmeticManager.h"
+#include "stage/StageControllerNames.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/ProductUIManager.h"
 #include "ui/UIManager.h"
 
 namespace Quill::Whiskerdom::Controller {
-
-using State = Utils::CharacterState;
-using Utils::CharacterType;
-using Utils::Constants;
-using Utils::CurrencyType;
-using Utils::ProductType;
-using Utils::ShopUpgradeType;
 
 namespace {
 // How long the diamond reward of a star level takes to fly to the counter.
